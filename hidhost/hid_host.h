@@ -1,0 +1,100 @@
+#pragma once
+
+// The operating system's HID access, one call per step the program takes:
+// list the present HID interfaces, walk them one index at a time, read a
+// path, open it, query attributes and capabilities, move feature reports,
+// close. Each backend (hidraw, win32, sim) implements this interface; errors
+// are values the caller checks, nothing throws.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace hidhost {
+
+using DeviceListHandle = std::intptr_t;
+using DeviceHandle = std::intptr_t;
+using PreparsedData = std::intptr_t;
+using EventHandle = std::intptr_t;
+
+inline constexpr DeviceListHandle kInvalidDeviceList = -1;
+// All bits set, as the platform's invalid file handle.
+inline constexpr DeviceHandle kInvalidHandle = -1;
+inline constexpr PreparsedData kNoPreparsedData = 0;
+inline constexpr EventHandle kNoEvent = 0;
+
+// Status of a successful capabilities query, as the HID parser reports it.
+inline constexpr std::uint32_t kHidpStatusSuccess = 0x00110000;
+// Status for preparsed data the backend does not know or cannot parse.
+inline constexpr std::uint32_t kHidpStatusInvalidPreparsedData = 0xC0110001;
+
+enum class EnumResult { Ok, NoMoreItems, Failed };
+
+// Read-write open, or an open that requests no access rights: attributes can
+// still be read through it, feature reports cannot.
+enum class Access { ReadWrite, QueryOnly };
+
+struct HidAttributes {
+  std::uint32_t Size = 0;
+  std::uint16_t VendorID = 0;
+  std::uint16_t ProductID = 0;
+  std::uint16_t VersionNumber = 0;
+};
+
+// The capabilities record. FeatureReportByteLength counts the report-ID byte.
+struct HidCaps {
+  std::uint16_t Usage = 0;
+  std::uint16_t UsagePage = 0;
+  std::uint16_t InputReportByteLength = 0;
+  std::uint16_t OutputReportByteLength = 0;
+  std::uint16_t FeatureReportByteLength = 0;
+  std::uint16_t NumberLinkCollectionNodes = 0;
+  std::uint16_t NumberInputButtonCaps = 0;
+  std::uint16_t NumberInputValueCaps = 0;
+  std::uint16_t NumberInputDataIndices = 0;
+  std::uint16_t NumberOutputButtonCaps = 0;
+  std::uint16_t NumberOutputValueCaps = 0;
+  std::uint16_t NumberOutputDataIndices = 0;
+  std::uint16_t NumberFeatureButtonCaps = 0;
+  std::uint16_t NumberFeatureValueCaps = 0;
+  std::uint16_t NumberFeatureDataIndices = 0;
+};
+
+class HidHost {
+ public:
+  virtual ~HidHost() = default;
+
+  // Snapshot of the present HID interfaces; kInvalidDeviceList on failure.
+  virtual DeviceListHandle OpenDeviceList() = 0;
+  // Whether interface `index` of the list exists. Failed is any error other
+  // than the end of the list.
+  virtual EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) = 0;
+  // The device path of interface `index`; nullopt when its detail cannot be
+  // read (the interface is then skipped without an open attempt).
+  virtual std::optional<std::string> GetInterfacePath(DeviceListHandle list,
+                                                      std::uint32_t index) = 0;
+  virtual void DestroyDeviceList(DeviceListHandle list) = 0;
+
+  // kInvalidHandle on failure.
+  virtual DeviceHandle OpenPath(const std::string& path, Access access) = 0;
+  virtual bool CloseDevice(DeviceHandle handle) = 0;
+
+  virtual bool GetAttributes(DeviceHandle handle, HidAttributes& attributes) = 0;
+  // kNoPreparsedData on failure; what is returned must be freed.
+  virtual PreparsedData GetPreparsedData(DeviceHandle handle) = 0;
+  virtual void FreePreparsedData(PreparsedData data) = 0;
+  // kHidpStatusSuccess when `caps` was filled.
+  virtual std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) = 0;
+
+  // The whole report, byte 0 the report ID. True only when the device took
+  // (or, for get, delivered) exactly report.size() bytes.
+  virtual bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) = 0;
+  virtual bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) = 0;
+
+  // A manual-reset event object, created non-signalled; kNoEvent on failure.
+  virtual EventHandle CreateReadEvent() = 0;
+  virtual void CloseEvent(EventHandle event) = 0;
+};
+
+}  // namespace hidhost

@@ -1,0 +1,226 @@
+#include "hidhost/sim_bus.h"
+
+#include <algorithm>
+
+namespace hidhost {
+
+bool RecordingSimDevice::OnSetFeature(std::span<const std::uint8_t> report) {
+  received.emplace_back(report.begin(), report.end());
+  return true;
+}
+
+bool RecordingSimDevice::OnGetFeature(std::span<std::uint8_t> report) {
+  std::fill(report.begin(), report.end(), std::uint8_t{0});
+  if (!answers.empty()) {
+    const auto& answer = answers.front();
+    std::copy_n(answer.begin(), std::min(answer.size(), report.size()), report.begin());
+    answers.erase(answers.begin());
+  }
+  return true;
+}
+
+SimHidBus::SimHidBus() = default;
+SimHidBus::~SimHidBus() = default;
+
+std::size_t SimHidBus::AddDevice(SimDeviceConfig config) {
+  devices_.push_back(Plugged{std::move(config), {}, true});
+  return devices_.size() - 1;
+}
+
+void SimHidBus::SetPresent(std::size_t place, bool present) {
+  devices_.at(place).present = present;
+}
+
+SimDeviceFaults& SimHidBus::DeviceFaults(std::size_t place) {
+  return devices_.at(place).faults;
+}
+
+std::vector<std::vector<std::uint8_t>> SimHidBus::SetFeatureReports() const {
+  std::vector<std::vector<std::uint8_t>> reports;
+  for (const auto& call : log_) {
+    if (call.name == "SetFeature") reports.push_back(call.bytes);
+  }
+  return reports;
+}
+
+int SimHidBus::CountCalls(const std::string& name) const {
+  return static_cast<int>(std::count_if(log_.begin(), log_.end(),
+                                        [&](const SimCall& call) { return call.name == name; }));
+}
+
+void SimHidBus::Record(SimCall call) {
+  log_.push_back(std::move(call));
+  if (afterCall) afterCall(log_.back());
+}
+
+const SimHidBus::Plugged* SimHidBus::DeviceBehind(DeviceHandle handle, Access* access) const {
+  const auto found = handles_.find(handle);
+  if (found == handles_.end()) return nullptr;
+  const Plugged& device = devices_[found->second.place];
+  if (!device.present) return nullptr;
+  if (access != nullptr) *access = found->second.access;
+  return &device;
+}
+
+const std::vector<std::size_t>* SimHidBus::ListMembers(DeviceListHandle list) const {
+  const auto found = lists_.find(list);
+  return found == lists_.end() ? nullptr : &found->second;
+}
+
+DeviceListHandle SimHidBus::OpenDeviceList() {
+  DeviceListHandle list = kInvalidDeviceList;
+  if (!faults_.deviceListFails) {
+    list = nextId_++;
+    std::vector<std::size_t> members;
+    for (std::size_t place = 0; place < devices_.size(); ++place) {
+      if (devices_[place].present) members.push_back(place);
+    }
+    lists_[list] = std::move(members);
+  }
+  Record({"OpenDeviceList", {}, list, list != kInvalidDeviceList, {}});
+  return list;
+}
+
+EnumResult SimHidBus::EnumerateInterface(DeviceListHandle list, std::uint32_t index) {
+  EnumResult result = EnumResult::Failed;
+  if (const auto* members = ListMembers(list)) {
+    if (faults_.enumerationFailsAt.count(index) != 0) {
+      result = EnumResult::Failed;
+    } else if (index >= members->size()) {
+      result = EnumResult::NoMoreItems;
+    } else {
+      result = EnumResult::Ok;
+    }
+  }
+  Record({"EnumerateInterface", {}, static_cast<std::intptr_t>(index), result == EnumResult::Ok, {}});
+  return result;
+}
+
+std::optional<std::string> SimHidBus::GetInterfacePath(DeviceListHandle list, std::uint32_t index) {
+  std::optional<std::string> path;
+  const auto* members = ListMembers(list);
+  if (members != nullptr && index < members->size()) {
+    const Plugged& device = devices_[(*members)[index]];
+    if (!device.faults.pathUnreadable) path = device.config.path;
+  }
+  Record({"GetInterfacePath", path.value_or(""), static_cast<std::intptr_t>(index), path.has_value(),
+          {}});
+  return path;
+}
+
+void SimHidBus::DestroyDeviceList(DeviceListHandle list) {
+  const bool ok = lists_.erase(list) != 0;
+  Record({"DestroyDeviceList", {}, list, ok, {}});
+}
+
+DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
+  DeviceHandle handle = kInvalidHandle;
+  for (std::size_t place = 0; place < devices_.size(); ++place) {
+    const Plugged& device = devices_[place];
+    if (!device.present || device.config.path != path) continue;
+    const bool refused = device.faults.openFails ||
+                         (device.faults.onlyQueryOnly && access == Access::ReadWrite);
+    if (!refused) {
+      handle = nextId_++;
+      handles_[handle] = OpenHandle{place, access};
+    }
+    break;
+  }
+  Record({access == Access::ReadWrite ? "OpenPath" : "OpenPathQueryOnly", path, handle,
+          handle != kInvalidHandle, {}});
+  return handle;
+}
+
+bool SimHidBus::CloseDevice(DeviceHandle handle) {
+  const bool ok = handles_.erase(handle) != 0;
+  Record({"CloseDevice", {}, handle, ok, {}});
+  return ok;
+}
+
+bool SimHidBus::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
+  const Plugged* device = DeviceBehind(handle);
+  const bool ok = device != nullptr && !device->faults.attributesFail;
+  if (ok) {
+    const std::uint32_t size = attributes.Size;
+    attributes = device->config.attributes;
+    attributes.Size = size;
+  }
+  Record({"GetAttributes", {}, handle, ok, {}});
+  return ok;
+}
+
+PreparsedData SimHidBus::GetPreparsedData(DeviceHandle handle) {
+  PreparsedData data = kNoPreparsedData;
+  const Plugged* device = DeviceBehind(handle);
+  if (device != nullptr && !device->faults.preparsedDataFails) {
+    data = nextId_++;
+    preparsed_[data] = handles_.at(handle).place;
+  }
+  Record({"GetPreparsedData", {}, handle, data != kNoPreparsedData, {}});
+  return data;
+}
+
+void SimHidBus::FreePreparsedData(PreparsedData data) {
+  const bool ok = preparsed_.erase(data) != 0;
+  Record({"FreePreparsedData", {}, data, ok, {}});
+}
+
+std::uint32_t SimHidBus::GetCaps(PreparsedData data, HidCaps& caps) {
+  std::uint32_t status = kHidpStatusInvalidPreparsedData;
+  const auto found = preparsed_.find(data);
+  if (found != preparsed_.end() && !devices_[found->second].faults.capsFail) {
+    caps = devices_[found->second].config.caps;
+    status = kHidpStatusSuccess;
+  }
+  Record({"GetCaps", {}, data, status == kHidpStatusSuccess, {}});
+  return status;
+}
+
+bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) {
+  ++setFeatureCount_;
+  Access access = Access::ReadWrite;
+  const Plugged* device = DeviceBehind(handle, &access);
+  bool ok = device != nullptr && access == Access::ReadWrite && !report.empty() &&
+            report.size() == device->config.caps.FeatureReportByteLength &&
+            faults_.refuseSetFeature.count(setFeatureCount_) == 0;
+  if (ok) ok = device->config.device != nullptr && device->config.device->OnSetFeature(report);
+  Record({"SetFeature", {}, handle, ok, std::vector<std::uint8_t>(report.begin(), report.end())});
+  return ok;
+}
+
+bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) {
+  ++getFeatureCount_;
+  Access access = Access::ReadWrite;
+  const Plugged* device = DeviceBehind(handle, &access);
+  bool ok = device != nullptr && access == Access::ReadWrite && !report.empty() &&
+            report.size() == device->config.caps.FeatureReportByteLength &&
+            faults_.refuseGetFeature.count(getFeatureCount_) == 0;
+  if (ok) {
+    // The device answers into a copy so that a refused request leaves the
+    // caller's buffer untouched.
+    std::vector<std::uint8_t> answer(report.begin(), report.end());
+    ok = device->config.device != nullptr && device->config.device->OnGetFeature(answer);
+    if (ok) std::copy(answer.begin(), answer.end(), report.begin());
+  }
+  Record({"GetFeature", {}, handle, ok,
+          ok ? std::vector<std::uint8_t>(report.begin(), report.end())
+             : std::vector<std::uint8_t>{}});
+  return ok;
+}
+
+EventHandle SimHidBus::CreateReadEvent() {
+  EventHandle event = kNoEvent;
+  if (!faults_.createEventFails) {
+    event = nextId_++;
+    events_.insert(event);
+  }
+  Record({"CreateReadEvent", {}, event, event != kNoEvent, {}});
+  return event;
+}
+
+void SimHidBus::CloseEvent(EventHandle event) {
+  const bool ok = events_.erase(event) != 0;
+  Record({"CloseEvent", {}, event, ok, {}});
+}
+
+}  // namespace hidhost

@@ -1,0 +1,149 @@
+#pragma once
+
+// An in-process HID bus of emulated devices. Every call of HidHost can be
+// made to fail, every call is logged with its bytes, and the bus counts what
+// is held (lists, handles, preparsed data, events) so tests can prove that
+// nothing leaks.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hidhost/hid_host.h"
+
+namespace hidhost {
+
+// The device side of an emulated interface: what it does with the feature
+// reports it is sent and what it answers.
+class SimDevice {
+ public:
+  virtual ~SimDevice() = default;
+  // Returns false to refuse the report.
+  virtual bool OnSetFeature(std::span<const std::uint8_t> report) = 0;
+  // Fills `report` (byte 0 is the report ID); false to refuse.
+  virtual bool OnGetFeature(std::span<std::uint8_t> report) = 0;
+};
+
+// A device that takes every report and keeps it, and answers get-feature
+// requests from a queue of prepared answers (zeros when the queue is empty).
+class RecordingSimDevice : public SimDevice {
+ public:
+  bool OnSetFeature(std::span<const std::uint8_t> report) override;
+  bool OnGetFeature(std::span<std::uint8_t> report) override;
+
+  std::vector<std::vector<std::uint8_t>> received;
+  std::vector<std::vector<std::uint8_t>> answers;
+};
+
+struct SimDeviceConfig {
+  std::string path;
+  HidAttributes attributes;
+  HidCaps caps;
+  std::shared_ptr<SimDevice> device;
+};
+
+// Faults for one device, by its place on the bus.
+struct SimDeviceFaults {
+  bool pathUnreadable = false;
+  bool openFails = false;       // both read-write and query-only opens fail
+  bool onlyQueryOnly = false;   // read-write open fails, query-only succeeds
+  bool attributesFail = false;
+  bool preparsedDataFails = false;
+  bool capsFail = false;
+};
+
+struct SimFaults {
+  bool deviceListFails = false;
+  bool createEventFails = false;
+  std::set<std::uint32_t> enumerationFailsAt;  // list indices answering Failed
+  // 1-based counts over the whole bus: the n-th set-feature (get-feature)
+  // request is refused.
+  std::set<int> refuseSetFeature;
+  std::set<int> refuseGetFeature;
+};
+
+struct SimCall {
+  std::string name;                // the HidHost method, e.g. "SetFeature"
+  std::string path;                // for OpenPath and GetInterfacePath
+  std::intptr_t argument = 0;      // handle, list index or preparsed data
+  bool ok = false;
+  std::vector<std::uint8_t> bytes; // report bytes for Set/GetFeature
+};
+
+class SimHidBus : public HidHost {
+ public:
+  SimHidBus();
+  ~SimHidBus() override;
+
+  // Plugs a device in at the end of the enumeration order; returns its place.
+  std::size_t AddDevice(SimDeviceConfig config);
+  // Unplugs (or plugs back) the device: it leaves the enumeration and every
+  // call on a handle already open to it fails.
+  void SetPresent(std::size_t place, bool present);
+  SimDeviceFaults& DeviceFaults(std::size_t place);
+  SimFaults& Faults() { return faults_; }
+
+  // Called after every logged call, so tests can act between two calls
+  // (unplug a device, press a button).
+  std::function<void(const SimCall&)> afterCall;
+
+  const std::vector<SimCall>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+  // Bytes of the logged set-feature requests (accepted or not) in order.
+  std::vector<std::vector<std::uint8_t>> SetFeatureReports() const;
+  int CountCalls(const std::string& name) const;
+
+  int OpenLists() const { return static_cast<int>(lists_.size()); }
+  int OpenHandles() const { return static_cast<int>(handles_.size()); }
+  int HeldPreparsedData() const { return static_cast<int>(preparsed_.size()); }
+  int OpenEvents() const { return static_cast<int>(events_.size()); }
+
+  DeviceListHandle OpenDeviceList() override;
+  EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
+  std::optional<std::string> GetInterfacePath(DeviceListHandle list, std::uint32_t index) override;
+  void DestroyDeviceList(DeviceListHandle list) override;
+  DeviceHandle OpenPath(const std::string& path, Access access) override;
+  bool CloseDevice(DeviceHandle handle) override;
+  bool GetAttributes(DeviceHandle handle, HidAttributes& attributes) override;
+  PreparsedData GetPreparsedData(DeviceHandle handle) override;
+  void FreePreparsedData(PreparsedData data) override;
+  std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) override;
+  bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) override;
+  bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) override;
+  EventHandle CreateReadEvent() override;
+  void CloseEvent(EventHandle event) override;
+
+ private:
+  struct Plugged {
+    SimDeviceConfig config;
+    SimDeviceFaults faults;
+    bool present = true;
+  };
+  struct OpenHandle {
+    std::size_t place;
+    Access access;
+  };
+
+  void Record(SimCall call);
+  const Plugged* DeviceBehind(DeviceHandle handle, Access* access = nullptr) const;
+  // Places of the devices present when the list was taken.
+  const std::vector<std::size_t>* ListMembers(DeviceListHandle list) const;
+
+  std::vector<Plugged> devices_;
+  SimFaults faults_;
+  std::vector<SimCall> log_;
+  std::map<DeviceListHandle, std::vector<std::size_t>> lists_;
+  std::map<DeviceHandle, OpenHandle> handles_;
+  std::map<PreparsedData, std::size_t> preparsed_;
+  std::set<EventHandle> events_;
+  std::intptr_t nextId_ = 0x100;
+  int setFeatureCount_ = 0;
+  int getFeatureCount_ = 0;
+};
+
+}  // namespace hidhost

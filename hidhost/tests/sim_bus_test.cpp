@@ -1,0 +1,180 @@
+#include "hidhost/sim_bus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace hidhost {
+namespace {
+
+SimDeviceConfig Device(const std::string& path, std::uint16_t vendor, std::uint16_t product,
+                       std::uint16_t featureLength, std::shared_ptr<SimDevice> model = nullptr) {
+  SimDeviceConfig config;
+  config.path = path;
+  config.attributes.VendorID = vendor;
+  config.attributes.ProductID = product;
+  config.caps.FeatureReportByteLength = featureLength;
+  config.device = model ? model : std::make_shared<RecordingSimDevice>();
+  return config;
+}
+
+TEST(SimHidBus, EnumeratesPresentDevicesInOrderAndReportsTheEnd) {
+  SimHidBus bus;
+  bus.AddDevice(Device("a", 1, 2, 9));
+  bus.AddDevice(Device("b", 1, 3, 9));
+  bus.AddDevice(Device("c", 1, 4, 9));
+  bus.SetPresent(1, false);
+
+  const DeviceListHandle list = bus.OpenDeviceList();
+  ASSERT_NE(list, kInvalidDeviceList);
+  EXPECT_EQ(bus.EnumerateInterface(list, 0), EnumResult::Ok);
+  EXPECT_EQ(bus.GetInterfacePath(list, 0), "a");
+  EXPECT_EQ(bus.GetInterfacePath(list, 1), "c");
+  EXPECT_EQ(bus.EnumerateInterface(list, 2), EnumResult::NoMoreItems);
+  EXPECT_EQ(bus.OpenLists(), 1);
+  bus.DestroyDeviceList(list);
+  EXPECT_EQ(bus.OpenLists(), 0);
+}
+
+TEST(SimHidBus, ListAndEventAndEnumerationFaults) {
+  SimHidBus bus;
+  bus.AddDevice(Device("a", 1, 2, 9));
+  bus.Faults().deviceListFails = true;
+  EXPECT_EQ(bus.OpenDeviceList(), kInvalidDeviceList);
+  bus.Faults().deviceListFails = false;
+  bus.Faults().enumerationFailsAt = {0};
+  const DeviceListHandle list = bus.OpenDeviceList();
+  EXPECT_EQ(bus.EnumerateInterface(list, 0), EnumResult::Failed);
+  bus.DestroyDeviceList(list);
+
+  bus.Faults().createEventFails = true;
+  EXPECT_EQ(bus.CreateReadEvent(), kNoEvent);
+  bus.Faults().createEventFails = false;
+  const EventHandle event = bus.CreateReadEvent();
+  EXPECT_NE(event, kNoEvent);
+  EXPECT_EQ(bus.OpenEvents(), 1);
+  bus.CloseEvent(event);
+  EXPECT_EQ(bus.OpenEvents(), 0);
+}
+
+TEST(SimHidBus, QueryOnlyHandleReadsAttributesButRefusesFeatureReports) {
+  SimHidBus bus;
+  const auto place = bus.AddDevice(Device("a", 0x1209, 1, 4));
+  bus.DeviceFaults(place).onlyQueryOnly = true;
+  EXPECT_EQ(bus.OpenPath("a", Access::ReadWrite), kInvalidHandle);
+  const DeviceHandle handle = bus.OpenPath("a", Access::QueryOnly);
+  ASSERT_NE(handle, kInvalidHandle);
+  HidAttributes attributes;
+  attributes.Size = 12;
+  ASSERT_TRUE(bus.GetAttributes(handle, attributes));
+  EXPECT_EQ(attributes.VendorID, 0x1209);
+  EXPECT_EQ(attributes.Size, 12u);
+  std::vector<std::uint8_t> report(4, 0);
+  EXPECT_FALSE(bus.SetFeature(handle, report));
+  EXPECT_FALSE(bus.GetFeature(handle, report));
+  bus.CloseDevice(handle);
+  EXPECT_EQ(bus.OpenHandles(), 0);
+}
+
+TEST(SimHidBus, PerDeviceFaultsMakeTheirCallFail) {
+  struct Case {
+    const char* name;
+    void (*arm)(SimDeviceFaults&);
+    bool openOk, attributesOk, preparsedOk, capsOk;
+  };
+  const Case cases[] = {
+      {"open", [](SimDeviceFaults& f) { f.openFails = true; }, false, false, false, false},
+      {"attributes", [](SimDeviceFaults& f) { f.attributesFail = true; }, true, false, true, true},
+      {"preparsed", [](SimDeviceFaults& f) { f.preparsedDataFails = true; }, true, true, false, false},
+      {"caps", [](SimDeviceFaults& f) { f.capsFail = true; }, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimHidBus bus;
+    const auto place = bus.AddDevice(Device("a", 1, 2, 9));
+    c.arm(bus.DeviceFaults(place));
+    const DeviceHandle handle = bus.OpenPath("a", Access::ReadWrite);
+    EXPECT_EQ(handle != kInvalidHandle, c.openOk);
+    HidAttributes attributes;
+    EXPECT_EQ(bus.GetAttributes(handle, attributes), c.attributesOk);
+    const PreparsedData data = bus.GetPreparsedData(handle);
+    EXPECT_EQ(data != kNoPreparsedData, c.preparsedOk);
+    HidCaps caps;
+    EXPECT_EQ(bus.GetCaps(data, caps) == kHidpStatusSuccess, c.capsOk);
+    if (data != kNoPreparsedData) bus.FreePreparsedData(data);
+    if (handle != kInvalidHandle) bus.CloseDevice(handle);
+    EXPECT_EQ(bus.HeldPreparsedData(), 0);
+    EXPECT_EQ(bus.OpenHandles(), 0);
+  }
+}
+
+TEST(SimHidBus, FeatureReportsReachTheDeviceAndTheNthIsRefused) {
+  SimHidBus bus;
+  auto model = std::make_shared<RecordingSimDevice>();
+  model->answers.push_back({0, 7, 8});
+  bus.AddDevice(Device("a", 1, 2, 3, model));
+  bus.Faults().refuseSetFeature = {2};
+  const DeviceHandle handle = bus.OpenPath("a", Access::ReadWrite);
+
+  const std::vector<std::uint8_t> first{0, 1, 2}, second{0, 3, 4}, third{0, 5, 6};
+  EXPECT_TRUE(bus.SetFeature(handle, first));
+  EXPECT_FALSE(bus.SetFeature(handle, second));
+  EXPECT_TRUE(bus.SetFeature(handle, third));
+  EXPECT_EQ(model->received, (std::vector<std::vector<std::uint8_t>>{first, third}));
+  EXPECT_EQ(bus.SetFeatureReports().size(), 3u);
+
+  std::vector<std::uint8_t> answer(3, 0xEE);
+  EXPECT_TRUE(bus.GetFeature(handle, answer));
+  EXPECT_EQ(answer, (std::vector<std::uint8_t>{0, 7, 8}));
+  // A report of the wrong length is refused, as the driver would.
+  std::vector<std::uint8_t> tooLong(4, 0);
+  EXPECT_FALSE(bus.SetFeature(handle, tooLong));
+  bus.CloseDevice(handle);
+}
+
+TEST(SimHidBus, RefusedGetFeatureLeavesTheBufferAlone) {
+  SimHidBus bus;
+  auto model = std::make_shared<RecordingSimDevice>();
+  model->answers.push_back({0, 7, 8});
+  bus.AddDevice(Device("a", 1, 2, 3, model));
+  bus.Faults().refuseGetFeature = {1};
+  const DeviceHandle handle = bus.OpenPath("a", Access::ReadWrite);
+  std::vector<std::uint8_t> buffer{9, 9, 9};
+  EXPECT_FALSE(bus.GetFeature(handle, buffer));
+  EXPECT_EQ(buffer, (std::vector<std::uint8_t>{9, 9, 9}));
+  bus.CloseDevice(handle);
+}
+
+TEST(SimHidBus, UnpluggedDeviceFailsEveryCallOnItsOpenHandle) {
+  SimHidBus bus;
+  bus.AddDevice(Device("a", 1, 2, 3));
+  const DeviceHandle handle = bus.OpenPath("a", Access::ReadWrite);
+  bus.SetPresent(0, false);
+  HidAttributes attributes;
+  EXPECT_FALSE(bus.GetAttributes(handle, attributes));
+  std::vector<std::uint8_t> report(3, 0);
+  EXPECT_FALSE(bus.SetFeature(handle, report));
+  EXPECT_EQ(bus.OpenPath("a", Access::ReadWrite), kInvalidHandle);
+  // Closing still releases the handle.
+  EXPECT_TRUE(bus.CloseDevice(handle));
+  EXPECT_EQ(bus.OpenHandles(), 0);
+}
+
+TEST(SimHidBus, AfterCallHookSeesEachCallAsItHappens) {
+  SimHidBus bus;
+  bus.AddDevice(Device("a", 1, 2, 3));
+  std::vector<std::string> seen;
+  bus.afterCall = [&](const SimCall& call) {
+    seen.push_back(call.name);
+    if (call.name == "GetInterfacePath") bus.SetPresent(0, false);
+  };
+  const DeviceListHandle list = bus.OpenDeviceList();
+  ASSERT_TRUE(bus.GetInterfacePath(list, 0).has_value());
+  EXPECT_EQ(bus.OpenPath("a", Access::ReadWrite), kInvalidHandle);
+  bus.DestroyDeviceList(list);
+  EXPECT_EQ(seen, (std::vector<std::string>{"OpenDeviceList", "GetInterfacePath", "OpenPath",
+                                            "DestroyDeviceList"}));
+}
+
+}  // namespace
+}  // namespace hidhost

@@ -1,0 +1,59 @@
+#include "hidhost/trace_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "hidhost/sim_bus.h"
+
+namespace hidhost {
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(TraceHost, AppendsOneLinePerFeatureRequestWithItsBytes) {
+  const auto file = std::filesystem::path(::testing::TempDir()) / "trace_host_test.txt";
+  std::filesystem::remove(file);
+
+  auto bus = std::make_shared<SimHidBus>();
+  auto model = std::make_shared<RecordingSimDevice>();
+  model->answers.push_back({0x00, 0xab, 0x0c});
+  bus->AddDevice({"a", {0, 1, 2, 0}, HidCaps{.FeatureReportByteLength = 3}, model});
+  bus->Faults().refuseSetFeature = {2};
+  TracingHidHost host(bus, file);
+
+  const DeviceHandle handle = host.OpenPath("a", Access::ReadWrite);
+  const std::vector<std::uint8_t> report{0x00, 0x40, 0x0a};
+  host.SetFeature(handle, report);
+  host.SetFeature(handle, report);
+  std::vector<std::uint8_t> answer(3, 0);
+  host.GetFeature(handle, answer);
+  host.CloseDevice(handle);
+
+  EXPECT_EQ(ReadText(file),
+            "set ok 3 00 40 0a\n"
+            "set fail 3 00 40 0a\n"
+            "get ok 3 00 ab 0c\n");
+  EXPECT_EQ(bus->OpenHandles(), 0);
+}
+
+TEST(TraceHost, EnvironmentVariableDecidesWhetherToTrace) {
+  auto bus = std::make_shared<SimHidBus>();
+  unsetenv("MSR_TRACE_FILE");
+  EXPECT_EQ(WithTraceFromEnvironment(bus), bus);
+  setenv("MSR_TRACE_FILE", (std::filesystem::path(::testing::TempDir()) / "t.txt").c_str(), 1);
+  const auto traced = WithTraceFromEnvironment(bus);
+  EXPECT_NE(traced, bus);
+  EXPECT_NE(dynamic_cast<TracingHidHost*>(traced.get()), nullptr);
+  unsetenv("MSR_TRACE_FILE");
+}
+
+}  // namespace
+}  // namespace hidhost

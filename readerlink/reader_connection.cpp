@@ -1,0 +1,105 @@
+#include "readerlink/reader_connection.h"
+
+namespace readerlink {
+
+namespace {
+// The size the attributes record carries into each query.
+constexpr std::uint32_t kAttributesRecordSize = 12;
+}  // namespace
+
+ReaderLink::ReaderLink(std::shared_ptr<hidhost::HidHost> host, DelayFunction delay,
+                       std::uint16_t vendorId, std::uint16_t productId)
+    : host_(std::move(host)), delay_(std::move(delay)), vendorId_(vendorId), productId_(productId) {}
+
+ReaderLink::~ReaderLink() {
+  CloseReader();
+  if (connection_.ReadEvent != hidhost::kNoEvent) host_->CloseEvent(connection_.ReadEvent);
+}
+
+void ReaderLink::ResetReaderConnection() {
+  CloseReader();
+  if (connection_.ReadEvent != hidhost::kNoEvent) {
+    host_->CloseEvent(connection_.ReadEvent);
+    connection_.ReadEvent = hidhost::kNoEvent;
+  }
+  connection_.ErrorText.clear();
+  connection_.DeviceHandle = hidhost::kInvalidHandle;
+  connection_.PreparsedData = hidhost::kNoPreparsedData;
+  connection_.ReadEvent = host_->CreateReadEvent();
+  if (connection_.ReadEvent == hidhost::kNoEvent) connection_.ErrorText = "CreateEvent Failed";
+}
+
+void ReaderLink::OpenReader() {
+  const hidhost::DeviceListHandle list = host_->OpenDeviceList();
+  if (list == hidhost::kInvalidDeviceList) return;
+
+  for (std::uint32_t index = 0;; ++index) {
+    if (host_->EnumerateInterface(list, index) != hidhost::EnumResult::Ok) {
+      // Any enumeration failure ends the search.
+      connection_.DeviceHandle = hidhost::kInvalidHandle;
+      host_->DestroyDeviceList(list);
+      return;
+    }
+    const std::optional<std::string> path = host_->GetInterfacePath(list, index);
+    if (!path) continue;
+
+    delay_(OPEN_DELAY_MS);
+    connection_.DeviceHandle = host_->OpenPath(*path, hidhost::Access::ReadWrite);
+    if (connection_.DeviceHandle == hidhost::kInvalidHandle) {
+      connection_.DeviceHandle = host_->OpenPath(*path, hidhost::Access::QueryOnly);
+    }
+    if (connection_.DeviceHandle == hidhost::kInvalidHandle) continue;
+
+    if (AcceptOpenedInterface()) {
+      host_->DestroyDeviceList(list);
+      return;
+    }
+    CloseReader();
+  }
+}
+
+bool ReaderLink::AcceptOpenedInterface() {
+  connection_.DeviceAttributes.Size = kAttributesRecordSize;
+  if (!host_->GetAttributes(connection_.DeviceHandle, connection_.DeviceAttributes)) return false;
+  if (connection_.DeviceAttributes.VendorID != vendorId_ ||
+      connection_.DeviceAttributes.ProductID != productId_) {
+    return false;
+  }
+  connection_.PreparsedData = host_->GetPreparsedData(connection_.DeviceHandle);
+  if (connection_.PreparsedData == hidhost::kNoPreparsedData) return false;
+  hidhost::HidCaps caps;
+  if (host_->GetCaps(connection_.PreparsedData, caps) != hidhost::kHidpStatusSuccess) return false;
+  connection_.DeviceCaps = caps;
+  return true;
+}
+
+void ReaderLink::CloseReader() {
+  if (connection_.DeviceHandle != hidhost::kInvalidHandle) {
+    host_->CloseDevice(connection_.DeviceHandle);
+    connection_.DeviceHandle = hidhost::kInvalidHandle;
+  }
+  if (connection_.PreparsedData != hidhost::kNoPreparsedData) {
+    host_->FreePreparsedData(connection_.PreparsedData);
+    connection_.PreparsedData = hidhost::kNoPreparsedData;
+  }
+}
+
+bool ReaderLink::EnsureReaderOpen(const std::function<void()>& onReaderLost) {
+  if (IsOpen()) return true;
+  OpenReader();
+  if (!IsOpen()) {
+    if (onReaderLost) onReaderLost();
+    return false;
+  }
+  return connection_.ErrorText.empty();
+}
+
+bool ReaderLink::SetFeature(std::span<const std::uint8_t> report) {
+  return IsOpen() && host_->SetFeature(connection_.DeviceHandle, report);
+}
+
+bool ReaderLink::GetFeature(std::span<std::uint8_t> report) {
+  return IsOpen() && host_->GetFeature(connection_.DeviceHandle, report);
+}
+
+}  // namespace readerlink

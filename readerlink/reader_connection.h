@@ -1,0 +1,77 @@
+#pragma once
+
+// The program's one connection to the card reader: the search by vendor and
+// product id, the open, the capabilities, the close, and the open check that
+// every reader command runs first.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "hidhost/hid_host.h"
+
+namespace readerlink {
+
+// Milliseconds waited before each attempt to open an interface.
+inline constexpr double OPEN_DELAY_MS = 1000;
+
+struct ReaderConnection {
+  hidhost::DeviceHandle DeviceHandle = hidhost::kInvalidHandle;
+  hidhost::PreparsedData PreparsedData = hidhost::kNoPreparsedData;
+  // Written only by a successful capabilities read; a close keeps it.
+  hidhost::HidCaps DeviceCaps{};
+  hidhost::HidAttributes DeviceAttributes{};
+  std::string ErrorText;
+  hidhost::EventHandle ReadEvent = hidhost::kNoEvent;
+};
+
+// The wait before each open attempt. The window hands in one that keeps
+// processing its events; tests hand in one that records and returns at once.
+using DelayFunction = std::function<void(double milliseconds)>;
+
+class ReaderLink {
+ public:
+  ReaderLink(std::shared_ptr<hidhost::HidHost> host, DelayFunction delay,
+             std::uint16_t vendorId, std::uint16_t productId);
+  // Releases whatever the connection still holds.
+  ~ReaderLink();
+  ReaderLink(const ReaderLink&) = delete;
+  ReaderLink& operator=(const ReaderLink&) = delete;
+
+  // Releases everything, clears ErrorText and creates a new ReadEvent
+  // ("CreateEvent Failed" when that fails).
+  void ResetReaderConnection();
+  // Searches the present HID interfaces; afterwards the connection is open on
+  // the first matching interface whose capabilities could be read, or not open.
+  void OpenReader();
+  // Closes the handle and frees the preparsed data; nothing else changes.
+  void CloseReader();
+  // True when the connection is open or could be opened again. When the
+  // search finds nothing, `onReaderLost` runs once and the result is false.
+  bool EnsureReaderOpen(const std::function<void()>& onReaderLost);
+
+  bool IsOpen() const { return connection_.DeviceHandle != hidhost::kInvalidHandle; }
+  // The feature report length of the reader found last, report-ID byte included.
+  std::uint16_t FeatureReportLength() const {
+    return connection_.DeviceCaps.FeatureReportByteLength;
+  }
+  const ReaderConnection& Connection() const { return connection_; }
+
+  // One feature report request on the open handle with the whole buffer.
+  bool SetFeature(std::span<const std::uint8_t> report);
+  bool GetFeature(std::span<std::uint8_t> report);
+
+ private:
+  // Examines the interface just opened; true when it is the reader.
+  bool AcceptOpenedInterface();
+
+  std::shared_ptr<hidhost::HidHost> host_;
+  DelayFunction delay_;
+  std::uint16_t vendorId_;
+  std::uint16_t productId_;
+  ReaderConnection connection_;
+};
+
+}  // namespace readerlink
