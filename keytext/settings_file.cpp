@@ -1,0 +1,176 @@
+#include "keytext/settings_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "keytext/number_text.h"
+
+namespace keytext {
+
+namespace {
+
+enum class ValueKind {
+  EditText,  // read back through UnescapeValue
+  RawText,   // read back unchanged
+  Number,    // a number within [minimum, maximum]
+};
+
+struct LineRule {
+  std::string_view key;
+  ValueKind kind;
+  std::string WindowSettings::*text;
+  int WindowSettings::*number;
+  int minimum;
+  int maximum;
+  std::string_view rangeText;  // the allowed values, in words, for a stop reason
+};
+
+constexpr LineRule Edit(std::string_view key, std::string WindowSettings::*text) {
+  return {key, ValueKind::EditText, text, nullptr, 0, 0, {}};
+}
+constexpr LineRule Raw(std::string_view key, std::string WindowSettings::*text) {
+  return {key, ValueKind::RawText, text, nullptr, 0, 0, {}};
+}
+constexpr LineRule Number(std::string_view key, int WindowSettings::*number, int minimum,
+                          int maximum, std::string_view rangeText) {
+  return {key, ValueKind::Number, nullptr, number, minimum, maximum, rangeText};
+}
+
+constexpr std::string_view kTrackMode = "a track mode is -1 (none), 0, 1 or 2";
+
+const std::array<LineRule, kSettingsFileLines> kLines = {
+    Edit("PP:", &WindowSettings::packagePrefix),
+    Edit("PS:", &WindowSettings::packageSuffix),
+    Edit("TK1P:", &WindowSettings::tk1Prefix),
+    Edit("TK1S:", &WindowSettings::tk1Suffix),
+    Edit("TK2P:", &WindowSettings::tk2Prefix),
+    Edit("TK2S:", &WindowSettings::tk2Suffix),
+    Edit("TK3P:", &WindowSettings::tk3Prefix),
+    Edit("TK3S:", &WindowSettings::tk3Suffix),
+    Number("TK1M:", &WindowSettings::tk1Mode, -1, 2, kTrackMode),
+    Number("TK2M:", &WindowSettings::tk2Mode, -1, 2, kTrackMode),
+    Number("TK3M:", &WindowSettings::tk3Mode, -1, 2, kTrackMode),
+    Number("OO:", &WindowSettings::outputOrder, -1, 5, "the output order is -1 (none) to 5"),
+    Number("L:", &WindowSettings::language, 0, 1, "the language is 0 (English) or 1 (Others)"),
+    Raw("TK1SS:", &WindowSettings::tk1Ss),
+    Raw("TK1ES:", &WindowSettings::tk1Es),
+    Raw("TK2SS:", &WindowSettings::tk2Ss),
+    Raw("TK2ES:", &WindowSettings::tk2Es),
+    Raw("TK3SS:", &WindowSettings::tk3Ss),
+    Raw("TK3ES:", &WindowSettings::tk3Es),
+    Edit("TK1ErrMsg:", &WindowSettings::tk1ErrMsg),
+    Edit("TK2ErrMsg:", &WindowSettings::tk2ErrMsg),
+    Edit("TK3ErrMsg:", &WindowSettings::tk3ErrMsg),
+    Edit("OKPrefix:", &WindowSettings::okPrefix),
+    Edit("FailedPrefix:", &WindowSettings::failedPrefix),
+    Number("EncryptEnabled:", &WindowSettings::encryptEnabled, 0, 1,
+           "data encryption is 0 (No) or 1 (Yes)"),
+    Edit("EncryptionKey:", &WindowSettings::encryptionKey),
+};
+
+constexpr char kEscapedLineBreak = '\x01';
+
+// One value per line: every line break of a text becomes the escape byte.
+std::string EscapeLineBreaks(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      escaped.push_back(kEscapedLineBreak);
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        ++i;
+      }
+    } else {
+      escaped.push_back(text[i]);
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string_view SettingsKey(int lineNumber) { return kLines.at(lineNumber - 1).key; }
+
+std::string FormatSettingsFile(const WindowSettings& settings) {
+  std::string file;
+  for (const LineRule& rule : kLines) {
+    file.append(rule.key);
+    if (rule.kind == ValueKind::Number) {
+      file.append(std::to_string(settings.*rule.number));
+    } else {
+      file.append(EscapeLineBreaks(settings.*rule.text));
+    }
+    file.append("\r\n");
+  }
+  return file;
+}
+
+std::string UnescapeValue(std::string_view value) {
+  std::string text;
+  text.reserve(value.size());
+  for (char c : value) {
+    if (c == kEscapedLineBreak) {
+      text.append("\r\n");
+    } else if (c != '\n') {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
+SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
+  SettingsReadResult result;
+  std::size_t position = 0;
+  for (int lineNumber = 1; lineNumber <= kSettingsFileLines; ++lineNumber) {
+    if (position >= fileBytes.size()) {
+      const int lastLine = lineNumber - 1;
+      result.stop = SettingsReadStop{
+          lineNumber, lastLine == 0 ? std::string("The file is empty; a settings file has 26 lines.")
+                                    : "The file ends after line " + std::to_string(lastLine) +
+                                          "; a settings file has 26 lines."};
+      return result;
+    }
+    const std::size_t end = std::min(fileBytes.find('\r', position), fileBytes.size());
+    const std::string_view line = fileBytes.substr(position, end - position);
+    position = end + 1;
+    if (position < fileBytes.size() && fileBytes[position] == '\n') {
+      ++position;
+    }
+
+    const LineRule& rule = kLines[lineNumber - 1];
+    const std::string_view value =
+        line.size() > rule.key.size() ? line.substr(rule.key.size()) : std::string_view();
+    switch (rule.kind) {
+      case ValueKind::EditText:
+        result.lines.push_back({lineNumber, UnescapeValue(value), 0});
+        break;
+      case ValueKind::RawText:
+        result.lines.push_back({lineNumber, std::string(value), 0});
+        break;
+      case ValueKind::Number: {
+        const int number = ReadLeadingNumber(value);
+        if (number < rule.minimum || number > rule.maximum) {
+          result.stop = SettingsReadStop{
+              lineNumber, "Line " + std::to_string(lineNumber) + " (\"" +
+                              std::string(rule.key) + "\") holds \"" + std::string(value) +
+                              "\", but " + std::string(rule.rangeText) + "."};
+          return result;
+        }
+        result.lines.push_back({lineNumber, std::string(value), number});
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+void ApplySettingsLine(const SettingsLine& line, WindowSettings& settings) {
+  const LineRule& rule = kLines.at(line.lineNumber - 1);
+  if (rule.kind == ValueKind::Number) {
+    settings.*rule.number = line.number;
+  } else {
+    settings.*rule.text = line.value;
+  }
+}
+
+}  // namespace keytext

@@ -1,0 +1,71 @@
+#pragma once
+
+// Settings files (.map): the window's card-output settings as 26 lines of key and value,
+// each ending in CR LF, in a fixed order. Reading takes the lines by position: each line's key
+// is skipped by its length and never compared.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keytext {
+
+inline constexpr int kSettingsFileLines = 26;
+
+// The window's items, in file order. Edit boxes hold key-token notation. The defaults are the
+// window's start-up state, except the encryption key, whose start text is an installation setting.
+struct WindowSettings {
+  std::string packagePrefix, packageSuffix, tk1Prefix, tk1Suffix, tk2Prefix, tk2Suffix,
+      tk3Prefix, tk3Suffix;
+  int tk1Mode = 2, tk2Mode = 2, tk3Mode = 2;  // -1 = no selection
+  int outputOrder = 0;                        // -1 = no selection
+  int language = 0;                           // 0 English, 1 Others
+  std::string tk1Ss = "%", tk1Es = "?", tk2Ss = ";", tk2Es = "?", tk3Ss = "+", tk3Es = "?";
+  std::string tk1ErrMsg, tk2ErrMsg, tk3ErrMsg, okPrefix, failedPrefix;
+  int encryptEnabled = 1;
+  std::string encryptionKey;
+
+  bool operator==(const WindowSettings&) const = default;
+};
+
+// The key of a line, 1 to 26 ("PP:" for line 1).
+std::string_view SettingsKey(int lineNumber);
+
+// The whole file text: exactly 26 lines, each key directly followed by its value and CR LF.
+// Numbers are decimal, -1 for no selection. A line break inside a text value (CR LF, a lone CR
+// or a lone LF) is written as the single byte 0x01, so that each value stays on its own line and
+// reads back as a line break.
+std::string FormatSettingsFile(const WindowSettings& settings);
+
+// The box text of a stored value: byte 0x01 becomes CR LF, every LF is dropped, all else stays.
+std::string UnescapeValue(std::string_view value);
+
+// One line read from a settings file, ready to be put into the window.
+struct SettingsLine {
+  int lineNumber;     // 1 to 26
+  std::string value;  // the box text: through UnescapeValue on lines 1-8, 20-24 and 26,
+                      // unchanged on lines 14-19; the text the number was read from on 9-13, 25
+  int number;         // lines 9-13 and 25: the number read; 0 on the other lines
+};
+
+// Where and why a load stopped; the lines before lineNumber have been read.
+struct SettingsReadStop {
+  int lineNumber;
+  std::string reason;
+};
+
+struct SettingsReadResult {
+  std::vector<SettingsLine> lines;  // in file order, to be applied one by one
+  std::optional<SettingsReadStop> stop;
+};
+
+// Reads the lines of a settings file up to the first that cannot be used. Lines are separated by
+// CR (an LF right after it belongs to the separator; any other LF is part of the line); lines
+// after the 26th are ignored. Box length limits are left to the boxes the values go into.
+SettingsReadResult ParseSettingsFile(std::string_view fileBytes);
+
+// Puts one read line's value into the matching item of settings.
+void ApplySettingsLine(const SettingsLine& line, WindowSettings& settings);
+
+}  // namespace keytext

@@ -1,0 +1,214 @@
+#include "keytext/key_code_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace keytext {
+namespace {
+
+// A line that gives character k the entry (k % 7, k + 1).
+std::string ValidLine(int k) {
+  return "c" + std::to_string(k) + "= " + std::to_string(k % 7) + "," + std::to_string(k + 1);
+}
+
+std::string Lines(int count, std::string_view ending = "\r\n") {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    text += ValidLine(k);
+    text += ending;
+  }
+  return text;
+}
+
+void ExpectFileEntries(const LanguageTable& table, int from, int to) {
+  for (int k = from; k < to; ++k) {
+    EXPECT_EQ(table[2 * k], k % 7) << "modifier of " << k;
+    EXPECT_EQ(table[2 * k + 1], k + 1) << "usage of " << k;
+  }
+}
+
+LanguageTable BuiltInAlternate() {
+  LanguageTable english{};
+  LanguageTable alternate{};
+  FillLanguageTables(english, alternate);
+  return alternate;
+}
+
+// Entries from `from` on still hold the built-in values the table started with.
+void ExpectUntouchedFrom(const LanguageTable& table, int from) {
+  const LanguageTable builtIn = BuiltInAlternate();
+  for (std::size_t position = 2 * static_cast<std::size_t>(from); position < table.size();
+       ++position) {
+    EXPECT_EQ(table[position], builtIn[position]) << "position " << position;
+  }
+}
+
+class KeyCodeFileTest : public testing::Test {
+ protected:
+  KeyCodeFileResult Read(const std::filesystem::path& path) {
+    return ReadKeyCodeFile(path, table, [this] { ++callbacks; });
+  }
+
+  TempFolder folder;
+  LanguageTable table = BuiltInAlternate();
+  int callbacks = 0;
+};
+
+TEST_F(KeyCodeFileTest, ShippedGermanyKeyHoldsTheBuiltInAlternateTable) {
+  table.fill(0);
+  const KeyCodeFileResult result = Read(KEYTEXT_GERMANY_KEY);
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read) << result.description;
+  EXPECT_EQ(result.linesRead, 128);
+  EXPECT_EQ(table, BuiltInAlternate());
+
+  std::ifstream shipped(KEYTEXT_GERMANY_KEY, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(shipped)),
+                          std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, FormatKeyCodeFile(BuiltInAlternate()));
+}
+
+TEST_F(KeyCodeFileTest, FormattedTableReadsBack) {
+  LanguageTable english{};
+  LanguageTable alternate{};
+  FillLanguageTables(english, alternate);
+  const std::string text = FormatKeyCodeFile(english);
+  EXPECT_EQ(text.substr(0, 12), "0x00= 0,0\r\n0");
+  EXPECT_NE(text.find("\r\n0x0D= 0,40\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n== 0,46\r\n"), std::string::npos);
+
+  const KeyCodeFileResult result = Read(folder.Write("english.key", text));
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read);
+  EXPECT_EQ(table, english);
+}
+
+TEST_F(KeyCodeFileTest, ReadsOnlyTheFirst128Lines) {
+  std::string text = Lines(128);
+  for (int k = 128; k < 200; ++k) {
+    text += "no separator on line " + std::to_string(k) + "\r\n";
+  }
+  const KeyCodeFileResult result = Read(folder.Write("long.key", text));
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read);
+  EXPECT_EQ(result.linesRead, 128);
+  EXPECT_EQ(callbacks, 128);
+  ExpectFileEntries(table, 0, 128);
+  ExpectUntouchedFrom(table, 128);
+}
+
+TEST_F(KeyCodeFileTest, AcceptsBareLineFeeds) {
+  const KeyCodeFileResult result = Read(folder.Write("lf.key", Lines(128, "\n")));
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read);
+  ExpectFileEntries(table, 0, 128);
+}
+
+// A file of 128 lines whose fourth line (character 3) is replaced by the case's line.
+TEST_F(KeyCodeFileTest, FourthLineVariants) {
+  struct Case {
+    const char* line;
+    KeyCodeFileOutcome outcome;
+    int errorNumber;
+    int modifier;  // expected entry of character 3 when the file is read whole
+    int usage;
+  };
+  const Case cases[] = {
+      {"== 0,46", KeyCodeFileOutcome::Read, 0, 0, 46},
+      {"x= 2.5,2.6", KeyCodeFileOutcome::Read, 0, 3, 3},
+      {"x= 1.4,  9.49", KeyCodeFileOutcome::Read, 0, 1, 9},
+      {"x= 7,8,300,more", KeyCodeFileOutcome::Read, 0, 7, 8},
+      {"x= ,", KeyCodeFileOutcome::Read, 0, 0, 0},
+      {"x= a,b", KeyCodeFileOutcome::Read, 0, 0, 0},
+      {"a = b = 5,6", KeyCodeFileOutcome::Read, 0, 0, 6},  // the first "= " starts the fields
+      {"x= 255,0", KeyCodeFileOutcome::Read, 0, 255, 0},
+      {"x= 1,256", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
+      {"x= 256,1", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
+      {"x= 255.5,1", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
+      {"x= -1,4", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
+      {"x= 1 2", KeyCodeFileOutcome::Failed, kKeyCodeFileNoComma, 0, 0},
+      {"x=1,2", KeyCodeFileOutcome::InvalidLine, 0, 0, 0},
+      {"", KeyCodeFileOutcome::InvalidLine, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    table = BuiltInAlternate();
+    std::string text = Lines(3) + c.line + "\r\n";
+    for (int k = 4; k < 128; ++k) {
+      text += ValidLine(k) + "\r\n";
+    }
+    const KeyCodeFileResult result = Read(folder.Write("variant.key", text));
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.errorNumber, c.errorNumber);
+    ExpectFileEntries(table, 0, 3);
+    if (c.outcome == KeyCodeFileOutcome::Read) {
+      EXPECT_EQ(table[6], c.modifier);
+      EXPECT_EQ(table[7], c.usage);
+      ExpectFileEntries(table, 4, 128);
+    } else {
+      // Nothing of the bad line or after it is stored.
+      EXPECT_EQ(result.linesRead, 3);
+      ExpectUntouchedFrom(table, 3);
+    }
+    if (c.outcome == KeyCodeFileOutcome::Failed) {
+      EXPECT_NE(result.description.find("Line 4 "), std::string::npos) << result.description;
+    }
+  }
+}
+
+TEST_F(KeyCodeFileTest, SixthLineWithoutSeparatorStopsReading) {
+  const std::filesystem::path path =
+      folder.Write("invalid.key", Lines(5) + "just a label\r\n" + Lines(128));
+  const KeyCodeFileResult result = Read(path);
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::InvalidLine);
+  EXPECT_EQ(result.linesRead, 5);
+  EXPECT_EQ(callbacks, 6);
+  ExpectFileEntries(table, 0, 5);
+  ExpectUntouchedFrom(table, 5);
+}
+
+TEST_F(KeyCodeFileTest, FewerThan128Lines) {
+  const KeyCodeFileResult result = Read(folder.Write("short.key", Lines(100)));
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
+  EXPECT_EQ(result.errorNumber, kKeyCodeFileTooShort);
+  EXPECT_EQ(result.linesRead, 100);
+  EXPECT_NE(result.description.find("ends after line 100"), std::string::npos)
+      << result.description;
+  ExpectFileEntries(table, 0, 100);
+  ExpectUntouchedFrom(table, 100);
+}
+
+TEST_F(KeyCodeFileTest, FilesThatCannotBeOpened) {
+  struct Case {
+    std::filesystem::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {folder.path() / "missing.key", "no such file"},
+      {folder.path(), "folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const KeyCodeFileResult result = Read(c.path);
+    EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
+    EXPECT_EQ(result.errorNumber, kKeyCodeFileCannotOpen);
+    EXPECT_EQ(result.linesRead, 0);
+    EXPECT_NE(result.description.find(c.path.string()), std::string::npos) << result.description;
+    EXPECT_NE(result.description.find(c.reason), std::string::npos) << result.description;
+    EXPECT_EQ(table, BuiltInAlternate());
+  }
+  EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(KeyCodeFileTest, EmptyCallbackIsAllowed) {
+  const std::filesystem::path path = folder.Write("full.key", Lines(128));
+  EXPECT_EQ(ReadKeyCodeFile(path, table, {}).outcome, KeyCodeFileOutcome::Read);
+}
+
+TEST(KeyCodeFileMessage, InvalidKeyCodeFileMessage) {
+  EXPECT_EQ(InvalidKeyCodeFileMessage("C:\\tools\\germany.key"),
+            "Invalid key code file: C:\\tools\\germany.key");
+}
+
+}  // namespace
+}  // namespace keytext

@@ -1,0 +1,224 @@
+#include "keytext/settings_file.h"
+
+#include <gtest/gtest.h>
+
+namespace keytext {
+namespace {
+
+constexpr std::string_view kStartUpFile =
+    "PP:\r\n"
+    "PS:\r\n"
+    "TK1P:\r\n"
+    "TK1S:\r\n"
+    "TK2P:\r\n"
+    "TK2S:\r\n"
+    "TK3P:\r\n"
+    "TK3S:\r\n"
+    "TK1M:2\r\n"
+    "TK2M:2\r\n"
+    "TK3M:2\r\n"
+    "OO:0\r\n"
+    "L:0\r\n"
+    "TK1SS:%\r\n"
+    "TK1ES:?\r\n"
+    "TK2SS:;\r\n"
+    "TK2ES:?\r\n"
+    "TK3SS:+\r\n"
+    "TK3ES:?\r\n"
+    "TK1ErrMsg:\r\n"
+    "TK2ErrMsg:\r\n"
+    "TK3ErrMsg:\r\n"
+    "OKPrefix:\r\n"
+    "FailedPrefix:\r\n"
+    "EncryptEnabled:1\r\n"
+    "EncryptionKey:HV47-PLOMBER-XQT\r\n";
+
+WindowSettings StartUpSettings() {
+  WindowSettings settings;
+  settings.encryptionKey = "HV47-PLOMBER-XQT";
+  return settings;
+}
+
+WindowSettings ApplyAll(const SettingsReadResult& result, WindowSettings settings) {
+  for (const SettingsLine& line : result.lines) {
+    ApplySettingsLine(line, settings);
+  }
+  return settings;
+}
+
+TEST(SettingsFile, StartUpStateIsWrittenAsExpected) {
+  EXPECT_EQ(FormatSettingsFile(StartUpSettings()), kStartUpFile);
+}
+
+TEST(SettingsFile, Keys) {
+  EXPECT_EQ(SettingsKey(1), "PP:");
+  EXPECT_EQ(SettingsKey(13), "L:");
+  EXPECT_EQ(SettingsKey(26), "EncryptionKey:");
+}
+
+TEST(SettingsFile, EveryFieldRoundTrips) {
+  WindowSettings settings;
+  settings.packagePrefix = "<CR>";
+  settings.packageSuffix = "a<SP>b";
+  settings.tk1Prefix = "line\r\nbreak";
+  settings.tk1Suffix = "<0x1B>";
+  settings.tk2Prefix = "t2p";
+  settings.tk2Suffix = "t2s";
+  settings.tk3Prefix = "t3p";
+  settings.tk3Suffix = "t3s";
+  settings.tk1Mode = -1;
+  settings.tk2Mode = 0;
+  settings.tk3Mode = 1;
+  settings.outputOrder = -1;
+  settings.language = 1;
+  settings.tk1Ss = "a";
+  settings.tk1Es = "b";
+  settings.tk2Ss = "c";
+  settings.tk2Es = "d";
+  settings.tk3Ss = "e";
+  settings.tk3Es = "";
+  settings.tk1ErrMsg = "E1";
+  settings.tk2ErrMsg = "E2\r\n";
+  settings.tk3ErrMsg = "E3";
+  settings.okPrefix = "OK<CR>";
+  settings.failedPrefix = "NO<SP>";
+  settings.encryptEnabled = 0;
+  settings.encryptionKey = "0123456789ABCDEF";
+
+  const SettingsReadResult result = ParseSettingsFile(FormatSettingsFile(settings));
+  EXPECT_FALSE(result.stop.has_value());
+  EXPECT_EQ(result.lines.size(), 26u);
+  EXPECT_EQ(ApplyAll(result, WindowSettings{}), settings);
+
+  settings.outputOrder = 5;
+  settings.tk1Mode = 2;
+  EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), WindowSettings{}), settings);
+}
+
+TEST(SettingsFile, LineBreaksInValuesAreWrittenAsCode1) {
+  WindowSettings settings;
+  settings.packagePrefix = "a\r\nb";
+  settings.packageSuffix = "c\nd";
+  settings.tk1Prefix = "e\rf";
+  const std::string file = FormatSettingsFile(settings);
+  const std::string_view start = "PP:a\x01" "b\r\nPS:c\x01" "d\r\nTK1P:e\x01" "f\r\n";
+  EXPECT_EQ(file.substr(0, start.size()), start);
+
+  const SettingsReadResult result = ParseSettingsFile(file);
+  ASSERT_FALSE(result.stop.has_value());
+  const WindowSettings read = ApplyAll(result, WindowSettings{});
+  EXPECT_EQ(read.packagePrefix, "a\r\nb");
+  EXPECT_EQ(read.packageSuffix, "c\r\nd");
+  EXPECT_EQ(read.tk1Prefix, "e\r\nf");
+}
+
+TEST(SettingsFile, UnescapeValue) {
+  struct Case {
+    std::string_view value;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"a\x01" "b", "a\r\nb"}, {"a\nb", "ab"},        {"<CR><SP>", "<CR><SP>"},
+      {"\x01\x01", "\r\n\r\n"}, {"a\r\nb", "a\rb"},   {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnescapeValue(c.value), c.text);
+  }
+}
+
+// The start-up file with some lines replaced, cut short or followed by more text.
+struct MalformedCase {
+  const char* name;
+  std::vector<std::pair<int, std::string>> replacedLines;  // line number, whole line
+  int keptLines = 26;
+  std::string appended{};
+  int stopLine = 0;        // 0: no stop
+  std::string reasonPart{};  // a part of the stop reason
+  int checkedLine = 0;     // a line whose read value is checked, 0: none
+  std::string value{};
+  int number = 0;
+};
+
+std::string BuildFile(const MalformedCase& c) {
+  std::vector<std::string> lines;
+  std::string_view rest = kStartUpFile;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("\r\n");
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end + 2);
+  }
+  for (const auto& [lineNumber, text] : c.replacedLines) {
+    lines[lineNumber - 1] = text;
+  }
+  std::string file;
+  for (int i = 0; i < c.keptLines; ++i) {
+    file += lines[i] + "\r\n";
+  }
+  return file + c.appended;
+}
+
+TEST(SettingsFile, MalformedFiles) {
+  const MalformedCase cases[] = {
+      {"20 lines", {}, 20, "", 21, "ends after line 20"},
+      {"empty file", {}, 0, "", 1, "empty"},
+      {"language 2", {{13, "L:2"}}, 26, "", 13, "language"},
+      {"mode 3", {{9, "TK1M:3"}}, 26, "", 9, "track mode"},
+      {"mode -2", {{11, "TK3M:-2"}}, 26, "", 11, "track mode"},
+      {"mode rounded to 3", {{10, "TK2M:2.5"}}, 26, "", 10, "2.5"},
+      {"output order 6", {{12, "OO:6"}}, 26, "", 12, "output order"},
+      {"encryption 2", {{25, "EncryptEnabled:2"}}, 26, "", 25, "encryption"},
+      {"LF-only line ends", {}, 0, "PP:a\nPS:b\n", 2, "ends after line 1", 1, "aPS:b"},
+      {"first line with another key", {{1, "XY:abc"}}, 26, "", 0, "", 1, "abc"},
+      {"three characters on line 14", {{14, "TK1SS:abc"}}, 26, "", 0, "", 14, "abc"},
+      {"LF inside an edit value", {{3, "TK1P:a\nb"}}, 26, "", 0, "", 3, "ab"},
+      {"LF inside a sentinel", {{16, "TK2SS:;\n"}}, 26, "", 0, "", 16, ";\n"},
+      {"code 1 inside a value", {{20, "TK1ErrMsg:x\x01y"}}, 26, "", 0, "", 20, "x\r\ny"},
+      {"line shorter than its key", {{26, "Encr"}}, 26, "", 0, "", 26, ""},
+      {"numeric line shorter than its key", {{12, "O"}}, 26, "", 0, "", 12, "", 0},
+      {"number with blanks and a fraction", {{9, "TK1M:  1.5x"}}, 26, "", 0, "", 9, "  1.5x", 2},
+      {"no number", {{25, "EncryptEnabled:yes"}}, 26, "", 0, "", 25, "yes", 0},
+      {"language 1", {{13, "L:1"}}, 26, "", 0, "", 13, "1", 1},
+      {"lines after 26 ignored", {}, 26, "L:7\r\nmore\r\n", 0, "", 26, "HV47-PLOMBER-XQT"},
+      {"last line without CR LF", {}, 25, "EncryptionKey:K", 0, "", 26, "K"},
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsReadResult result = ParseSettingsFile(BuildFile(c));
+    if (c.stopLine == 0) {
+      EXPECT_FALSE(result.stop.has_value()) << result.stop->reason;
+      EXPECT_EQ(result.lines.size(), 26u);
+    } else {
+      ASSERT_TRUE(result.stop.has_value());
+      EXPECT_EQ(result.stop->lineNumber, c.stopLine);
+      EXPECT_NE(result.stop->reason.find(c.reasonPart), std::string::npos) << result.stop->reason;
+      EXPECT_EQ(result.lines.size(), static_cast<std::size_t>(c.stopLine - 1));
+    }
+    for (std::size_t i = 0; i < result.lines.size(); ++i) {
+      EXPECT_EQ(result.lines[i].lineNumber, static_cast<int>(i) + 1);
+    }
+    if (c.checkedLine != 0) {
+      ASSERT_GE(result.lines.size(), static_cast<std::size_t>(c.checkedLine));
+      const SettingsLine& line = result.lines[c.checkedLine - 1];
+      EXPECT_EQ(line.value, c.value);
+      EXPECT_EQ(line.number, c.number);
+    }
+  }
+}
+
+TEST(SettingsFile, StopLeavesTheStoppedLineAndLaterOnesUnapplied) {
+  std::string file(kStartUpFile);
+  file.replace(file.find("TK1P:"), 5, "TK1P:loaded");
+  file.replace(file.find("L:0"), 3, "L:2");
+  WindowSettings before;
+  before.language = 1;
+  before.tk1ErrMsg = "kept";
+
+  const SettingsReadResult result = ParseSettingsFile(file);
+  const WindowSettings after = ApplyAll(result, before);
+  EXPECT_EQ(after.tk1Prefix, "loaded");
+  EXPECT_EQ(after.language, 1);
+  EXPECT_EQ(after.tk1ErrMsg, "kept");
+}
+
+}  // namespace
+}  // namespace keytext
