@@ -1,0 +1,62 @@
+#pragma once
+
+// The wire format as the reader firmware sees it. The emulated reader keeps
+// its own copy of these values on purpose: it is the independent peer the
+// host's senders are tested against, so it must not share their code.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace readersim {
+
+// One report ID byte and 130 bytes of payload.
+inline constexpr std::size_t kReportLength = 131;
+
+inline constexpr std::size_t kGroupOffset = 1;
+inline constexpr std::size_t kIndexOffset = 2;
+inline constexpr std::size_t kLengthOffset = 3;
+inline constexpr std::size_t kDataOffset = 4;
+inline constexpr std::size_t kMaxTextLength = kReportLength - kDataOffset;  // 127
+
+// Groups the host writes.
+inline constexpr std::uint8_t kGroupKeyLower = 0x10;
+inline constexpr std::uint8_t kGroupKeyUpper = 0x20;
+inline constexpr std::uint8_t kGroupLanguage = 0x30;
+inline constexpr std::uint8_t kGroupCardText = 0x40;
+inline constexpr std::uint8_t kGroupCardDecode = 0x50;
+inline constexpr std::uint8_t kGroupReadKeyLower = 0x60;
+inline constexpr std::uint8_t kGroupReadKeyUpper = 0x70;
+inline constexpr std::uint8_t kGroupReadLanguage = 0x80;
+inline constexpr std::uint8_t kGroupReadCardText = 0x90;
+inline constexpr std::uint8_t kGroupReadCardDecode = 0xA0;
+inline constexpr std::uint8_t kGroupDisplay = 0xB0;
+
+// Groups only the reader itself puts into its read-back reports; a host that
+// re-sends such a report restores that memory block.
+inline constexpr std::uint8_t kGroupRestoreKeyLower = 0xD0;
+inline constexpr std::uint8_t kGroupRestoreKeyUpper = 0xE0;
+inline constexpr std::uint8_t kGroupRestoreCardText = 0xF0;
+
+// Display sub-commands (byte 2 of a kGroupDisplay frame).
+inline constexpr std::uint8_t kDisplayClear = 0;
+inline constexpr std::uint8_t kDisplaySetCursor = 1;
+inline constexpr std::uint8_t kDisplayWriteText = 2;
+inline constexpr std::uint8_t kDisplayReadCursor = 3;
+inline constexpr std::uint8_t kDisplayReadText = 4;
+inline constexpr std::uint8_t kDisplayBacklight = 5;
+inline constexpr std::size_t kMaxDisplayTextLength = 124;
+
+inline constexpr int kCardTextCount = 13;
+inline constexpr int kKeyCount = 128;
+inline constexpr std::size_t kDecodeSettingsLength = 10;
+inline constexpr std::size_t kLanguageChunkCount = 4;
+inline constexpr std::size_t kLanguageChunkLength = 128;
+inline constexpr std::size_t kLanguageTableLength = kLanguageChunkCount * kLanguageChunkLength;
+
+// Every memory block travels in bytes 3 to 130 of one report.
+inline constexpr std::size_t kBlockOffset = 3;
+inline constexpr std::size_t kBlockLength = kReportLength - kBlockOffset;  // 128
+inline constexpr int kCardTextBlocks = 8;
+inline constexpr int kKeyTextBlocks = 20;
+
+}  // namespace readersim

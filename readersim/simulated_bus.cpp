@@ -1,0 +1,37 @@
+#include "readersim/simulated_bus.h"
+
+#include "build_config.h"
+#include "readersim/reader_wire.h"
+
+namespace readersim {
+
+namespace {
+// The size the attributes record reports for itself.
+constexpr std::uint32_t kAttributesRecordSize = 12;
+// Release 1.00 in the binary-coded form USB devices report.
+constexpr std::uint16_t kReaderVersion = 0x0100;
+// The reader's top-level collection: a vendor-defined usage page.
+constexpr std::uint16_t kVendorUsagePage = 0xFF00;
+constexpr std::uint16_t kVendorUsage = 0x0001;
+}  // namespace
+
+SimulatedReaderBus CreateSimulatedReaderBus() {
+  SimulatedReaderBus result;
+  result.bus = std::make_shared<hidhost::SimHidBus>();
+  result.reader = std::make_shared<EmulatedReader>();
+
+  hidhost::SimDeviceConfig config;
+  config.path = kSimulatedReaderPath;
+  config.attributes.Size = kAttributesRecordSize;
+  config.attributes.VendorID = buildconfig::READER_VENDOR_ID;
+  config.attributes.ProductID = buildconfig::READER_PRODUCT_ID;
+  config.attributes.VersionNumber = kReaderVersion;
+  config.caps.UsagePage = kVendorUsagePage;
+  config.caps.Usage = kVendorUsage;
+  config.caps.FeatureReportByteLength = static_cast<std::uint16_t>(kReportLength);
+  config.device = result.reader;
+  result.place = result.bus->AddDevice(std::move(config));
+  return result;
+}
+
+}  // namespace readersim

@@ -1,0 +1,28 @@
+#pragma once
+
+// A simulated HID bus with one emulated reader plugged in, so that every
+// reader command can be tried without hardware.
+
+#include <cstddef>
+#include <memory>
+
+#include "hidhost/sim_bus.h"
+#include "readersim/emulated_reader.h"
+
+namespace readersim {
+
+// Device path of the emulated reader on the simulated bus.
+inline constexpr const char* kSimulatedReaderPath = "sim:reader0";
+
+struct SimulatedReaderBus {
+  std::shared_ptr<hidhost::SimHidBus> bus;
+  std::shared_ptr<EmulatedReader> reader;
+  // The reader's place on the bus (for faults and unplugging).
+  std::size_t place = 0;
+};
+
+// The bus holds the reader with the build's vendor and product id and a
+// feature report length of 131.
+SimulatedReaderBus CreateSimulatedReaderBus();
+
+}  // namespace readersim

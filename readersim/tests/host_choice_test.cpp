@@ -1,0 +1,45 @@
+#include "readersim/host_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace readersim {
+namespace {
+
+// Only the simulated choices are tested: what the platform's access finds
+// depends on the machine.
+class HostChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("MSR_TRACE_FILE");
+    unsetenv("MSR_SIMULATED_READER");
+  }
+  void TearDown() override { unsetenv("MSR_SIMULATED_READER"); }
+
+  static std::string FirstPath(hidhost::HidHost& host) {
+    const auto list = host.OpenDeviceList();
+    std::string path;
+    if (host.EnumerateInterface(list, 0) == hidhost::EnumResult::Ok) {
+      path = host.GetInterfacePath(list, 0).value_or("");
+    }
+    host.DestroyDeviceList(list);
+    return path;
+  }
+};
+
+TEST_F(HostChoiceTest, TheStartOptionChoosesTheSimulatedReader) {
+  const auto host = ChooseHidHost(true);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(FirstPath(*host), "sim:reader0");
+}
+
+TEST_F(HostChoiceTest, TheEnvironmentChoosesTheSimulatedReader) {
+  setenv("MSR_SIMULATED_READER", "1", 1);
+  const auto host = ChooseHidHost(false);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(FirstPath(*host), "sim:reader0");
+}
+
+}  // namespace
+}  // namespace readersim
