@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,46 @@ TEST_F(KeyCodeFileTest, FilesThatCannotBeOpened) {
 TEST_F(KeyCodeFileTest, EmptyCallbackIsAllowed) {
   const std::filesystem::path path = folder.Write("full.key", Lines(128));
   EXPECT_EQ(ReadKeyCodeFile(path, table, {}).outcome, KeyCodeFileOutcome::Read);
+}
+
+// Random files of mostly well-formed lines with random fields: every outcome is consistent
+// with the lines read, and a Failed outcome always says what went wrong.
+TEST_F(KeyCodeFileTest, RandomFilesGiveConsistentResults) {
+  constexpr std::string_view kFieldAlphabet = "0123456789000011112222.-+, x";
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<std::size_t> pick(0, kFieldAlphabet.size() - 1);
+  std::uniform_int_distribution<int> lineCount(100, 140);
+  std::uniform_int_distribution<int> fieldLength(0, 6);
+  std::uniform_int_distribution<int> perMille(0, 999);
+  int outcomes[3] = {};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int line = lineCount(random); line > 0; --line) {
+      const bool separator = perMille(random) >= 3;
+      text += separator ? "x= " : "x =";
+      if (perMille(random) >= 10) {
+        text += "1,2";  // most lines are valid, so that files get far
+      } else {
+        for (int i = fieldLength(random); i > 0; --i) {
+          text.push_back(kFieldAlphabet[pick(random)]);
+        }
+      }
+      text += perMille(random) < 500 ? "\r\n" : "\n";
+    }
+    table = BuiltInAlternate();
+    const KeyCodeFileResult result = Read(folder.Write("random.key", text));
+    ++outcomes[static_cast<int>(result.outcome)];
+    EXPECT_GE(result.linesRead, 0);
+    EXPECT_LE(result.linesRead, 128);
+    EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Read, result.linesRead == 128);
+    EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Failed, result.errorNumber != 0);
+    EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Failed, !result.description.empty());
+    ExpectUntouchedFrom(table, result.linesRead);
+  }
+  // The files reach every outcome, so the checks above are exercised for each.
+  for (int count : outcomes) {
+    EXPECT_GT(count, 0);
+  }
 }
 
 TEST(KeyCodeFileMessage, InvalidKeyCodeFileMessage) {

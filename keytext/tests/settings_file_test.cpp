@@ -1,5 +1,7 @@
 #include "keytext/settings_file.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace keytext {
@@ -218,6 +220,36 @@ TEST(SettingsFile, StopLeavesTheStoppedLineAndLaterOnesUnapplied) {
   EXPECT_EQ(after.tk1Prefix, "loaded");
   EXPECT_EQ(after.language, 1);
   EXPECT_EQ(after.tk1ErrMsg, "kept");
+}
+
+// Random bytes from an alphabet rich in separators, signs and digits: whatever the file holds,
+// the result is either all 26 lines or a stop right after the lines read, with every number
+// within its line's range.
+TEST(SettingsFile, RandomFilesGiveConsistentResults) {
+  constexpr std::string_view kAlphabet = "\r\n\x01-+.0123456789 :abL";
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 400);
+  for (int round = 0; round < 2000; ++round) {
+    std::string file;
+    for (int i = length(random); i > 0; --i) {
+      file.push_back(kAlphabet[pick(random)]);
+    }
+    const SettingsReadResult result = ParseSettingsFile(file);
+    if (result.stop) {
+      EXPECT_EQ(result.lines.size(), static_cast<std::size_t>(result.stop->lineNumber - 1));
+      EXPECT_FALSE(result.stop->reason.empty());
+    } else {
+      EXPECT_EQ(result.lines.size(), 26u);
+    }
+    const WindowSettings read = ApplyAll(result, WindowSettings{});
+    EXPECT_GE(read.tk1Mode, -1);
+    EXPECT_LE(read.tk1Mode, 2);
+    EXPECT_GE(read.outputOrder, -1);
+    EXPECT_LE(read.outputOrder, 5);
+    EXPECT_TRUE(read.language == 0 || read.language == 1);
+    EXPECT_TRUE(read.encryptEnabled == 0 || read.encryptEnabled == 1);
+  }
 }
 
 }  // namespace
