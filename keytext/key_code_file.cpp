@@ -48,9 +48,10 @@ std::optional<std::uint8_t> FieldNumber(std::string_view field) {
 
 KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTable& alternate,
                                   const std::function<void()>& beforeEachLine) {
+  // The caller goes ahead with the table as it stands, so every failure says so.
   const std::string afterwards =
-      " The language table is downloaded with the entries it holds now. Correct the file, or "
-      "choose another one with \"Select...\", and press \"Update\" again.";
+      " The lines read before the failure are in use; every other character keeps its previous "
+      "entry. Correct the file or choose another key code file, then download the table again.";
 
   // A folder opens as a stream on some systems and only fails when read; refuse it here.
   std::ifstream file;
