@@ -1,0 +1,190 @@
+#include "hidhost/hidraw_host.h"
+
+#include <fcntl.h>
+#include <linux/hid.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "hidhost/report_descriptor.h"
+#include "hidhost/sysfs_hidraw.h"
+
+namespace hidhost {
+namespace {
+
+class SystemHidrawKernel final : public HidrawKernel {
+ public:
+  int Open(const std::string& path, int flags) override { return ::open(path.c_str(), flags); }
+  int Close(int fd) override { return ::close(fd); }
+  int GetRawInfo(int fd, hidraw_devinfo& info) override {
+    return ::ioctl(fd, HIDIOCGRAWINFO, &info);
+  }
+  int GetDescriptorSize(int fd, int& size) override {
+    return ::ioctl(fd, HIDIOCGRDESCSIZE, &size);
+  }
+  int GetDescriptor(int fd, hidraw_report_descriptor& descriptor) override {
+    return ::ioctl(fd, HIDIOCGRDESC, &descriptor);
+  }
+  // The caller keeps the length within kMaxFeatureReportBytes, which the
+  // request number can encode.
+  int SetFeature(int fd, std::span<const std::uint8_t> report) override {
+    // The request is declared read-write, so it gets a buffer of its own
+    // rather than the caller's const bytes.
+    std::vector<std::uint8_t> buffer(report.begin(), report.end());
+    return ::ioctl(fd, HIDIOCSFEATURE(buffer.size()), buffer.data());
+  }
+  int GetFeature(int fd, std::span<std::uint8_t> report) override {
+    return ::ioctl(fd, HIDIOCGFEATURE(report.size()), report.data());
+  }
+};
+
+// Whether a feature request of this length can be made at all: byte 0 is
+// the report ID, so an empty report says nothing, and the ioctl's size field
+// limits the length.
+bool FeatureLengthUsable(std::size_t length) {
+  return length > 0 && length <= kMaxFeatureReportBytes;
+}
+
+}  // namespace
+
+std::unique_ptr<HidrawKernel> MakeSystemHidrawKernel() {
+  return std::make_unique<SystemHidrawKernel>();
+}
+
+HidrawHost::HidrawHost(std::filesystem::path class_dir, std::filesystem::path dev_dir,
+                       std::unique_ptr<HidrawKernel> kernel)
+    : class_dir_(std::move(class_dir)), dev_dir_(std::move(dev_dir)), kernel_(std::move(kernel)) {}
+
+HidrawHost::~HidrawHost() {
+  for (const auto& device : devices_) kernel_->Close(static_cast<int>(device.first));
+  for (const EventHandle event : events_) ::close(static_cast<int>(event));
+}
+
+DeviceListHandle HidrawHost::OpenDeviceList() {
+  auto nodes = ListHidrawNodes(class_dir_);
+  if (!nodes) return kInvalidDeviceList;
+  const DeviceListHandle list = next_id_++;
+  lists_.emplace(list, std::move(*nodes));
+  return list;
+}
+
+EnumResult HidrawHost::EnumerateInterface(DeviceListHandle list, std::uint32_t index) {
+  const auto it = lists_.find(list);
+  if (it == lists_.end()) return EnumResult::Failed;
+  return index < it->second.size() ? EnumResult::Ok : EnumResult::NoMoreItems;
+}
+
+std::optional<std::string> HidrawHost::GetInterfacePath(DeviceListHandle list,
+                                                        std::uint32_t index) {
+  const auto it = lists_.find(list);
+  if (it == lists_.end() || index >= it->second.size()) return std::nullopt;
+  const std::string& name = it->second[index];
+  // A device unplugged since the snapshot has lost its class entry.
+  std::error_code error;
+  if (!std::filesystem::exists(class_dir_ / name, error)) return std::nullopt;
+  return (dev_dir_ / name).string();
+}
+
+void HidrawHost::DestroyDeviceList(DeviceListHandle list) { lists_.erase(list); }
+
+DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
+  // Reading is enough for the attribute and descriptor ioctls, so a node the
+  // user may only read still opens query-only.
+  const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  const int fd = kernel_->Open(path, flags);
+  if (fd < 0) return kInvalidHandle;
+  devices_[fd] = access;
+  return fd;
+}
+
+bool HidrawHost::CloseDevice(DeviceHandle handle) {
+  if (devices_.erase(handle) == 0) return false;
+  return kernel_->Close(static_cast<int>(handle)) == 0;
+}
+
+bool HidrawHost::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
+  if (!devices_.contains(handle)) return false;
+  hidraw_devinfo info{};
+  if (kernel_->GetRawInfo(static_cast<int>(handle), info) < 0) return false;
+  // The kernel declares vendor and product signed; the identifiers are the
+  // same 16 bits read unsigned.
+  attributes.VendorID = static_cast<std::uint16_t>(info.vendor);
+  attributes.ProductID = static_cast<std::uint16_t>(info.product);
+  attributes.VersionNumber = 0;
+  return true;
+}
+
+PreparsedData HidrawHost::GetPreparsedData(DeviceHandle handle) {
+  if (!devices_.contains(handle)) return kNoPreparsedData;
+  const int fd = static_cast<int>(handle);
+  int size = 0;
+  if (kernel_->GetDescriptorSize(fd, size) < 0) return kNoPreparsedData;
+  if (size < 0 || size > HID_MAX_DESCRIPTOR_SIZE) return kNoPreparsedData;
+  hidraw_report_descriptor descriptor{};
+  descriptor.size = static_cast<std::uint32_t>(size);
+  if (kernel_->GetDescriptor(fd, descriptor) < 0) return kNoPreparsedData;
+  const PreparsedData data = next_id_++;
+  descriptors_.emplace(data, std::vector<std::uint8_t>(descriptor.value, descriptor.value + size));
+  return data;
+}
+
+void HidrawHost::FreePreparsedData(PreparsedData data) { descriptors_.erase(data); }
+
+std::uint32_t HidrawHost::GetCaps(PreparsedData data, HidCaps& caps) {
+  const auto it = descriptors_.find(data);
+  if (it == descriptors_.end()) return kHidpStatusInvalidPreparsedData;
+  const DescriptorParse parse = ParseReportDescriptor(it->second);
+  const auto* layout = std::get_if<ReportLayout>(&parse);
+  if (layout == nullptr) return kHidpStatusInvalidPreparsedData;
+  HidCaps filled;
+  filled.UsagePage = layout->usage_page;
+  filled.Usage = layout->usage;
+  filled.InputReportByteLength = ReportByteLength(layout->input_bits);
+  filled.OutputReportByteLength = ReportByteLength(layout->output_bits);
+  filled.FeatureReportByteLength = ReportByteLength(layout->feature_bits);
+  caps = filled;
+  return kHidpStatusSuccess;
+}
+
+std::optional<int> HidrawHost::FeatureFd(DeviceHandle handle) const {
+  // The feature ioctls would work on a read-only fd too; a query-only open
+  // must not move reports, as on the other platform.
+  const auto it = devices_.find(handle);
+  if (it == devices_.end() || it->second != Access::ReadWrite) return std::nullopt;
+  return static_cast<int>(handle);
+}
+
+bool HidrawHost::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) {
+  const auto fd = FeatureFd(handle);
+  if (!fd || !FeatureLengthUsable(report.size())) return false;
+  return kernel_->SetFeature(*fd, report) == static_cast<int>(report.size());
+}
+
+bool HidrawHost::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) {
+  const auto fd = FeatureFd(handle);
+  if (!fd || !FeatureLengthUsable(report.size())) return false;
+  // A shorter answer than asked for leaves the rest of the buffer stale.
+  return kernel_->GetFeature(*fd, report) == static_cast<int>(report.size());
+}
+
+EventHandle HidrawHost::CreateReadEvent() {
+  int fd = ::eventfd(0, EFD_CLOEXEC);
+  if (fd == static_cast<int>(kNoEvent)) {
+    // fd 0 (stdin closed) would read as "no event": move it elsewhere.
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 1);
+    ::close(fd);
+    fd = moved;
+  }
+  if (fd < 0) return kNoEvent;
+  events_.insert(fd);
+  return fd;
+}
+
+void HidrawHost::CloseEvent(EventHandle event) {
+  // Only events made here are closed, never an fd the caller passed by mistake.
+  if (events_.erase(event) != 0) ::close(static_cast<int>(event));
+}
+
+}  // namespace hidhost

@@ -1,0 +1,99 @@
+#pragma once
+
+// The Linux backend of HidHost on the kernel's hidraw interface: the device
+// list comes from the hidraw sysfs class folder, attributes from
+// HIDIOCGRAWINFO, capabilities from the report descriptor (HIDIOCGRDESC),
+// feature reports from HIDIOCSFEATURE / HIDIOCGFEATURE.
+
+#include <linux/hidraw.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hidhost/hid_host.h"
+
+namespace hidhost {
+
+// The system calls the backend makes on a hidraw node. Each returns what the
+// call returns (-1 with errno set on failure), so tests can stand in for a
+// kernel device that this machine does not have.
+class HidrawKernel {
+ public:
+  virtual ~HidrawKernel() = default;
+  virtual int Open(const std::string& path, int flags) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int GetRawInfo(int fd, hidraw_devinfo& info) = 0;
+  virtual int GetDescriptorSize(int fd, int& size) = 0;
+  // `descriptor.size` says how many bytes to fetch.
+  virtual int GetDescriptor(int fd, hidraw_report_descriptor& descriptor) = 0;
+  // Both return the byte count the kernel moved.
+  virtual int SetFeature(int fd, std::span<const std::uint8_t> report) = 0;
+  virtual int GetFeature(int fd, std::span<std::uint8_t> report) = 0;
+};
+
+// open(2), close(2) and the hidraw ioctls.
+std::unique_ptr<HidrawKernel> MakeSystemHidrawKernel();
+
+inline constexpr const char* kSysfsHidrawClass = "/sys/class/hidraw";
+inline constexpr const char* kDevFolder = "/dev";
+
+// The longest feature report one ioctl can carry: its length is encoded in
+// the 14-bit size field of the request number.
+inline constexpr std::size_t kMaxFeatureReportBytes = (1u << 14) - 1;
+
+class HidrawHost : public HidHost {
+ public:
+  // `class_dir` is listed for the device nodes, which are opened in `dev_dir`.
+  explicit HidrawHost(std::filesystem::path class_dir = kSysfsHidrawClass,
+                      std::filesystem::path dev_dir = kDevFolder,
+                      std::unique_ptr<HidrawKernel> kernel = MakeSystemHidrawKernel());
+  // Closes whatever the caller left open.
+  ~HidrawHost() override;
+
+  HidrawHost(const HidrawHost&) = delete;
+  HidrawHost& operator=(const HidrawHost&) = delete;
+
+  DeviceListHandle OpenDeviceList() override;
+  EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
+  std::optional<std::string> GetInterfacePath(DeviceListHandle list, std::uint32_t index) override;
+  void DestroyDeviceList(DeviceListHandle list) override;
+
+  DeviceHandle OpenPath(const std::string& path, Access access) override;
+  bool CloseDevice(DeviceHandle handle) override;
+
+  // VersionNumber is set to 0: the hidraw interface does not report it.
+  bool GetAttributes(DeviceHandle handle, HidAttributes& attributes) override;
+  PreparsedData GetPreparsedData(DeviceHandle handle) override;
+  void FreePreparsedData(PreparsedData data) override;
+  // Fills UsagePage, Usage and the three report lengths from the report
+  // descriptor; the per-item counts stay 0, nothing of this system reads them.
+  std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) override;
+
+  bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) override;
+  bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) override;
+
+  EventHandle CreateReadEvent() override;
+  void CloseEvent(EventHandle event) override;
+
+ private:
+  // The fd of an open handle that may move feature reports; nullopt for a
+  // handle this host did not open or opened query-only.
+  std::optional<int> FeatureFd(DeviceHandle handle) const;
+
+  std::filesystem::path class_dir_;
+  std::filesystem::path dev_dir_;
+  std::unique_ptr<HidrawKernel> kernel_;
+  std::map<DeviceListHandle, std::vector<std::string>> lists_;
+  std::map<DeviceHandle, Access> devices_;  // fd -> how it was opened
+  std::map<PreparsedData, std::vector<std::uint8_t>> descriptors_;
+  std::set<EventHandle> events_;
+  std::intptr_t next_id_ = 1;  // for lists and preparsed data
+};
+
+}  // namespace hidhost

@@ -1,0 +1,432 @@
+// The backend's rules on top of the kernel calls, with a stand-in kernel
+// that plays hidraw nodes this machine does not have.
+
+#include "hidhost/hidraw_host.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hidhost {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct FakeNode {
+  hidraw_devinfo info{};
+  Bytes descriptor;
+  int descriptor_size = -1;  // what HIDIOCGRDESCSIZE reports; -1: the descriptor's size
+  Bytes answer;              // bytes a get-feature delivers
+  int feature_result = -1;   // byte count the feature ioctls return; -1: all asked
+  int error = 0;             // errno every ioctl fails with (ENODEV once unplugged)
+};
+
+// What the stand-in kernel saw; shared with the test, which outlives the host.
+struct KernelState {
+  std::map<std::string, FakeNode> nodes;
+  std::map<int, std::string> open;  // fd -> path
+  std::vector<int> open_flags;
+  std::vector<int> closed;
+  std::vector<Bytes> set_reports;
+  int get_calls = 0;
+  int descriptor_calls = 0;
+  int next_fd = 40;
+};
+
+class FakeKernel : public HidrawKernel {
+ public:
+  explicit FakeKernel(std::shared_ptr<KernelState> state) : state_(std::move(state)) {}
+
+  int Open(const std::string& path, int flags) override {
+    state_->open_flags.push_back(flags);
+    if (!state_->nodes.contains(path)) return Fail(ENOENT);
+    const int fd = state_->next_fd++;
+    state_->open[fd] = path;
+    return fd;
+  }
+  int Close(int fd) override {
+    state_->closed.push_back(fd);
+    return state_->open.erase(fd) == 1 ? 0 : Fail(EBADF);
+  }
+  int GetRawInfo(int fd, hidraw_devinfo& info) override {
+    FakeNode* node = Node(fd);
+    if (node == nullptr) return -1;
+    info = node->info;
+    return 0;
+  }
+  int GetDescriptorSize(int fd, int& size) override {
+    FakeNode* node = Node(fd);
+    if (node == nullptr) return -1;
+    size = node->descriptor_size >= 0 ? node->descriptor_size
+                                      : static_cast<int>(node->descriptor.size());
+    return 0;
+  }
+  int GetDescriptor(int fd, hidraw_report_descriptor& descriptor) override {
+    ++state_->descriptor_calls;
+    FakeNode* node = Node(fd);
+    if (node == nullptr) return -1;
+    std::copy_n(node->descriptor.begin(), std::min<std::size_t>(descriptor.size,
+                                                                node->descriptor.size()),
+                descriptor.value);
+    return 0;
+  }
+  int SetFeature(int fd, std::span<const std::uint8_t> report) override {
+    state_->set_reports.emplace_back(report.begin(), report.end());
+    FakeNode* node = Node(fd);
+    if (node == nullptr) return -1;
+    return node->feature_result >= 0 ? node->feature_result : static_cast<int>(report.size());
+  }
+  int GetFeature(int fd, std::span<std::uint8_t> report) override {
+    ++state_->get_calls;
+    FakeNode* node = Node(fd);
+    if (node == nullptr) return -1;
+    std::copy_n(node->answer.begin(), std::min(report.size(), node->answer.size()),
+                report.begin());
+    return node->feature_result >= 0 ? node->feature_result : static_cast<int>(report.size());
+  }
+
+ private:
+  static int Fail(int error) {
+    errno = error;
+    return -1;
+  }
+  FakeNode* Node(int fd) {
+    const auto open = state_->open.find(fd);
+    if (open == state_->open.end()) {
+      errno = EBADF;
+      return nullptr;
+    }
+    FakeNode& node = state_->nodes.at(open->second);
+    if (node.error != 0) {
+      errno = node.error;
+      return nullptr;
+    }
+    return &node;
+  }
+
+  std::shared_ptr<KernelState> state_;
+};
+
+// The reader's descriptor: vendor page, no report IDs, 130 feature bytes.
+const Bytes kReaderDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00,
+                                 0x26, 0xFF, 0x00, 0x75, 0x08, 0x96, 0x82, 0x00, 0x09,
+                                 0x02, 0xB1, 0x02, 0xC0};
+
+constexpr const char* kReaderPath = "/dev/hidraw3";
+
+class HidrawHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hidraw_host_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    class_dir_ = root_ / "sys" / "class" / "hidraw";
+    fs::create_directories(class_dir_);
+
+    FakeNode reader;
+    reader.info.vendor = 0x1209;
+    reader.info.product = 0x0001;
+    reader.descriptor = kReaderDescriptor;
+    state_->nodes[kReaderPath] = reader;
+    host_ = std::make_unique<HidrawHost>(class_dir_, root_ / "dev",
+                                         std::make_unique<FakeKernel>(state_));
+  }
+  void TearDown() override {
+    host_.reset();
+    fs::remove_all(root_);
+  }
+
+  FakeNode& Reader() { return state_->nodes.at(kReaderPath); }
+
+  fs::path root_;
+  fs::path class_dir_;
+  std::shared_ptr<KernelState> state_ = std::make_shared<KernelState>();
+  std::unique_ptr<HidrawHost> host_;
+};
+
+TEST_F(HidrawHostTest, ListsTheClassFolderAsDevicePaths) {
+  for (const char* name : {"hidraw10", "hidraw0", "hidraw2", "input5"}) {
+    fs::create_directory(class_dir_ / name);
+  }
+  const DeviceListHandle list = host_->OpenDeviceList();
+  ASSERT_NE(list, kInvalidDeviceList);
+  const std::string dev = (root_ / "dev").string();
+  const char* expected[] = {"/hidraw0", "/hidraw2", "/hidraw10"};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(host_->EnumerateInterface(list, i), EnumResult::Ok);
+    EXPECT_EQ(host_->GetInterfacePath(list, i), dev + expected[i]);
+  }
+  EXPECT_EQ(host_->EnumerateInterface(list, 3), EnumResult::NoMoreItems);
+  EXPECT_EQ(host_->EnumerateInterface(list, 1000), EnumResult::NoMoreItems);
+  EXPECT_EQ(host_->GetInterfacePath(list, 3), std::nullopt);
+  host_->DestroyDeviceList(list);
+  EXPECT_EQ(host_->EnumerateInterface(list, 0), EnumResult::Failed);
+}
+
+TEST_F(HidrawHostTest, ListIsASnapshotAndVanishedEntriesHaveNoPath) {
+  fs::create_directory(class_dir_ / "hidraw0");
+  fs::create_directory(class_dir_ / "hidraw1");
+  const DeviceListHandle list = host_->OpenDeviceList();
+  fs::remove(class_dir_ / "hidraw0");
+  fs::create_directory(class_dir_ / "hidraw7");
+
+  EXPECT_EQ(host_->EnumerateInterface(list, 0), EnumResult::Ok);
+  EXPECT_EQ(host_->GetInterfacePath(list, 0), std::nullopt);
+  EXPECT_EQ(host_->GetInterfacePath(list, 1), (root_ / "dev" / "hidraw1").string());
+  EXPECT_EQ(host_->EnumerateInterface(list, 2), EnumResult::NoMoreItems);
+}
+
+TEST_F(HidrawHostTest, ListFailures) {
+  EXPECT_EQ(host_->EnumerateInterface(12345, 0), EnumResult::Failed);
+  EXPECT_EQ(host_->GetInterfacePath(12345, 0), std::nullopt);
+
+  // No hidraw driver loaded: an empty list, not a failure.
+  HidrawHost without_driver(root_ / "missing", root_ / "dev", std::make_unique<FakeKernel>(state_));
+  const DeviceListHandle empty = without_driver.OpenDeviceList();
+  ASSERT_NE(empty, kInvalidDeviceList);
+  EXPECT_EQ(without_driver.EnumerateInterface(empty, 0), EnumResult::NoMoreItems);
+
+  std::ofstream(root_ / "file") << "x";
+  HidrawHost unreadable(root_ / "file", root_ / "dev", std::make_unique<FakeKernel>(state_));
+  EXPECT_EQ(unreadable.OpenDeviceList(), kInvalidDeviceList);
+}
+
+TEST_F(HidrawHostTest, OpensReadWriteOrReadOnly) {
+  const DeviceHandle rw = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  const DeviceHandle query = host_->OpenPath(kReaderPath, Access::QueryOnly);
+  EXPECT_NE(rw, kInvalidHandle);
+  EXPECT_NE(query, kInvalidHandle);
+  EXPECT_EQ(state_->open_flags, (std::vector<int>{O_RDWR | O_CLOEXEC, O_RDONLY | O_CLOEXEC}));
+  EXPECT_EQ(host_->OpenPath("/dev/hidraw99", Access::QueryOnly), kInvalidHandle);
+}
+
+TEST_F(HidrawHostTest, AttributesReadSignedIdentifiersAsUnsigned) {
+  struct Case {
+    std::int16_t vendor, product;
+    std::uint16_t vendor_id, product_id;
+  };
+  const Case cases[] = {
+      {0x1209, 0x0001, 0x1209, 0x0001},
+      {static_cast<std::int16_t>(0x8086), static_cast<std::int16_t>(0xFFFF), 0x8086, 0xFFFF},
+      {-32768, 0x7FFF, 0x8000, 0x7FFF},
+  };
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::QueryOnly);
+  for (const Case& c : cases) {
+    Reader().info.vendor = c.vendor;
+    Reader().info.product = c.product;
+    HidAttributes attributes;
+    attributes.Size = 12;
+    attributes.VersionNumber = 0x1234;
+    ASSERT_TRUE(host_->GetAttributes(handle, attributes));
+    EXPECT_EQ(attributes.Size, 12u);
+    EXPECT_EQ(attributes.VendorID, c.vendor_id);
+    EXPECT_EQ(attributes.ProductID, c.product_id);
+    EXPECT_EQ(attributes.VersionNumber, 0);
+  }
+}
+
+TEST_F(HidrawHostTest, CapsComeFromTheReportDescriptor) {
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::QueryOnly);
+  const PreparsedData data = host_->GetPreparsedData(handle);
+  ASSERT_NE(data, kNoPreparsedData);
+  HidCaps caps;
+  ASSERT_EQ(host_->GetCaps(data, caps), kHidpStatusSuccess);
+  EXPECT_EQ(caps.UsagePage, 0xFF00);
+  EXPECT_EQ(caps.Usage, 0x01);
+  EXPECT_EQ(caps.FeatureReportByteLength, 131);
+  EXPECT_EQ(caps.InputReportByteLength, 0);
+  EXPECT_EQ(caps.OutputReportByteLength, 0);
+
+  // The preparsed data is a copy: it outlives the handle and the device.
+  EXPECT_TRUE(host_->CloseDevice(handle));
+  Reader().descriptor.clear();
+  HidCaps again;
+  EXPECT_EQ(host_->GetCaps(data, again), kHidpStatusSuccess);
+  EXPECT_EQ(again.FeatureReportByteLength, 131);
+
+  host_->FreePreparsedData(data);
+  HidCaps untouched;
+  untouched.FeatureReportByteLength = 77;
+  EXPECT_EQ(host_->GetCaps(data, untouched), kHidpStatusInvalidPreparsedData);
+  EXPECT_EQ(untouched.FeatureReportByteLength, 77);
+}
+
+TEST_F(HidrawHostTest, MalformedDescriptorGivesInvalidPreparsedData) {
+  Reader().descriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x96, 0x82};
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  const PreparsedData data = host_->GetPreparsedData(handle);
+  ASSERT_NE(data, kNoPreparsedData);
+  HidCaps caps;
+  caps.FeatureReportByteLength = 77;
+  EXPECT_EQ(host_->GetCaps(data, caps), kHidpStatusInvalidPreparsedData);
+  EXPECT_EQ(caps.FeatureReportByteLength, 77);
+}
+
+TEST_F(HidrawHostTest, DescriptorSizeBeyondTheKernelLimitIsRefused) {
+  Reader().descriptor_size = 4097;
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  EXPECT_EQ(host_->GetPreparsedData(handle), kNoPreparsedData);
+  EXPECT_EQ(state_->descriptor_calls, 0);
+}
+
+TEST_F(HidrawHostTest, FeatureReportsMoveOnlyWhenTheWholeLengthDoes) {
+  struct Case {
+    const char* name;
+    int kernel_result;  // -1: all bytes
+    int error;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"whole report", -1, 0, true},
+      {"short transfer", 5, 0, false},
+      {"nothing moved", 0, 0, false},
+      {"unplugged", -1, ENODEV, false},
+      {"device refuses", -1, EPIPE, false},
+  };
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader().feature_result = c.kernel_result;
+    Reader().error = c.error;
+    Reader().answer = Bytes(9, 0x5A);
+    const Bytes sent = {0x00, 0x40, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
+    EXPECT_EQ(host_->SetFeature(handle, sent), c.ok);
+    EXPECT_EQ(state_->set_reports.back(), sent);
+    Bytes received(9, 0x00);
+    EXPECT_EQ(host_->GetFeature(handle, received), c.ok);
+  }
+  EXPECT_EQ(state_->get_calls, 5);
+}
+
+TEST_F(HidrawHostTest, GetFeatureFillsTheCallersBuffer) {
+  Reader().answer = {0x00, 0x60, 0x11, 0x22};
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  Bytes report = {0x00, 0x00, 0x00, 0x00};
+  ASSERT_TRUE(host_->GetFeature(handle, report));
+  EXPECT_EQ(report, Reader().answer);
+}
+
+TEST_F(HidrawHostTest, QueryOnlyHandleReadsAttributesButMovesNoReports) {
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::QueryOnly);
+  HidAttributes attributes;
+  EXPECT_TRUE(host_->GetAttributes(handle, attributes));
+  const PreparsedData data = host_->GetPreparsedData(handle);
+  EXPECT_NE(data, kNoPreparsedData);
+  host_->FreePreparsedData(data);
+
+  Bytes report(131, 0x00);
+  EXPECT_FALSE(host_->SetFeature(handle, report));
+  EXPECT_FALSE(host_->GetFeature(handle, report));
+  EXPECT_TRUE(state_->set_reports.empty());
+  EXPECT_EQ(state_->get_calls, 0);
+}
+
+TEST_F(HidrawHostTest, ReportLengthsNoIoctlCanCarryAreRefused) {
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  Bytes empty;
+  Bytes too_long(kMaxFeatureReportBytes + 1, 0x00);
+  EXPECT_FALSE(host_->SetFeature(handle, empty));
+  EXPECT_FALSE(host_->GetFeature(handle, empty));
+  EXPECT_FALSE(host_->SetFeature(handle, too_long));
+  EXPECT_FALSE(host_->GetFeature(handle, too_long));
+  EXPECT_TRUE(state_->set_reports.empty());
+  EXPECT_EQ(state_->get_calls, 0);
+
+  Bytes longest(kMaxFeatureReportBytes, 0x00);
+  EXPECT_TRUE(host_->SetFeature(handle, longest));
+  EXPECT_TRUE(host_->GetFeature(handle, longest));
+}
+
+TEST_F(HidrawHostTest, UnplugMakesEveryCallOnTheHandleFail) {
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  Reader().error = ENODEV;
+  HidAttributes attributes;
+  EXPECT_FALSE(host_->GetAttributes(handle, attributes));
+  EXPECT_EQ(host_->GetPreparsedData(handle), kNoPreparsedData);
+  Bytes report(9, 0x00);
+  EXPECT_FALSE(host_->SetFeature(handle, report));
+  EXPECT_FALSE(host_->GetFeature(handle, report));
+  EXPECT_TRUE(host_->CloseDevice(handle));
+}
+
+TEST_F(HidrawHostTest, HandlesItDidNotOpenAreLeftAlone) {
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  ASSERT_TRUE(host_->CloseDevice(handle));
+  const DeviceHandle stranger = 7;
+  for (const DeviceHandle h : {handle, stranger, kInvalidHandle}) {
+    HidAttributes attributes;
+    Bytes report(9, 0x00);
+    EXPECT_FALSE(host_->GetAttributes(h, attributes));
+    EXPECT_EQ(host_->GetPreparsedData(h), kNoPreparsedData);
+    EXPECT_FALSE(host_->SetFeature(h, report));
+    EXPECT_FALSE(host_->GetFeature(h, report));
+    EXPECT_FALSE(host_->CloseDevice(h));
+  }
+  EXPECT_EQ(state_->closed, std::vector<int>{static_cast<int>(handle)});
+}
+
+TEST_F(HidrawHostTest, DestroyingTheHostClosesWhatIsStillOpen) {
+  const DeviceHandle first = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  const DeviceHandle second = host_->OpenPath(kReaderPath, Access::QueryOnly);
+  host_->CloseDevice(first);
+  host_.reset();
+  EXPECT_EQ(state_->closed, (std::vector<int>{static_cast<int>(first),
+                                              static_cast<int>(second)}));
+  EXPECT_TRUE(state_->open.empty());
+}
+
+bool FdIsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+TEST_F(HidrawHostTest, ReadEventsAreUnsignalledEventFds) {
+  const EventHandle first = host_->CreateReadEvent();
+  const EventHandle second = host_->CreateReadEvent();
+  ASSERT_NE(first, kNoEvent);
+  ASSERT_NE(second, kNoEvent);
+  EXPECT_NE(first, second);
+  pollfd poll_fd{static_cast<int>(first), POLLIN, 0};
+  EXPECT_EQ(::poll(&poll_fd, 1, 0), 0);
+  EXPECT_EQ(::fcntl(static_cast<int>(first), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+
+  host_->CloseEvent(first);
+  EXPECT_FALSE(FdIsOpen(static_cast<int>(first)));
+  EXPECT_TRUE(FdIsOpen(static_cast<int>(second)));
+}
+
+TEST_F(HidrawHostTest, CloseEventLeavesForeignDescriptorsOpen) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  host_->CloseEvent(pipe_fds[0]);
+  EXPECT_TRUE(FdIsOpen(pipe_fds[0]));
+  ::close(pipe_fds[0]);
+  ::close(pipe_fds[1]);
+}
+
+TEST_F(HidrawHostTest, EventOnDescriptorZeroIsMovedAway) {
+  const int saved_stdin = ::dup(0);
+  ASSERT_GE(saved_stdin, 0);
+  ::close(0);
+  const EventHandle event = host_->CreateReadEvent();
+  const bool zero_free = !FdIsOpen(0);
+  ::dup2(saved_stdin, 0);
+  ::close(saved_stdin);
+
+  EXPECT_NE(event, kNoEvent);
+  EXPECT_TRUE(zero_free);
+  EXPECT_TRUE(FdIsOpen(static_cast<int>(event)));
+  host_->CloseEvent(event);
+}
+
+}  // namespace
+}  // namespace hidhost
