@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -14,8 +16,10 @@ class TempFolder {
  public:
   TempFolder() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    // A random part keeps runs from different build folders apart.
     path_ = std::filesystem::temp_directory_path() /
-            ("keytext_tests_" + std::string(test->test_suite_name()) + "_" + test->name());
+            ("keytext_tests_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+             std::to_string(std::random_device{}()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
