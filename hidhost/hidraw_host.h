@@ -6,11 +6,13 @@
 // feature reports from HIDIOCSFEATURE / HIDIOCGFEATURE.
 
 #include <linux/hidraw.h>
+#include <linux/ioctl.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -44,8 +46,8 @@ inline constexpr const char* kSysfsHidrawClass = "/sys/class/hidraw";
 inline constexpr const char* kDevFolder = "/dev";
 
 // The longest feature report one ioctl can carry: its length is encoded in
-// the 14-bit size field of the request number.
-inline constexpr std::size_t kMaxFeatureReportBytes = (1u << 14) - 1;
+// the size field of the request number.
+inline constexpr std::size_t kMaxFeatureReportBytes = _IOC_SIZEMASK;
 
 class HidrawHost : public HidHost {
  public:
