@@ -1,0 +1,58 @@
+#include "protocol/card_settings.h"
+
+#include <array>
+
+namespace protocol {
+
+namespace {
+
+constexpr std::array<std::string_view, kCardTextCount> kCardTextNames{
+    "package prefix",         "package suffix",
+    "track 1 prefix",         "track 1 suffix",
+    "track 2 prefix",         "track 2 suffix",
+    "track 3 prefix",         "track 3 suffix",
+    "delimiter after a good read", "delimiter after a failed read",
+    "track 1 error message",  "track 2 error message",
+    "track 3 error message",
+};
+
+std::uint8_t SelectionByte(int selection) {
+  return selection < 0 ? 0 : static_cast<std::uint8_t>(selection);
+}
+
+std::uint8_t SentinelByte(const std::string& sentinel) {
+  return sentinel.empty() ? 0 : static_cast<std::uint8_t>(sentinel.front());
+}
+
+}  // namespace
+
+std::string_view CardTextSettingName(int index) {
+  return kCardTextNames.at(static_cast<std::size_t>(index));
+}
+
+SendResult SendCardText(CommandContext& context, int index, std::string_view rawText) {
+  const SendResult begun = BeginCommand(context);
+  if (begun != SendResult::Sent) return begun;
+  const Frame frame = CommandFrame(context);
+  frame[kGroupOffset] = CMD_CARD_TEXT;
+  frame[kIndexOffset] = static_cast<std::uint8_t>(index);
+  WriteTextField(frame, rawText);
+  return SendCommandBuffer(context);
+}
+
+SendResult SendCardDecode(CommandContext& context, const DecodeSettings& settings) {
+  const SendResult begun = BeginCommand(context);
+  if (begun != SendResult::Sent) return begun;
+  const Frame frame = CommandFrame(context);
+  frame[kGroupOffset] = CMD_CARD_DECODE;
+  const std::array<std::uint8_t, 10> parameters{
+      SelectionByte(settings.tk1Mode), SelectionByte(settings.tk2Mode),
+      SelectionByte(settings.tk3Mode), SentinelByte(settings.tk1Ss),
+      SentinelByte(settings.tk1Es),    SentinelByte(settings.tk2Ss),
+      SentinelByte(settings.tk2Es),    SentinelByte(settings.tk3Ss),
+      SentinelByte(settings.tk3Es),    SelectionByte(settings.outputOrder)};
+  std::copy(parameters.begin(), parameters.end(), frame.begin() + kLengthOffset);
+  return SendCommandBuffer(context);
+}
+
+}  // namespace protocol

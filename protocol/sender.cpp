@@ -1,0 +1,48 @@
+#include "protocol/sender.h"
+
+#include <span>
+
+namespace protocol {
+
+namespace {
+// Whether the buffer can carry one whole feature report of the open reader.
+bool BufferHoldsReport(const CommandContext& context) {
+  return context.commandBuffer.size() >= context.link.FeatureReportLength();
+}
+}  // namespace
+
+SendResult BeginCommand(CommandContext& context) {
+  if (!context.link.EnsureReaderOpen(context.onReaderLost)) {
+    return context.link.IsOpen() ? SendResult::SetupFailed : SendResult::ReaderLost;
+  }
+  const std::size_t length = context.link.FeatureReportLength();
+  if (length == 0) return SendResult::NoReportLength;
+  if (length < kFrameLength) return SendResult::ReportTooShort;
+  if (!BufferHoldsReport(context)) return SendResult::BufferTooShort;
+  ClearCommandBuffer(context.commandBuffer);
+  return SendResult::Sent;
+}
+
+Frame CommandFrame(CommandContext& context) {
+  return Frame(context.commandBuffer.data(), kFrameLength);
+}
+
+SendResult SendCommandBuffer(CommandContext& context) {
+  if (!BufferHoldsReport(context)) return SendResult::BufferTooShort;
+  const std::span<const std::uint8_t> report(context.commandBuffer.data(),
+                                             context.link.FeatureReportLength());
+  if (context.link.SetFeature(report)) return SendResult::Sent;
+  context.link.CloseReader();
+  return SendResult::Refused;
+}
+
+std::string ReportTooShortMessage(int length) {
+  const std::string advice = " Attach a reader of the supported model and press \"Refresh\".";
+  if (length <= 0) {
+    return "The reader reports no feature report length, so no command can be sent to it." + advice;
+  }
+  return "The reader's feature reports are " + std::to_string(length) +
+         " bytes long, but its commands need " + std::to_string(kFrameLength) + " bytes." + advice;
+}
+
+}  // namespace protocol

@@ -1,0 +1,69 @@
+#pragma once
+
+// The senders' test bench: an emulated reader on the simulated bus, the
+// reader link with a wait that only records, and a command buffer created as
+// the connect step creates it.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "build_config.h"
+#include "protocol/sender.h"
+#include "readersim/simulated_bus.h"
+
+namespace protocol::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A 131-byte frame: `head` from byte 0, then `text`, zeros after.
+inline Bytes Frame131(std::initializer_list<std::uint8_t> head, std::string_view text = {}) {
+  Bytes frame(131, 0);
+  std::size_t at = 0;
+  for (const std::uint8_t byte : head) frame[at++] = byte;
+  for (const char c : text) frame[at++] = static_cast<std::uint8_t>(c);
+  return frame;
+}
+
+// The emulated reader, or one like it whose feature reports have another length.
+inline readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength) {
+  readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
+  if (featureLength == 131) return sim;
+  sim.bus = std::make_shared<hidhost::SimHidBus>();
+  hidhost::SimDeviceConfig config;
+  config.path = "sim:short";
+  config.attributes = {12, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID, 0x0100};
+  config.caps.FeatureReportByteLength = featureLength;
+  config.device = sim.reader;
+  sim.place = sim.bus->AddDevice(config);
+  return sim;
+}
+
+struct ReaderRig {
+  explicit ReaderRig(std::uint16_t featureLength = 131) : sim(MakeBus(featureLength)) {}
+
+  // The connect step: a fresh search and a zeroed buffer one report long.
+  // The log and the recorded waits start empty afterwards.
+  void Connect() {
+    link.ResetReaderConnection();
+    link.OpenReader();
+    commandBuffer.assign(link.FeatureReportLength(), 0);
+    sim.bus->ClearLog();
+    waits.clear();
+  }
+
+  std::vector<Bytes> SentReports() const { return sim.bus->SetFeatureReports(); }
+  void Unplug() { sim.bus->SetPresent(sim.place, false); }
+  readersim::EmulatedReader& Reader() { return *sim.reader; }
+
+  readersim::SimulatedReaderBus sim;
+  std::vector<double> waits;
+  readerlink::ReaderLink link{sim.bus, [this](double ms) { waits.push_back(ms); },
+                              buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
+  std::vector<std::uint8_t> commandBuffer;
+  int readerLostCalls = 0;
+  CommandContext context{link, commandBuffer, [this] { ++readerLostCalls; }};
+};
+
+}  // namespace protocol::testing

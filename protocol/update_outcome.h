@@ -1,0 +1,36 @@
+#pragma once
+
+// What "Update" tells the operator: "MSR Updated." only when every frame
+// reached the reader; otherwise which settings were not written and what to
+// do about it.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "protocol/card_settings.h"
+#include "protocol/sender.h"
+
+namespace protocol {
+
+// The result of each step of one "Update", in send order.
+struct UpdateResults {
+  // The language download; nullopt when it sent nothing because the key code
+  // file was invalid.
+  std::optional<SendResult> language;
+  // nullopt: not attempted, because the reader was lost before.
+  std::array<std::optional<SendResult>, kCardTextCount> cardTexts;
+  std::optional<SendResult> decode;
+  // The reader's feature report length, for the message about short reports.
+  std::uint16_t featureReportLength = 0;
+};
+
+struct UpdateOutcome {
+  std::string infoText;  // for the information line
+  bool warning = false;  // whether a warning box must tell the operator (with infoText)
+};
+
+UpdateOutcome DescribeUpdate(const UpdateResults& results);
+
+}  // namespace protocol
