@@ -1,6 +1,8 @@
 #include "protocol/update_outcome.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace protocol {

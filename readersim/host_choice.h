@@ -1,0 +1,20 @@
+#pragma once
+
+// Which HID access the programs run on: the simulated reader or the
+// machine's real devices.
+
+#include <memory>
+
+#include "hidhost/hid_host.h"
+
+namespace readersim {
+
+// The environment variable that asks for the simulated reader when it is "1".
+inline constexpr const char* kSimulatedReaderVariable = "MSR_SIMULATED_READER";
+
+// The simulated bus with one emulated reader when `simulatedReaderRequested`
+// is set or MSR_SIMULATED_READER is "1"; otherwise the platform's HID access.
+// Either way feature reports are traced when MSR_TRACE_FILE names a file.
+std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested);
+
+}  // namespace readersim
