@@ -1,0 +1,267 @@
+#include "app/classic_text_box.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextCursor>
+
+#include "app/code_page_text.h"
+#include "keytext/code_page.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kEnterCode = 13;
+// Control Pictures block: a visible stand-in for a control character.
+constexpr char16_t kControlPictures = 0x2400;
+constexpr char16_t kDeletePicture = 0x2421;
+
+bool LineBreakAt(std::string_view text, std::size_t i) {
+  return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n';
+}
+
+// One shown character per character of the text, except that a CR LF pair shows as one line
+// break. Control characters other than the tab (a lone CR or LF among them) show as their
+// pictures, so the caret mapping below stays one to one.
+QString DisplayForm(std::string_view text) {
+  QString shown;
+  shown.reserve(static_cast<qsizetype>(text.size()));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (LineBreakAt(text, i)) {
+      shown += QChar(u'\n');
+      ++i;
+    } else if (byte < 0x20 && byte != '\t') {
+      shown += QChar(static_cast<char16_t>(kControlPictures + byte));
+    } else if (byte == 0x7F) {
+      shown += QChar(kDeletePicture);
+    } else {
+      // Every character of the code page lies in the Basic Multilingual Plane.
+      shown += QChar(static_cast<char16_t>(keytext::DecodeByte(byte)));
+    }
+  }
+  return shown;
+}
+
+// The shown position of a character index; an index between CR and LF counts as before them.
+int ShownPosition(std::string_view text, std::size_t index) {
+  int shown = 0;
+  std::size_t i = 0;
+  while (i < index && i < text.size()) {
+    if (LineBreakAt(text, i)) {
+      if (i + 1 == index) break;
+      i += 2;
+    } else {
+      ++i;
+    }
+    ++shown;
+  }
+  return shown;
+}
+
+std::size_t CharacterIndex(std::string_view text, int shownPosition) {
+  std::size_t i = 0;
+  for (int shown = 0; shown < shownPosition && i < text.size(); ++shown) {
+    i += LineBreakAt(text, i) ? 2 : 1;
+  }
+  return i;
+}
+
+// Editing shortcuts that the classic box does not have.
+bool IsUnsupportedEdit(const QKeyEvent* event) {
+  return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+         event->matches(QKeySequence::DeleteStartOfWord) ||
+         event->matches(QKeySequence::DeleteEndOfWord) ||
+         event->matches(QKeySequence::DeleteEndOfLine) ||
+         event->matches(QKeySequence::DeleteCompleteLine);
+}
+
+}  // namespace
+
+ClassicTextBox::ClassicTextBox(Lines lines, std::size_t maxLength, QWidget* parent)
+    : QPlainTextEdit(parent), lines_(lines), maxLength_(maxLength) {
+  // The widget only shows and selects; every change goes through the rules in this class.
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setAttribute(Qt::WA_InputMethodEnabled, true);
+  setUndoRedoEnabled(false);
+  setAcceptDrops(false);
+  setTabChangesFocus(true);
+  // Right-button events reach the box itself, so the release is seen before the edit menu opens.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (lines_ == Lines::Multi) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  } else {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+}
+
+void ClassicTextBox::SetText(std::string_view text) {
+  ApplyEdit(keytext::SetProgramText(text, maxLength_));
+}
+
+void ClassicTextBox::ApplyEdit(const keytext::TextEdit& edit) {
+  text_ = keytext::CutToLimit(edit.text, maxLength_);
+  const std::size_t caret = std::min(edit.caret, text_.size());
+  Render(caret, caret);
+}
+
+std::size_t ClassicTextBox::SelStart() const {
+  return CharacterIndex(text_, textCursor().selectionStart());
+}
+
+std::size_t ClassicTextBox::SelLength() const {
+  return CharacterIndex(text_, textCursor().selectionEnd()) - SelStart();
+}
+
+void ClassicTextBox::SetSelection(std::size_t start, std::size_t length) {
+  const std::size_t anchor = std::min(start, text_.size());
+  Render(anchor, std::min(anchor + length, text_.size()));
+}
+
+void ClassicTextBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    Paste();
+  } else if (event->matches(QKeySequence::Cut)) {
+    CutSelection();
+  } else if (event->matches(QKeySequence::Copy)) {
+    CopySelection();
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    selectAll();
+  } else if (IsUnsupportedEdit(event)) {
+    // Consumed: the box has no undo and no word deletion.
+  } else if (event->key() == Qt::Key_Backspace) {
+    DeleteBackward();
+  } else if (event->key() == Qt::Key_Delete) {
+    DeleteForward();
+  } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    TypeEnter();
+  } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+    TypeKey(event->text());
+  } else {
+    // Caret movement and selection: the widget cannot change the text itself.
+    QPlainTextEdit::keyPressEvent(event);
+  }
+}
+
+void ClassicTextBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty()) TypeQString(event->commitString());
+  event->accept();
+}
+
+void ClassicTextBox::mouseReleaseEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseReleaseEvent(event);
+  emit mouseReleased(event->button());
+  if (event->button() == Qt::RightButton) ShowEditMenu(event->globalPosition().toPoint());
+}
+
+void ClassicTextBox::TypeBytes(std::string_view typed) {
+  const std::size_t start = SelStart();
+  const keytext::TextEdit edit = keytext::TypeText(text_, start, SelLength(), typed, maxLength_);
+  if (!typed.empty() && edit.caret == start && edit.text == text_) {
+    QApplication::beep();  // the box is full
+    return;
+  }
+  text_ = edit.text;
+  Render(edit.caret, edit.caret);
+}
+
+void ClassicTextBox::TypeQString(const QString& typed) {
+  const std::optional<std::string> bytes = ToCodePage(typed);
+  if (!bytes) {
+    QApplication::beep();  // a character the reader's code page cannot carry
+    return;
+  }
+  std::string text = keytext::NormalizeLineBreaks(*bytes);
+  if (lines_ == Lines::Single) text = text.substr(0, text.find('\r'));
+  TypeBytes(text);
+}
+
+void ClassicTextBox::TypeKey(const QString& typed) {
+  const std::optional<std::string> bytes = ToCodePage(typed);
+  if (bytes && bytes->size() == 1 && keyPressFilter_ &&
+      keyPressFilter_(static_cast<std::uint8_t>((*bytes)[0]))) {
+    return;
+  }
+  TypeQString(typed);
+}
+
+void ClassicTextBox::TypeEnter() {
+  if (keyPressFilter_ && keyPressFilter_(kEnterCode)) return;
+  if (lines_ == Lines::Multi) TypeBytes("\r\n");
+}
+
+void ClassicTextBox::DeleteBackward() {
+  const std::size_t start = SelStart();
+  std::size_t length = SelLength();
+  std::size_t from = start;
+  if (length == 0) {
+    if (start == 0) return;
+    length = (start >= 2 && LineBreakAt(text_, start - 2)) ? 2 : 1;
+    from = start - length;
+  }
+  const keytext::TextEdit edit = keytext::TypeText(text_, from, length, "", maxLength_);
+  text_ = edit.text;
+  Render(edit.caret, edit.caret);
+}
+
+void ClassicTextBox::DeleteForward() {
+  const std::size_t start = SelStart();
+  std::size_t length = SelLength();
+  if (length == 0) {
+    if (start >= text_.size()) return;
+    length = LineBreakAt(text_, start) ? 2 : 1;
+  }
+  const keytext::TextEdit edit = keytext::TypeText(text_, start, length, "", maxLength_);
+  text_ = edit.text;
+  Render(edit.caret, edit.caret);
+}
+
+void ClassicTextBox::CopySelection() const {
+  if (SelLength() == 0) return;
+  QGuiApplication::clipboard()->setText(ToQString(std::string_view(text_).substr(SelStart(), SelLength())));
+}
+
+void ClassicTextBox::CutSelection() {
+  if (SelLength() == 0) return;
+  CopySelection();
+  TypeBytes("");
+}
+
+void ClassicTextBox::Paste() {
+  const QString pasted = QGuiApplication::clipboard()->text();
+  if (!pasted.isEmpty()) TypeQString(pasted);
+}
+
+void ClassicTextBox::ShowEditMenu(const QPoint& globalPosition) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const bool selected = SelLength() > 0;
+  menu->addAction(tr("Cut"), this, &ClassicTextBox::CutSelection)->setEnabled(selected);
+  menu->addAction(tr("Copy"), this, &ClassicTextBox::CopySelection)->setEnabled(selected);
+  menu->addAction(tr("Paste"), this, &ClassicTextBox::Paste)
+      ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+  menu->addAction(tr("Delete"), this, &ClassicTextBox::DeleteForward)->setEnabled(selected);
+  menu->addSeparator();
+  menu->addAction(tr("Select All"), this, &QPlainTextEdit::selectAll);
+  // Not exec(): the window's own handlers must not run inside a nested event loop.
+  menu->popup(globalPosition);
+}
+
+void ClassicTextBox::Render(std::size_t anchor, std::size_t caret) {
+  setPlainText(DisplayForm(text_));
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(ShownPosition(text_, anchor));
+  cursor.setPosition(ShownPosition(text_, caret), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+
+// The window's text box. It keeps its own text in the single-byte code page with CR LF line
+// breaks (two characters each), holds at most a fixed number of characters (typing stops there,
+// a longer text set by the program is cut) and counts its caret as a character index into that
+// text. The rules themselves live in keytext/text_box_rules.h; this widget applies them to every
+// keystroke, paste and program change, and shows the text through a QPlainTextEdit that never
+// edits anything itself.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QPlainTextEdit>
+
+#include "keytext/text_box_rules.h"
+
+namespace app {
+
+class ClassicTextBox : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  enum class Lines { Single, Multi };
+
+  // maxLength 0 means no limit.
+  ClassicTextBox(Lines lines, std::size_t maxLength, QWidget* parent = nullptr);
+
+  // The text in the code page, line breaks as CR LF.
+  const std::string& Text() const { return text_; }
+  std::size_t MaxLength() const { return maxLength_; }
+
+  // The program sets the text: cut to the limit, caret at the start.
+  void SetText(std::string_view text);
+  // The program sets text and caret at once (a token inserted at the caret, for example); the
+  // text is cut to the limit and the caret kept inside it.
+  void ApplyEdit(const keytext::TextEdit& edit);
+
+  // Caret and selection as character indices into Text().
+  std::size_t SelStart() const;
+  std::size_t SelLength() const;
+  void SetSelection(std::size_t start, std::size_t length);
+
+  // Sees every typed character (Enter as 13) before the box does; returning true consumes it.
+  using KeyPressFilter = std::function<bool(int charCode)>;
+  void SetKeyPressFilter(KeyPressFilter filter) { keyPressFilter_ = std::move(filter); }
+
+ signals:
+  // A mouse button was released over the box (any button).
+  void mouseReleased(Qt::MouseButton button);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Typing: the selection is replaced by as much of typed (code page bytes) as fits.
+  void TypeBytes(std::string_view typed);
+  // Typing Qt text: refused whole when a character has no byte in the code page.
+  void TypeQString(const QString& typed);
+  void TypeKey(const QString& typed);
+  void TypeEnter();
+  void DeleteBackward();
+  void DeleteForward();
+  void CopySelection() const;
+  void CutSelection();
+  void Paste();
+  void ShowEditMenu(const QPoint& globalPosition);
+  // Shows text_ with the given selection (anchor and caret as character indices).
+  void Render(std::size_t anchor, std::size_t caret);
+
+  const Lines lines_;
+  const std::size_t maxLength_;
+  std::string text_;
+  KeyPressFilter keyPressFilter_;
+};
+
+}  // namespace app

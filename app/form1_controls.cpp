@@ -1,0 +1,340 @@
+#include "app/form1_controls.h"
+
+namespace app {
+
+namespace {
+
+using K = ControlKind;
+using F = ControlFont;
+
+constexpr const char* kPanel = "Picture1";
+constexpr const char* kLanguageFrame = "fraLanguage";
+constexpr const char* kIsoFrame = "fraISO";
+constexpr const char* kDecodeFrame = "fraDecodeMode";
+constexpr const char* kEncryptionFrame = "fraDataEncryption";
+constexpr const char* kDisplayFrame = "Frame2";
+
+// Edit box size of the prefix and suffix columns, of the error-message column and of the two
+// delimiter boxes.
+constexpr int kTextWidth = 2535;
+constexpr int kErrorWidth = 1575;
+constexpr int kDelimiterWidth = 3375;
+constexpr int kEditHeight = 615;
+
+ControlSpec Label(std::string name, std::string parent, int x, int y, int width,
+                  std::string caption) {
+  return {std::move(name), K::Label, std::move(parent), x, y, width, 255, std::move(caption)};
+}
+
+ControlSpec Button(std::string name, std::string parent, int x, int y, int width, int height,
+                   std::string caption) {
+  return {std::move(name), K::Button, std::move(parent), x, y, width, height, std::move(caption)};
+}
+
+ControlSpec EditBox(std::string name, int x, int y, int width, F font) {
+  ControlSpec spec{std::move(name), K::MultiLineBox, kPanel, x, y, width, kEditHeight, ""};
+  spec.font = font;
+  spec.limit = 31;
+  return spec;
+}
+
+ControlSpec RawBox(std::string name, int x, int y, int width, F font, std::size_t limit) {
+  ControlSpec spec = EditBox(std::move(name), x, y, width, font);
+  spec.limit = limit;
+  spec.takesFocus = false;
+  return spec;
+}
+
+ControlSpec SentinelBox(std::string name, int x, int y, std::string text) {
+  ControlSpec spec{std::move(name), K::SingleLineBox, kIsoFrame, x, y, 615, 375, std::move(text)};
+  spec.font = F::Large;
+  spec.limit = 1;
+  return spec;
+}
+
+ControlSpec List(std::string name, int y) {
+  ControlSpec spec{std::move(name), K::List, kDecodeFrame, 1440, y, 1935, 360, ""};
+  spec.font = F::Large;
+  return spec;
+}
+
+ControlSpec Option(std::string arrayName, int index, std::string parent, int x, int y, int width,
+                   std::string caption) {
+  ControlSpec spec{ArrayElementName(arrayName, index), K::Option, std::move(parent),
+                   x, y, width, 255, std::move(caption)};
+  spec.index = index;
+  return spec;
+}
+
+// The raw boxes lie beneath the edit boxes at the same place; they come first so the edit boxes
+// cover them.
+void AddCardTextBoxes(std::vector<ControlSpec>& controls) {
+  struct Row {
+    const char* prefix;
+    const char* suffix;
+    const char* error;  // nullptr for the "Package:" row
+    int y;
+  };
+  const Row rows[] = {{"package_prefix", "package_suffix", nullptr, 600},
+                      {"tk1_prefix", "tk1_suffix", "txtTK1ErrMsg", 1320},
+                      {"tk2_prefix", "tk2_suffix", "txtTK2ErrMsg", 2040},
+                      {"tk3_prefix", "tk3_suffix", "txtTK3ErrMsg", 2760}};
+  for (const Row& row : rows) {
+    controls.push_back(RawBox(row.prefix, 1200, row.y, kTextWidth, F::Large, 127));
+    controls.push_back(RawBox(row.suffix, 3840, row.y, kTextWidth, F::Large, 127));
+    if (row.error) controls.push_back(RawBox(row.error, 6480, row.y, kErrorWidth, F::Standard, 31));
+  }
+  controls.push_back(RawBox("txtOKPrefix", 1200, 3960, kDelimiterWidth, F::Standard, 31));
+  controls.push_back(RawBox("txtFailedPrefix", 4680, 3960, kDelimiterWidth, F::Standard, 31));
+
+  controls.push_back(Label("lblPrefix", kPanel, 2160, 240, 855, "Prefix"));
+  controls.push_back(Label("lblSuffix", kPanel, 4560, 240, 855, "Suffix"));
+  controls.push_back(Label("lblErrorMessage", kPanel, 6600, 840, 1335, "Error Message"));
+  const char* rowLabels[] = {"Package:", "TK1:", "TK2:", "TK3:"};
+  const char* rowLabelNames[] = {"lblPackage", "lblTK1", "lblTK2", "lblTK3"};
+  for (int r = 0; r < 4; ++r) {
+    const Row& row = rows[r];
+    controls.push_back(Label(rowLabelNames[r], kPanel, 240, row.y, 855, rowLabels[r]));
+    controls.push_back(EditBox(std::string(row.prefix) + "_01", 1200, row.y, kTextWidth, F::Large));
+    controls.push_back(EditBox(std::string(row.suffix) + "_01", 3840, row.y, kTextWidth, F::Large));
+    if (row.error) {
+      controls.push_back(
+          EditBox(std::string(row.error) + "_01", 6480, row.y, kErrorWidth, F::Standard));
+    }
+  }
+  controls.push_back(Label("lblSucceed", kPanel, 1920, 3600, 855, "Succeed:"));
+  controls.push_back(Label("lblFailed", kPanel, 5760, 3600, 855, "Failed:"));
+  controls.push_back(Label("lblDelimiter", kPanel, 240, 3960, 915, "Delimiter:"));
+  controls.push_back(EditBox("txtOKPrefix_01", 1200, 3960, kDelimiterWidth, F::Standard));
+  controls.push_back(EditBox("txtFailedPrefix_01", 4680, 3960, kDelimiterWidth, F::Standard));
+}
+
+void AddInformationLine(std::vector<ControlSpec>& controls) {
+  controls.push_back(Label("lblLog", kPanel, 240, 4800, 855, "Log::"));
+  ControlSpec info{"info", K::SingleLineBox, kPanel, 1200, 4800, 6855, 1095, ""};
+  info.font = F::Large;
+  info.backColor = 0xE0E0E0;
+  controls.push_back(info);
+}
+
+void AddLanguageFrame(std::vector<ControlSpec>& controls) {
+  controls.push_back({kLanguageFrame, K::Frame, kPanel, 8280, 120, 3615, 1455, "Language"});
+  ControlSpec english = Option("language", 0, kLanguageFrame, 240, 360, 1335, "English");
+  english.checked = true;
+  controls.push_back(english);
+  controls.push_back(Option("language", 1, kLanguageFrame, 1800, 360, 1335, "Others"));
+  ControlSpec keyFile{"txtKeyFile", K::PathBox, kLanguageFrame, 240, 690, 3135, 315, ""};
+  keyFile.tagX = true;
+  keyFile.enabled = false;
+  controls.push_back(keyFile);
+  ControlSpec select = Button("Command15", kLanguageFrame, 2160, 1065, 1215, 315, "Select...");
+  select.tagX = true;
+  select.enabled = false;
+  controls.push_back(select);
+  ControlSpec download = Button("DownLanguage", kLanguageFrame, 240, 1065, 1215, 315, "Update");
+  download.visible = false;
+  controls.push_back(download);
+}
+
+void AddIsoFrame(std::vector<ControlSpec>& controls) {
+  controls.push_back({kIsoFrame, K::Frame, kPanel, 8280, 1680, 3615, 1575, "ISO"});
+  controls.push_back(Label("lblIsoTK1", kIsoFrame, 1080, 300, 615, "TK1"));
+  controls.push_back(Label("lblIsoTK2", kIsoFrame, 1920, 300, 615, "TK2"));
+  controls.push_back(Label("lblIsoTK3", kIsoFrame, 2760, 300, 615, "TK3"));
+  controls.push_back(Label("lblSS", kIsoFrame, 240, 660, 615, "SS:"));
+  controls.push_back(SentinelBox("tk1_ss", 1080, 600, "%"));
+  controls.push_back(SentinelBox("tk2_ss", 1920, 600, ";"));
+  controls.push_back(SentinelBox("tk3_ss", 2760, 600, "+"));
+  controls.push_back(Label("lblES", kIsoFrame, 240, 1140, 615, "ES:"));
+  controls.push_back(SentinelBox("tk1_es", 1080, 1080, "?"));
+  controls.push_back(SentinelBox("tk2_es", 1920, 1080, "?"));
+  controls.push_back(SentinelBox("tk3_es", 2760, 1080, "?"));
+}
+
+void AddDecodeFrame(std::vector<ControlSpec>& controls) {
+  controls.push_back({kDecodeFrame, K::Frame, kPanel, 8280, 3360, 3615, 2655, "Decode Mode"});
+  controls.push_back(Label("lblModeTK1", kDecodeFrame, 240, 420, 1095, "TK1:"));
+  controls.push_back(List("tk1_mode", 360));
+  controls.push_back(Label("lblModeTK2", kDecodeFrame, 240, 960, 1095, "TK2:"));
+  controls.push_back(List("tk2_mode", 900));
+  controls.push_back(Label("lblModeTK3", kDecodeFrame, 240, 1500, 1095, "TK3:"));
+  controls.push_back(List("tk3_mode", 1440));
+  controls.push_back(Label("lblOutputOrder", kDecodeFrame, 240, 2040, 1215, "Output Order:"));
+  controls.push_back(List("output_order", 1980));
+}
+
+void AddButtonRow(std::vector<ControlSpec>& controls) {
+  controls.push_back(Button("Command14", kPanel, 1200, 6120, 1575, 495, "Refresh"));
+  controls.push_back(Button("Command12", kPanel, 2880, 6120, 1575, 495, "Load Settings..."));
+  controls.push_back(Button("Command11", kPanel, 4560, 6120, 1575, 495, "Save Settings..."));
+  controls.push_back(Button("Command_card", kPanel, 6240, 6120, 1575, 495, "Update"));
+  controls.push_back(Button("Command16", kPanel, 8640, 6120, 1575, 495, "ASCII Table..."));
+  controls.push_back(Button("Command13", kPanel, 10320, 6120, 1575, 495, "Exit"));
+  ControlSpec hidden = Button("Command17", kPanel, 360, 6120, 735, 495, "");
+  hidden.visible = false;
+  controls.push_back(hidden);
+}
+
+// Below the client area: on the panel, but never in view.
+void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
+  controls.push_back(
+      {kEncryptionFrame, K::Frame, kPanel, 240, 6960, 7815, 855, "Data Encryption"});
+  controls.push_back(Option("optDataEncription", 1, kEncryptionFrame, 240, 360, 735, "Yes"));
+  ControlSpec no = Option("optDataEncription", 0, kEncryptionFrame, 1080, 360, 735, "No");
+  no.checked = true;
+  controls.push_back(no);
+  controls.push_back(
+      Label("lblEncryptionKey", kEncryptionFrame, 2040, 375, 2175, "Encrption Key (16 chars):"));
+  ControlSpec key{"txtEncryptionKey", K::SingleLineBox, kEncryptionFrame, 4320, 300, 3255, 375, ""};
+  key.font = F::Large;
+  key.limit = 16;
+  controls.push_back(key);
+}
+
+// On the window beneath the covering panel: key numbers, layer texts and special keys.
+void AddKeyProgrammingPanel(std::vector<ControlSpec>& controls) {
+  controls.push_back(Label("lblKeyNumber", "", 120, 120, 1215, "鍵號"));
+  for (int index = 0; index < 128; ++index) {
+    const int row = index / 16;
+    const int column = index % 16;
+    ControlSpec option = Option("Option1", index, "", 120 + column * 600, 390 + row * 270, 600,
+                                std::to_string(index));
+    option.font = F::Small;  // three digits fit beside the indicator
+    controls.push_back(option);
+  }
+
+  controls.push_back(Label("lblLayerUp", "", 120, 2640, 615, "第2層"));
+  ControlSpec checkUp{"Checkup", K::CheckBox, "", 780, 2625, 300, 285, ""};
+  checkUp.checked = true;
+  controls.push_back(checkUp);
+  ControlSpec textUp{"TextUp", K::MultiLineBox, "", 120, 2940, 4815, 735, ""};
+  textUp.limit = 127;
+  controls.push_back(textUp);
+  controls.push_back(Label("lblLayerDown", "", 5040, 2640, 615, "第1層"));
+  ControlSpec checkDown{"Checkdown", K::CheckBox, "", 5700, 2625, 300, 285, ""};
+  checkDown.checked = true;
+  controls.push_back(checkDown);
+  ControlSpec textDown{"TextDown", K::MultiLineBox, "", 5040, 2940, 4815, 735, ""};
+  textDown.limit = 127;
+  controls.push_back(textDown);
+
+  controls.push_back(Button("Command3", "", 9960, 390, 1935, 495, "鍵盤編程"));
+  controls.push_back(Button("Command5", "", 9960, 990, 1935, 495, "清空"));
+
+  // Function and editing keys in rows of eight, the numeric keypad in rows of eight below them,
+  // the layer lock beside the keypad.
+  const std::vector<std::string>& captions = SpecialKeyCaptions();
+  auto specialKey = [&](int index, int x, int y, int width) {
+    ControlSpec key = Button(ArrayElementName("Command2", index), "", x, y, width, 300,
+                             captions[static_cast<std::size_t>(index)]);
+    key.font = F::Small;
+    key.index = index;
+    controls.push_back(key);
+  };
+  controls.push_back(Label("lblFunctionKeys", "", 120, 3780, 1215, "功 能 鍵 "));
+  for (int index = 0; index < 40; ++index) {
+    specialKey(index, 120 + (index % 8) * 1335, 4020 + (index / 8) * 315, 1335);
+  }
+  controls.push_back(Label("lblKeypad", "", 120, 5625, 1215, "小鍵盤"));
+  for (int index = 40; index < 56; ++index) {
+    const int position = index - 40;
+    specialKey(index, 120 + (position % 8) * 855, 5880 + (position / 8) * 315, 855);
+  }
+  controls.push_back(Label("lblLayerKeys", "", 7200, 5625, 1215, "切換層"));
+  specialKey(56, 7200, 5880, 1335);
+}
+
+void AddReadBackButtons(std::vector<ControlSpec>& controls) {
+  controls.push_back(Button("UpLoad_Button", "", 10200, 3360, 2175, 495, "讀取編程數據"));
+  ControlSpec downloadAll = Button("DownLoad_All", "", 10200, 2760, 2175, 495, "全部下載");
+  downloadAll.enabled = false;
+  controls.push_back(downloadAll);
+}
+
+// Right of the client area, on the window: never in view.
+void AddDisplayPanel(std::vector<ControlSpec>& controls) {
+  controls.push_back({kDisplayFrame, K::Frame, "", 12360, 4680, 2535, 6015, ""});
+  auto displayButton = [&](const char* name, int y, const char* caption) {
+    controls.push_back(Button(name, kDisplayFrame, 240, y, 2055, 435, caption));
+  };
+  displayButton("Command1", 240, "清屏");
+  controls.push_back(Label("Label23", kDisplayFrame, 240, 840, 1335, "行位置(0~1)"));
+  controls.push_back(Label("Label25", kDisplayFrame, 240, 1260, 1335, "列位置(0~19)"));
+  ControlSpec row{"Text_Row", K::SingleLineBox, kDisplayFrame, 1680, 780, 615, 315, ""};
+  row.limit = 1;
+  controls.push_back(row);
+  ControlSpec column{"Text_Line", K::SingleLineBox, kDisplayFrame, 1680, 1200, 615, 315, ""};
+  column.limit = 2;
+  controls.push_back(column);
+  displayButton("Command4", 1620, "設定游標位置");
+  displayButton("Command6", 2100, "讀取游標位置");
+  ControlSpec text{"Text_Lcd_Data", K::MultiLineBox, kDisplayFrame, 240, 2640, 2055, 975, ""};
+  text.limit = 40;
+  controls.push_back(text);
+  displayButton("Command7", 3720, "設定顯示內容");
+  displayButton("Command8", 4200, "讀取顯示內容");
+  displayButton("Command9", 4680, "背光開");
+  displayButton("Command10", 5160, "背光關");
+}
+
+}  // namespace
+
+std::string ArrayElementName(const std::string& arrayName, int index) {
+  return arrayName + "_" + std::to_string(index);
+}
+
+std::vector<ControlSpec> Form1Controls() {
+  std::vector<ControlSpec> controls;
+  // The covering panel is as large as the design made it; the window shows its top-left part.
+  controls.push_back({kPanel, K::Panel, "", 0, 0, 14175, 6735, ""});
+  AddCardTextBoxes(controls);
+  AddInformationLine(controls);
+  AddLanguageFrame(controls);
+  AddIsoFrame(controls);
+  AddDecodeFrame(controls);
+  AddButtonRow(controls);
+  AddEncryptionFrame(controls);
+  AddKeyProgrammingPanel(controls);
+  AddReadBackButtons(controls);
+  AddDisplayPanel(controls);
+  return controls;
+}
+
+const std::vector<EditBoxPair>& EditBoxPairs() {
+  static const std::vector<EditBoxPair> pairs = {
+      {"package_prefix_01", "package_prefix", 127},
+      {"package_suffix_01", "package_suffix", 127},
+      {"tk1_prefix_01", "tk1_prefix", 127},
+      {"tk1_suffix_01", "tk1_suffix", 127},
+      {"tk2_prefix_01", "tk2_prefix", 127},
+      {"tk2_suffix_01", "tk2_suffix", 127},
+      {"tk3_prefix_01", "tk3_prefix", 127},
+      {"tk3_suffix_01", "tk3_suffix", 127},
+      {"txtOKPrefix_01", "txtOKPrefix", 31},
+      {"txtFailedPrefix_01", "txtFailedPrefix", 31},
+      {"txtTK1ErrMsg_01", "txtTK1ErrMsg", 31},
+      {"txtTK2ErrMsg_01", "txtTK2ErrMsg", 31},
+      {"txtTK3ErrMsg_01", "txtTK3ErrMsg", 31},
+  };
+  return pairs;
+}
+
+const std::vector<std::string>& SpecialKeyCaptions() {
+  static const std::vector<std::string> captions = {
+      "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+      "PrintScreenSysRq", "ScrollLock", "PauseBreak", "Insert", "Home", "PageUp", "Delete", "End",
+      "PageDown", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Esc", "Tab", "NumLock",
+      "BackSpace", "LShift", "LCtrl", "LAlt", "LGUI", "Enter", "CapsLock", "RShift", "RCtrl",
+      "RAlt", "RGUI", "SpaceBar", "Pad /", "Pad *", "Pad -", "Pad +", "Pad Enter", "Pad .",
+      "Pad 1", "Pad 2", "Pad 3", "Pad 4", "Pad 5", "Pad 6", "Pad 7", "Pad 8", "Pad 0", "Pad 9",
+      "LayerLock"};
+  return captions;
+}
+
+const std::vector<std::string>& DisplayButtonNames() {
+  static const std::vector<std::string> names = {"Command1", "Command4", "Command6", "Command7",
+                                                 "Command8", "Command9", "Command10"};
+  return names;
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#pragma once
+
+// The controls of the main window as a table: what each one is, where it lies (in twips, from its
+// parent's top-left corner), its caption or start text, font, limit, tag and start state. The
+// order of the table is the order of the keyboard focus chain.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class ControlKind {
+  Panel,          // borderless area that holds other controls
+  Frame,          // titled border around other controls
+  Label,
+  Button,
+  Option,         // one of a group of exclusive choices
+  CheckBox,
+  List,           // drop-down list, selection only
+  MultiLineBox,   // classic text box, several lines, vertical scroll bar
+  SingleLineBox,  // classic text box, one line
+  PathBox,        // read-only box showing a file path
+};
+
+enum class ControlFont {
+  Standard,  // the window's own font, 8.25 pt
+  Large,     // 9.75 pt, for the card-output boxes and lists
+  Small,     // 6.75 pt, for the long captions of the key-programming panel
+};
+
+struct ControlSpec {
+  std::string name;    // object name; an element of a control array is name_index
+  ControlKind kind;
+  std::string parent;  // empty: on the window itself
+  int x, y, width, height;
+  std::string caption;  // caption, or the start text of a box (UTF-8)
+  ControlFont font = ControlFont::Standard;
+  std::size_t limit = 0;  // maximum characters of a box; 0 none
+  bool tagX = false;      // exempt from SetControlsEnabled
+  bool visible = true;
+  bool enabled = true;
+  bool checked = false;
+  bool takesFocus = true;  // false for boxes only the program writes
+  int index = -1;          // position in its control array; -1 for a single control
+  std::optional<std::uint32_t> backColor = std::nullopt;  // 0xRRGGBB; none: the kind's own colour
+};
+
+// Screen pixels per twip figure of the layout.
+inline constexpr int kTwipsPerPixel = 15;
+
+// The name an element of a control array carries: "Option1_5".
+std::string ArrayElementName(const std::string& arrayName, int index);
+
+// Every control of the main window, parents before their children.
+std::vector<ControlSpec> Form1Controls();
+
+// The thirteen edit boxes in setting order and the raw box beneath each.
+struct EditBoxPair {
+  const char* editBox;
+  const char* rawBox;
+  std::size_t rawLimit;
+};
+const std::vector<EditBoxPair>& EditBoxPairs();
+
+// The special-key buttons Command2_0 to Command2_56, in index order.
+const std::vector<std::string>& SpecialKeyCaptions();
+
+// The seven buttons of the display panel.
+const std::vector<std::string>& DisplayButtonNames();
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+
+// Builds the controls of the main window from the control table.
+
+#include <vector>
+
+#include <QWidget>
+
+namespace app {
+
+// Creates every control of Form1Controls() on `window` with its object name, geometry (twips
+// turned into pixels), caption or start text, font, limit, tag and start state; stacks the
+// covering panel over the window's other controls and the raw boxes beneath the edit boxes; and
+// chains the keyboard focus in table order. Returns the controls in table order.
+std::vector<QWidget*> BuildForm1Controls(QWidget& window);
+
+// The window's own font and the fonts the table names.
+QFont StandardFont();
+QFont LargeFont();
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+// The real message boxes, modal to the main window.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/user_dialogs.h"
+
+namespace app {
+
+class QtUserDialogs : public UserDialogs {
+ public:
+  // Boxes are centred over `owner` while it exists.
+  explicit QtUserDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  void Warning(const QString& title, const QString& text) override;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+}  // namespace app

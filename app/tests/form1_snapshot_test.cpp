@@ -1,0 +1,42 @@
+// Writes a picture of the window as it opens on the simulated reader, for looking at the layout.
+
+#include <QtTest>
+
+#include "readersim/simulated_bus.h"
+#include "window_fixture.h"
+
+class Form1SnapshotTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowAsItOpensOnTheSimulatedReader() {
+    apptest::WindowFixture fixture;
+    fixture.bus = readersim::CreateSimulatedReaderBus().bus;
+    app::Form1Selvor& window = fixture.OpenAndConnect();
+    window.show();
+    QCOMPARE(QString::fromStdString(window.TextBox("info")->Text()), QString("Device Found"));
+
+    const QImage picture = window.grab().toImage();
+    QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(802, 450));
+    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/form1_selvor.png");
+    QVERIFY2(picture.save(path), qPrintable(path));
+  }
+
+  // The same window with the covering panel lifted and room for the display panel on its right:
+  // the controls nobody sees, laid out for looking at.
+  void controlsBeneathTheCoveringPanel() {
+    apptest::WindowFixture fixture;
+    fixture.bus = readersim::CreateSimulatedReaderBus().bus;
+    app::Form1Selvor& window = fixture.OpenAndConnect();
+    window.setFixedSize(1000, 720);
+    window.Control("Picture1")->hide();
+    window.show();
+
+    const QImage picture = window.grab().toImage();
+    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/form1_selvor_beneath.png");
+    QVERIFY2(picture.save(path), qPrintable(path));
+  }
+};
+
+QTEST_MAIN(Form1SnapshotTest)
+#include "form1_snapshot_test.moc"

@@ -1,0 +1,70 @@
+#pragma once
+
+// A main window on a simulated HID bus, with message boxes answered by a script, the search's
+// waits recorded instead of waited, a settings file of its own and the program's end recorded.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "app/form1_selvor.h"
+#include "app/user_dialogs.h"
+#include "hidhost/sim_bus.h"
+
+namespace apptest {
+
+// Records every box and answers it; `duringBox` runs while the box would be open.
+class ScriptedDialogs : public app::UserDialogs {
+ public:
+  struct Call {
+    QString kind;
+    QString title;
+    QString text;
+    bool hourglassUp;
+  };
+
+  void Warning(const QString& title, const QString& text) override;
+
+  std::vector<Call> calls;
+  std::function<void()> duringBox;
+};
+
+// True while the hourglass is over the program's windows.
+bool HourglassUp();
+
+// A device the reader search examines and rejects (another product).
+hidhost::SimDeviceConfig ForeignDevice(const std::string& path);
+// A device with the reader's identifiers and the given feature report length.
+hidhost::SimDeviceConfig ReaderDevice(const std::string& path, std::uint16_t featureLength = 131);
+
+class WindowFixture {
+ public:
+  WindowFixture();
+  ~WindowFixture();
+
+  // Builds the window on `bus` (and the settings written so far).
+  app::Form1Selvor& Open();
+  // Delivers Timer1's tick as the timer's own event.
+  void FireTimer1();
+  // Opens the window and runs its first connect step.
+  app::Form1Selvor& OpenAndConnect();
+
+  std::shared_ptr<hidhost::SimHidBus> bus = std::make_shared<hidhost::SimHidBus>();
+  std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+  QTemporaryDir folder;
+  std::shared_ptr<QSettings> settings;
+  QString programFolder = QStringLiteral("/opt/msr");
+  // The milliseconds of every wait the reader search asked for.
+  std::vector<double> delays;
+  // Runs inside each recorded wait, where events would be processed.
+  std::function<void()> duringDelay;
+  int endProgramCalls = 0;
+  std::unique_ptr<app::Form1Selvor> window;
+};
+
+}  // namespace apptest
