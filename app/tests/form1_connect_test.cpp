@@ -214,7 +214,10 @@ class Form1ConnectTest : public QObject {
     window.show();
     bool commandRan = false;
     bool refused = false;
+    bool delivered = false;
     fixture.duringDelay = [&] {
+      if (delivered) return;
+      delivered = true;
       // Clicks delivered while the search waits, the way processed events would arrive.
       Click(window, "Command14");
       Click(window, "Command13");

@@ -30,7 +30,13 @@ QStringList Entries(QComboBox* list) {
 class Form1StartupTest : public QObject {
   Q_OBJECT
 
+  // One window for the checks that only read the start-up state.
+  apptest::WindowFixture fixture_;
+  app::Form1Selvor* window_ = nullptr;
+
  private slots:
+  void initTestCase() { window_ = &fixture_.Open(); }
+
   void versionSuffix_data() {
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
@@ -108,8 +114,7 @@ class Form1StartupTest : public QObject {
     QFETCH(QString, name);
     QFETCH(int, limit);
     QFETCH(QByteArray, text);
-    apptest::WindowFixture fixture;
-    app::ClassicTextBox* box = fixture.Open().TextBox(name);
+    app::ClassicTextBox* box = window_->TextBox(name);
     QVERIFY(box);
     QCOMPARE(box->MaxLength(), static_cast<std::size_t>(limit));
     QCOMPARE(QByteArray::fromStdString(box->Text()), text);
@@ -219,8 +224,7 @@ class Form1StartupTest : public QObject {
   void captions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    apptest::WindowFixture fixture;
-    QCOMPARE(CaptionOf(fixture.Open().Control(name)), caption);
+    QCOMPARE(CaptionOf(window_->Control(name)), caption);
   }
 
   void specialKeyButtonsAreNumberedZeroToFiftySix() {
@@ -277,8 +281,7 @@ class Form1StartupTest : public QObject {
   void geometryComesFromTheTwipFigures() {
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
-    apptest::WindowFixture fixture;
-    QCOMPARE(fixture.Open().Control(name)->geometry(), pixels);
+    QCOMPARE(window_->Control(name)->geometry(), pixels);
   }
 
   void focusChainFollowsTheTableAndSkipsRawBoxes() {
