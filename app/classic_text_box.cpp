@@ -227,7 +227,8 @@ void ClassicTextBox::DeleteForward() {
 
 void ClassicTextBox::CopySelection() const {
   if (SelLength() == 0) return;
-  QGuiApplication::clipboard()->setText(ToQString(std::string_view(text_).substr(SelStart(), SelLength())));
+  const std::string_view selected = std::string_view(text_).substr(SelStart(), SelLength());
+  QGuiApplication::clipboard()->setText(ToQString(selected));
 }
 
 void ClassicTextBox::CutSelection() {

@@ -41,7 +41,7 @@ ControlSpec EditBox(std::string name, int x, int y, int width, F font) {
 ControlSpec RawBox(std::string name, int x, int y, int width, F font, std::size_t limit) {
   ControlSpec spec = EditBox(std::move(name), x, y, width, font);
   spec.limit = limit;
-  spec.takesFocus = false;
+  spec.rawBox = true;
   return spec;
 }
 
@@ -302,19 +302,19 @@ std::vector<ControlSpec> Form1Controls() {
 
 const std::vector<EditBoxPair>& EditBoxPairs() {
   static const std::vector<EditBoxPair> pairs = {
-      {"package_prefix_01", "package_prefix", 127},
-      {"package_suffix_01", "package_suffix", 127},
-      {"tk1_prefix_01", "tk1_prefix", 127},
-      {"tk1_suffix_01", "tk1_suffix", 127},
-      {"tk2_prefix_01", "tk2_prefix", 127},
-      {"tk2_suffix_01", "tk2_suffix", 127},
-      {"tk3_prefix_01", "tk3_prefix", 127},
-      {"tk3_suffix_01", "tk3_suffix", 127},
-      {"txtOKPrefix_01", "txtOKPrefix", 31},
-      {"txtFailedPrefix_01", "txtFailedPrefix", 31},
-      {"txtTK1ErrMsg_01", "txtTK1ErrMsg", 31},
-      {"txtTK2ErrMsg_01", "txtTK2ErrMsg", 31},
-      {"txtTK3ErrMsg_01", "txtTK3ErrMsg", 31},
+      {"package_prefix_01", "package_prefix"},
+      {"package_suffix_01", "package_suffix"},
+      {"tk1_prefix_01", "tk1_prefix"},
+      {"tk1_suffix_01", "tk1_suffix"},
+      {"tk2_prefix_01", "tk2_prefix"},
+      {"tk2_suffix_01", "tk2_suffix"},
+      {"tk3_prefix_01", "tk3_prefix"},
+      {"tk3_suffix_01", "tk3_suffix"},
+      {"txtOKPrefix_01", "txtOKPrefix"},
+      {"txtFailedPrefix_01", "txtFailedPrefix"},
+      {"txtTK1ErrMsg_01", "txtTK1ErrMsg"},
+      {"txtTK2ErrMsg_01", "txtTK2ErrMsg"},
+      {"txtTK3ErrMsg_01", "txtTK3ErrMsg"},
   };
   return pairs;
 }

@@ -43,7 +43,7 @@ struct ControlSpec {
   bool visible = true;
   bool enabled = true;
   bool checked = false;
-  bool takesFocus = true;  // false for boxes only the program writes
+  bool rawBox = false;     // lies beneath its edit box; only the program writes it, so no focus
   int index = -1;          // position in its control array; -1 for a single control
   std::optional<std::uint32_t> backColor = std::nullopt;  // 0xRRGGBB; none: the kind's own colour
 };
@@ -61,7 +61,6 @@ std::vector<ControlSpec> Form1Controls();
 struct EditBoxPair {
   const char* editBox;
   const char* rawBox;
-  std::size_t rawLimit;
 };
 const std::vector<EditBoxPair>& EditBoxPairs();
 

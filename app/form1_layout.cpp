@@ -29,13 +29,13 @@ QFont FontOfSize(double points) {
 QFont FontOf(ControlFont font) {
   switch (font) {
     case ControlFont::Large:
-      return LargeFont();
+      return FontOfSize(9.75);
     case ControlFont::Small:
       return FontOfSize(6.75);
     case ControlFont::Standard:
       break;
   }
-  return StandardFont();
+  return FontOfSize(8.25);
 }
 
 int Pixels(int twips) { return qRound(static_cast<double>(twips) / kTwipsPerPixel); }
@@ -95,19 +95,16 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
 
 }  // namespace
 
-QFont StandardFont() { return FontOfSize(8.25); }
-
-QFont LargeFont() { return FontOfSize(9.75); }
-
 std::vector<QWidget*> BuildForm1Controls(QWidget& window) {
-  window.setFont(StandardFont());
+  window.setFont(FontOf(ControlFont::Standard));
   std::vector<QWidget*> controls;
   QHash<QString, QWidget*> byName;
   QWidget* panel = nullptr;
   std::vector<QWidget*> rawBoxes;
 
   for (const ControlSpec& spec : Form1Controls()) {
-    QWidget* parent = spec.parent.empty() ? &window : byName.value(QString::fromStdString(spec.parent));
+    QWidget* parent =
+        spec.parent.empty() ? &window : byName.value(QString::fromStdString(spec.parent));
     QWidget* control = CreateControl(spec, parent);
     const QString name = QString::fromStdString(spec.name);
     control->setObjectName(name);
@@ -120,7 +117,7 @@ std::vector<QWidget*> BuildForm1Controls(QWidget& window) {
       palette.setColor(QPalette::Base, QColor::fromRgb(*spec.backColor));
       control->setPalette(palette);
     }
-    if (!spec.takesFocus) {
+    if (spec.rawBox) {
       control->setFocusPolicy(Qt::NoFocus);
       rawBoxes.push_back(control);
     }

@@ -14,8 +14,4 @@ namespace app {
 // chains the keyboard focus in table order. Returns the controls in table order.
 std::vector<QWidget*> BuildForm1Controls(QWidget& window);
 
-// The window's own font and the fonts the table names.
-QFont StandardFont();
-QFont LargeFont();
-
 }  // namespace app

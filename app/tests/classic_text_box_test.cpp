@@ -57,9 +57,8 @@ class ClassicTextBoxTest : public QObject {
         << true << 0 << QByteArray("ab\r\ncd") << 4 << "x" << QByteArray("ab\r\nxcd") << 5;
     QTest::newRow("a lone CR is one character")
         << true << 0 << QByteArray("a\rb") << 2 << "x" << QByteArray("a\rxb") << 3;
-    QTest::newRow("a character of the code page") << true << 0 << QByteArray() << 0
-                                                 << QString::fromUtf8("€é") << QByteArray("\x80\xE9")
-                                                 << 2;
+    QTest::newRow("a character of the code page")
+        << true << 0 << QByteArray() << 0 << QString::fromUtf8("€é") << QByteArray("\x80\xE9") << 2;
     QTest::newRow("a character with no byte is refused")
         << true << 0 << QByteArray("ab") << 1 << QString::fromUtf8("中") << QByteArray("ab") << 1;
     QTest::newRow("a single-line box takes no line break")

@@ -204,7 +204,8 @@ class Form1ConnectTest : public QObject {
     QVERIFY(!window.RunReaderCommand([&] { ran = true; }));
     QVERIFY(!ran);
     QVERIFY(fixture.bus->Log().empty());
-    QCOMPARE(Info(window), QString("No reader connected yet. Attach the reader and press \"Refresh\"."));
+    QCOMPARE(Info(window),
+             QString("No reader connected yet. Attach the reader and press \"Refresh\"."));
   }
 
   void noHandlerRunsInsideTheSearchWaits() {

@@ -290,7 +290,8 @@ class Form1StartupTest : public QObject {
     QStringList chain;
     QWidget* widget = window.Control("package_prefix_01");
     do {
-      if (window.Control(widget->objectName()) == widget && (widget->focusPolicy() & Qt::TabFocus)) {
+      const bool control = window.Control(widget->objectName()) == widget;
+      if (control && (widget->focusPolicy() & Qt::TabFocus)) {
         chain << widget->objectName();
       }
       widget = widget->nextInFocusChain();
