@@ -114,7 +114,8 @@ class Form1EditBoxesTest : public QObject {
     apptest::WindowFixture fixture;
     app::Form1Selvor& window = fixture.Open();
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     app::ClassicTextBox* clicked = window.TextBox("tk1_prefix_01");
     QTest::mouseClick(clicked->viewport(), Qt::LeftButton);
     QCOMPARE(window.CurrentEditBox(), clicked);
