@@ -32,38 +32,38 @@ ControlSpec Button(std::string name, std::string parent, int x, int y, int width
 }
 
 ControlSpec EditBox(std::string name, int x, int y, int width, F font) {
-  ControlSpec spec{std::move(name), K::MultiLineBox, kPanel, x, y, width, kEditHeight, ""};
-  spec.font = font;
-  spec.limit = 31;
-  return spec;
+  ControlSpec entry{std::move(name), K::MultiLineBox, kPanel, x, y, width, kEditHeight, ""};
+  entry.font = font;
+  entry.limit = 31;
+  return entry;
 }
 
 ControlSpec RawBox(std::string name, int x, int y, int width, F font, std::size_t limit) {
-  ControlSpec spec = EditBox(std::move(name), x, y, width, font);
-  spec.limit = limit;
-  spec.rawBox = true;
-  return spec;
+  ControlSpec entry = EditBox(std::move(name), x, y, width, font);
+  entry.limit = limit;
+  entry.rawBox = true;
+  return entry;
 }
 
 ControlSpec SentinelBox(std::string name, int x, int y, std::string text) {
-  ControlSpec spec{std::move(name), K::SingleLineBox, kIsoFrame, x, y, 615, 375, std::move(text)};
-  spec.font = F::Large;
-  spec.limit = 1;
-  return spec;
+  ControlSpec entry{std::move(name), K::SingleLineBox, kIsoFrame, x, y, 615, 375, std::move(text)};
+  entry.font = F::Large;
+  entry.limit = 1;
+  return entry;
 }
 
 ControlSpec List(std::string name, int y) {
-  ControlSpec spec{std::move(name), K::List, kDecodeFrame, 1440, y, 1935, 360, ""};
-  spec.font = F::Large;
-  return spec;
+  ControlSpec entry{std::move(name), K::List, kDecodeFrame, 1440, y, 1935, 360, ""};
+  entry.font = F::Large;
+  return entry;
 }
 
 ControlSpec Option(std::string arrayName, int index, std::string parent, int x, int y, int width,
                    std::string caption) {
-  ControlSpec spec{ArrayElementName(arrayName, index), K::Option, std::move(parent),
+  ControlSpec entry{ArrayElementName(arrayName, index), K::Option, std::move(parent),
                    x, y, width, 255, std::move(caption)};
-  spec.index = index;
-  return spec;
+  entry.index = index;
+  return entry;
 }
 
 // The raw boxes lie beneath the edit boxes at the same place; they come first so the edit boxes

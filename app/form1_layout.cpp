@@ -40,10 +40,10 @@ QFont FontOf(ControlFont font) {
 
 int Pixels(int twips) { return qRound(static_cast<double>(twips) / kTwipsPerPixel); }
 
-QString Caption(const ControlSpec& spec) { return QString::fromUtf8(spec.caption); }
+QString Caption(const ControlSpec& entry) { return QString::fromUtf8(entry.caption); }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
-  switch (spec.kind) {
+QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
+  switch (entry.kind) {
     case ControlKind::Panel: {
       auto* panel = new QFrame(parent);
       panel->setFrameShape(QFrame::NoFrame);
@@ -52,37 +52,37 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent) {
       return panel;
     }
     case ControlKind::Frame:
-      return new QGroupBox(Caption(spec), parent);
+      return new QGroupBox(Caption(entry), parent);
     case ControlKind::Label:
-      return new QLabel(Caption(spec), parent);
+      return new QLabel(Caption(entry), parent);
     case ControlKind::Button: {
-      auto* button = new QPushButton(Caption(spec), parent);
+      auto* button = new QPushButton(Caption(entry), parent);
       button->setAutoDefault(false);
       return button;
     }
     case ControlKind::Option: {
-      auto* option = new QRadioButton(Caption(spec), parent);
-      option->setChecked(spec.checked);
+      auto* option = new QRadioButton(Caption(entry), parent);
+      option->setChecked(entry.checked);
       return option;
     }
     case ControlKind::CheckBox: {
-      auto* check = new QCheckBox(Caption(spec), parent);
-      check->setChecked(spec.checked);
+      auto* check = new QCheckBox(Caption(entry), parent);
+      check->setChecked(entry.checked);
       return check;
     }
     case ControlKind::List:
       return new QComboBox(parent);
     case ControlKind::MultiLineBox:
     case ControlKind::SingleLineBox: {
-      const auto lines = spec.kind == ControlKind::MultiLineBox ? ClassicTextBox::Lines::Multi
+      const auto lines = entry.kind == ControlKind::MultiLineBox ? ClassicTextBox::Lines::Multi
                                                                 : ClassicTextBox::Lines::Single;
-      auto* box = new ClassicTextBox(lines, spec.limit, parent);
+      auto* box = new ClassicTextBox(lines, entry.limit, parent);
       // The table's start texts are plain ASCII.
-      box->SetText(ToCodePage(Caption(spec)).value_or(std::string()));
+      box->SetText(ToCodePage(Caption(entry)).value_or(std::string()));
       return box;
     }
     case ControlKind::PathBox: {
-      auto* box = new QLineEdit(Caption(spec), parent);
+      auto* box = new QLineEdit(Caption(entry), parent);
       box->setReadOnly(true);
       QPalette palette = box->palette();
       palette.setColor(QPalette::Base, palette.color(QPalette::Window));
@@ -102,28 +102,28 @@ std::vector<QWidget*> BuildForm1Controls(QWidget& window) {
   QWidget* panel = nullptr;
   std::vector<QWidget*> rawBoxes;
 
-  for (const ControlSpec& spec : Form1Controls()) {
+  for (const ControlSpec& entry : Form1Controls()) {
     QWidget* parent =
-        spec.parent.empty() ? &window : byName.value(QString::fromStdString(spec.parent));
-    QWidget* control = CreateControl(spec, parent);
-    const QString name = QString::fromStdString(spec.name);
+        entry.parent.empty() ? &window : byName.value(QString::fromStdString(entry.parent));
+    QWidget* control = CreateControl(entry, parent);
+    const QString name = QString::fromStdString(entry.name);
     control->setObjectName(name);
-    control->setGeometry(Pixels(spec.x), Pixels(spec.y), Pixels(spec.width), Pixels(spec.height));
-    if (spec.font != ControlFont::Standard) control->setFont(FontOf(spec.font));
-    if (spec.tagX) control->setProperty("tag", QStringLiteral("X"));
-    if (spec.index >= 0) control->setProperty("index", spec.index);
-    if (spec.backColor) {
+    control->setGeometry(Pixels(entry.x), Pixels(entry.y), Pixels(entry.width), Pixels(entry.height));
+    if (entry.font != ControlFont::Standard) control->setFont(FontOf(entry.font));
+    if (entry.tagX) control->setProperty("tag", QStringLiteral("X"));
+    if (entry.index >= 0) control->setProperty("index", entry.index);
+    if (entry.backColor) {
       QPalette palette = control->palette();
-      palette.setColor(QPalette::Base, QColor::fromRgb(*spec.backColor));
+      palette.setColor(QPalette::Base, QColor::fromRgb(*entry.backColor));
       control->setPalette(palette);
     }
-    if (spec.rawBox) {
+    if (entry.rawBox) {
       control->setFocusPolicy(Qt::NoFocus);
       rawBoxes.push_back(control);
     }
-    control->setEnabled(spec.enabled);
-    if (!spec.visible) control->hide();
-    if (spec.kind == ControlKind::Panel) panel = control;
+    control->setEnabled(entry.enabled);
+    if (!entry.visible) control->hide();
+    if (entry.kind == ControlKind::Panel) panel = control;
     byName.insert(name, control);
     controls.push_back(control);
   }

@@ -10,8 +10,8 @@ namespace {
 
 QStringList EnabledControls(app::Form1Selvor& window) {
   QStringList enabled;
-  for (const app::ControlSpec& spec : app::Form1Controls()) {
-    QWidget* control = window.Control(QString::fromStdString(spec.name));
+  for (const app::ControlSpec& entry : app::Form1Controls()) {
+    QWidget* control = window.Control(QString::fromStdString(entry.name));
     if (control->isEnabled()) enabled << control->objectName();
   }
   return enabled;
@@ -19,8 +19,8 @@ QStringList EnabledControls(app::Form1Selvor& window) {
 
 QStringList AllControlsBut(const QStringList& excluded) {
   QStringList names;
-  for (const app::ControlSpec& spec : app::Form1Controls()) {
-    const QString name = QString::fromStdString(spec.name);
+  for (const app::ControlSpec& entry : app::Form1Controls()) {
+    const QString name = QString::fromStdString(entry.name);
     if (!excluded.contains(name)) names << name;
   }
   return names;

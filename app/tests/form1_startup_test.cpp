@@ -147,8 +147,8 @@ class Form1StartupTest : public QObject {
     const QStringList disabled = {"Command1", "Command4", "Command6", "Command7", "Command8",
                                   "Command9", "Command10", "Command15", "txtKeyFile",
                                   "DownLoad_All"};
-    for (const app::ControlSpec& spec : app::Form1Controls()) {
-      const QString name = QString::fromStdString(spec.name);
+    for (const app::ControlSpec& entry : app::Form1Controls()) {
+      const QString name = QString::fromStdString(entry.name);
       QVERIFY2(window.Control(name)->isEnabled() == !disabled.contains(name), qPrintable(name));
     }
   }
@@ -157,8 +157,8 @@ class Form1StartupTest : public QObject {
     apptest::WindowFixture fixture;
     app::Form1Selvor& window = fixture.Open();
     QStringList tagged;
-    for (const app::ControlSpec& spec : app::Form1Controls()) {
-      QWidget* control = window.Control(QString::fromStdString(spec.name));
+    for (const app::ControlSpec& entry : app::Form1Controls()) {
+      QWidget* control = window.Control(QString::fromStdString(entry.name));
       if (control->property("tag").toString() == "X") tagged << control->objectName();
     }
     QCOMPARE(tagged, (QStringList{"txtKeyFile", "Command15"}));
