@@ -64,7 +64,12 @@ UpdateOutcome DescribeUpdate(const UpdateResults& results) {
     text += notWritten[i];
   }
   text += ". " + Advice(failures, results.featureReportLength);
-  return {text, true};
+  return {text, !failures.empty()};
+}
+
+UpdateOutcome DescribeLanguageDownload(SendResult result, std::uint16_t featureReportLength) {
+  if (result == SendResult::Sent) return {"Language updated.", false};
+  return {"Not written: language table. " + Advice({result}, featureReportLength), true};
 }
 
 }  // namespace protocol

@@ -28,9 +28,16 @@ struct UpdateResults {
 
 struct UpdateOutcome {
   std::string infoText;  // for the information line
-  bool warning = false;  // whether a warning box must tell the operator (with infoText)
+  // Whether a warning box must tell the operator (with infoText). Not for a
+  // language table skipped because of an invalid key code file alone: the
+  // file's own message has told the operator already.
+  bool warning = false;
 };
 
 UpdateOutcome DescribeUpdate(const UpdateResults& results);
+
+// The language download on its own: "Language updated." when all four chunks
+// were accepted; otherwise that the table was not written, why and what to do.
+UpdateOutcome DescribeLanguageDownload(SendResult result, std::uint16_t featureReportLength);
 
 }  // namespace protocol

@@ -21,4 +21,11 @@ UpdateResults SendReaderSettings(CommandContext& context, const keytext::Languag
                                  const std::array<std::string, kCardTextCount>& rawTexts,
                                  const DecodeSettings& decode);
 
+// The part of "Update" after the language download, for callers that run the
+// download themselves: the thirteen card texts in index order, then the decode
+// settings, recorded in `results` (with the feature report length). Stops as
+// SendReaderSettings does once a sender finds no reader.
+void SendCardSettings(CommandContext& context, const std::array<std::string, kCardTextCount>& rawTexts,
+                      const DecodeSettings& decode, UpdateResults& results);
+
 }  // namespace protocol

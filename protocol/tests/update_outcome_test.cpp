@@ -50,5 +50,37 @@ TEST(UpdateOutcomeTest, TellsWhyReportsThatAreTooShortCannotCarryTheFrames) {
             "Not written: language table. " + ReportTooShortMessage(64));
 }
 
+struct LanguageCase {
+  const char* name;
+  SendResult result;
+  std::uint16_t featureReportLength;
+  const char* infoText;
+  bool warning;
+};
+
+class LanguageOutcomeTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageOutcomeTest, SaysWhetherTheTableWasWritten) {
+  const LanguageCase& c = GetParam();
+  const UpdateOutcome outcome = DescribeLanguageDownload(c.result, c.featureReportLength);
+  EXPECT_EQ(outcome.infoText, c.infoText);
+  EXPECT_EQ(outcome.warning, c.warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageOutcomeTest,
+    ::testing::Values(
+        LanguageCase{"Sent", SendResult::Sent, 131, "Language updated.", false},
+        LanguageCase{"Refused", SendResult::Refused, 131,
+                     "Not written: language table. Attach the reader, press \"Refresh\" and press "
+                     "\"Update\" again.",
+                     true},
+        LanguageCase{"ShortReports", SendResult::ReportTooShort, 64,
+                     "Not written: language table. The reader's feature reports are 64 bytes long, "
+                     "but its commands need 131 bytes. Attach a reader of the supported model and "
+                     "press \"Refresh\".",
+                     true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace protocol

@@ -172,7 +172,39 @@ TEST_F(UpdateSequenceTest, AnInvalidKeyCodeFileSendsNoLanguageFrame) {
   EXPECT_EQ(sent[0][1], 0x40);
   EXPECT_EQ(outcome.infoText,
             "Not written: language table. Choose a valid key code file and press \"Update\" again.");
+  // The key code file's own message has told the operator; no second box for the same problem.
+  EXPECT_FALSE(outcome.warning);
+}
+
+TEST_F(UpdateSequenceTest, AnInvalidKeyCodeFileAndARefusedFrameNeedTheWarning) {
+  ReaderRig rig;
+  rig.Connect();
+  rig.sim.bus->Faults().refuseSetFeature = {2};
+  const UpdateOutcome outcome = DescribeUpdate(Update(rig, nullptr));
+
+  EXPECT_EQ(outcome.infoText,
+            "Not written: language table, package suffix. " + std::string(kReaderAdvice));
   EXPECT_TRUE(outcome.warning);
+}
+
+TEST_F(UpdateSequenceTest, CardSettingsAloneSendTheFourteenFramesAfterTheLanguage) {
+  ReaderRig rig;
+  rig.Connect();
+  UpdateResults results;
+  results.language = SendResult::Refused;
+  SendCardSettings(rig.context, texts, DecodeSettings{}, results);
+
+  const std::vector<Bytes> sent = rig.SentReports();
+  ASSERT_EQ(sent.size(), 14u);
+  for (std::size_t i = 0; i < 13; ++i) {
+    EXPECT_EQ(sent[i][1], 0x40);
+    EXPECT_EQ(sent[i][2], i);
+    EXPECT_EQ(results.cardTexts[i], SendResult::Sent);
+  }
+  EXPECT_EQ(sent[13][1], 0x50);
+  EXPECT_EQ(results.decode, SendResult::Sent);
+  EXPECT_EQ(results.language, SendResult::Refused);
+  EXPECT_EQ(results.featureReportLength, 131);
 }
 
 TEST_F(UpdateSequenceTest, AFailedConnectionSetUpStopsOnlyTheSenderThatReopened) {
