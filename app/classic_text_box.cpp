@@ -163,6 +163,11 @@ void ClassicTextBox::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) ShowEditMenu(event->globalPosition().toPoint());
 }
 
+void ClassicTextBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  emit mouseDoubleClicked(event->button());
+}
+
 void ClassicTextBox::TypeBytes(std::string_view typed) {
   const std::size_t start = SelStart();
   const keytext::TextEdit edit = keytext::TypeText(text_, start, SelLength(), typed, maxLength_);

@@ -49,11 +49,14 @@ class ClassicTextBox : public QPlainTextEdit {
  signals:
   // A mouse button was released over the box (any button).
   void mouseReleased(Qt::MouseButton button);
+  // A mouse button was double-clicked over the box; the first click's release came before it.
+  void mouseDoubleClicked(Qt::MouseButton button);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   // Typing: the selection is replaced by as much of typed (code page bytes) as fits.

@@ -143,6 +143,7 @@ void Form1Selvor::WireHandlers() {
     // Any mouse button released over a box makes it the current one; keyboard focus does not.
     connect(box, &ClassicTextBox::mouseReleased, this, [this, box] { currentEditBox_ = box; });
   }
+  WireControlCodePicker();
 }
 
 bool Form1Selvor::InsertKeyToken(ClassicTextBox& box, int charCode) {

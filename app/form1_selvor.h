@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "app/classic_text_box.h"
+#include "app/picker_outcome.h"
 #include "app/user_dialogs.h"
 #include "hidhost/hid_host.h"
 #include "keytext/language_tables.h"
@@ -92,6 +93,12 @@ class Form1Selvor : public QWidget {
   // protocol senders as their onReaderLost.
   void OnReaderLost();
 
+  // The control-code picker on CurrentEditBox: shows it modally and returns at once; when it
+  // closes with "OK", that edit box receives the picker's whole text.
+  void OpenControlCodePicker();
+  // How the picker's last opening ended; readable after the picker has closed.
+  const PickerOutcome& LastPickerOutcome() const { return pickerOutcome_; }
+
  private:
   void RunStartUp();
   void WireHandlers();
@@ -104,6 +111,8 @@ class Form1Selvor : public QWidget {
   void SetControlsEnabled(bool enabled);
   // Enter and Space in an edit box become "<CR>" and "<SP>" at the caret.
   bool InsertKeyToken(ClassicTextBox& box, int charCode);
+  // "ASCII Table..." and a double-click on either delimiter edit box open the picker.
+  void WireControlCodePicker();
 
   Form1Services services_;
   std::unique_ptr<readerlink::ReaderLink> link_;
@@ -117,6 +126,7 @@ class Form1Selvor : public QWidget {
   keytext::LanguageTable englishTable_{};
   keytext::LanguageTable alternateTable_{};
   std::optional<std::vector<std::uint8_t>> commandBuffer_;
+  PickerOutcome pickerOutcome_;
 
   bool busy_ = false;
   bool ended_ = false;
