@@ -21,6 +21,12 @@ std::optional<QString> AppSettings::KeyCodeFile() const {
   return store_->value(kKeyCodeFileKey).toString();
 }
 
+bool AppSettings::SetKeyCodeFile(const QString& path) {
+  store_->setValue(kKeyCodeFileKey, path);
+  store_->sync();
+  return store_->status() == QSettings::NoError;
+}
+
 QString AppSettings::DefaultEncryptionKey() const {
   return store_->value(kEncryptionKeyKey, QString::fromLatin1(kDeliveredEncryptionKey)).toString();
 }

@@ -24,6 +24,8 @@ class AppSettings {
 
   // "KeyCode" / "File": the key code file chosen last, if one was ever chosen.
   std::optional<QString> KeyCodeFile() const;
+  // Stores the key code file at once; false when the store could not be written.
+  bool SetKeyCodeFile(const QString& path);
   // The start text of the encryption key box; the delivered key when the installation set none.
   QString DefaultEncryptionKey() const;
 

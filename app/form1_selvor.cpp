@@ -144,6 +144,8 @@ void Form1Selvor::WireHandlers() {
     connect(box, &ClassicTextBox::mouseReleased, this, [this, box] { currentEditBox_ = box; });
   }
   WireControlCodePicker();
+  WireLanguageFrame();
+  WireUpdate();
 }
 
 bool Form1Selvor::InsertKeyToken(ClassicTextBox& box, int charCode) {

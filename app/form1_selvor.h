@@ -3,6 +3,7 @@
 // The main window Form1_Selvor: the card-output settings, the connect step and the command
 // discipline that every reader command of the window follows.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "app/user_dialogs.h"
 #include "hidhost/hid_host.h"
 #include "keytext/language_tables.h"
+#include "protocol/card_settings.h"
+#include "protocol/update_outcome.h"
 #include "readerlink/reader_connection.h"
 
 namespace app {
@@ -93,6 +96,12 @@ class Form1Selvor : public QWidget {
   // protocol senders as their onReaderLost.
   void OnReaderLost();
 
+  // The table of the frame "Language": 0 "English", 1 "Others".
+  int LanguageSelection() const;
+  // Chooses the table as a click on its option does: "Others" enables "Select..." and
+  // txtKeyFile, "English" disables them.
+  void SelectLanguage(int index);
+
   // The control-code picker on CurrentEditBox: shows it modally and returns at once; when it
   // closes with "OK", that edit box receives the picker's whole text.
   void OpenControlCodePicker();
@@ -111,6 +120,32 @@ class Form1Selvor : public QWidget {
   void SetControlsEnabled(bool enabled);
   // Enter and Space in an edit box become "<CR>" and "<SP>" at the caret.
   bool InsertKeyToken(ClassicTextBox& box, int charCode);
+
+  // The frame "Language" and the hidden language "Update" button (form1_language.cpp).
+  void WireLanguageFrame();
+  // "Select...": the key code file, remembered at once in the per-user settings.
+  void SelectKeyCodeFile();
+  // The hidden language "Update" button: the download on its own, with its outcome.
+  void DownloadLanguage();
+  // The language download inside a command: reads the key code file for "Others", sends the
+  // selected table and writes "Language updated." when all of it was accepted. Failures of the
+  // send are left to the caller; nullopt when an invalid key code file stopped the download.
+  std::optional<protocol::SendResult> RunLanguageDownload();
+  // The selected table, for "Others" read from the key code file first; null after an invalid
+  // line.
+  const keytext::LanguageTable* PrepareLanguageTable();
+  // What the protocol senders work with; only inside RunReaderCommand.
+  protocol::CommandContext ReaderCommandContext();
+  // The information line, and a warning box when the outcome needs one.
+  void ReportOutcome(const protocol::UpdateOutcome& outcome);
+
+  // "Update" (form1_update.cpp): the edit boxes into the raw boxes, the language download, the
+  // thirteen card texts and the decode settings.
+  void WireUpdate();
+  void UpdateReaderSettings();
+  // Converts every edit box into its raw box; returns the raw boxes' texts in setting order.
+  std::array<std::string, protocol::kCardTextCount> ConvertEditBoxes();
+  protocol::DecodeSettings CurrentDecodeSettings() const;
   // "ASCII Table..." and a double-click on either delimiter edit box open the picker.
   void WireControlCodePicker();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The real message boxes, modal to the main window.
+// The real message boxes and file dialogs, modal to the main window.
 
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +16,12 @@ class QtUserDialogs : public UserDialogs {
   void SetOwner(QWidget* owner) { owner_ = owner; }
 
   void Warning(const QString& title, const QString& text) override;
+  void Message(const QString& title, const QString& text) override;
+  bool ConfirmOkCancel(const QString& title, const QString& text) override;
+  std::optional<QString> OpenFileName(const QString& title, const QString& folder,
+                                      const QString& qtFilter, const QString& fileName) override;
+  std::optional<QString> SaveFileName(const QString& title, const QString& folder,
+                                      const QString& qtFilter, const QString& fileName) override;
 
  private:
   QPointer<QWidget> owner_;

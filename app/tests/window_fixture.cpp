@@ -14,6 +14,42 @@ void ScriptedDialogs::Warning(const QString& title, const QString& text) {
   if (duringBox) duringBox();
 }
 
+void ScriptedDialogs::Message(const QString& title, const QString& text) {
+  calls.push_back({"Message", title, text, HourglassUp()});
+  if (duringBox) duringBox();
+}
+
+bool ScriptedDialogs::ConfirmOkCancel(const QString& title, const QString& text) {
+  calls.push_back({"Confirm", title, text, HourglassUp()});
+  if (duringBox) duringBox();
+  if (confirmAnswers.empty()) return false;
+  const bool ok = confirmAnswers.front();
+  confirmAnswers.pop_front();
+  return ok;
+}
+
+std::optional<QString> ScriptedDialogs::OpenFileName(const QString& title, const QString& folder,
+                                                     const QString& qtFilter,
+                                                     const QString& fileName) {
+  return FileDialog("Open", title, folder, qtFilter, fileName);
+}
+
+std::optional<QString> ScriptedDialogs::SaveFileName(const QString& title, const QString& folder,
+                                                     const QString& qtFilter,
+                                                     const QString& fileName) {
+  return FileDialog("Save", title, folder, qtFilter, fileName);
+}
+
+std::optional<QString> ScriptedDialogs::FileDialog(const QString& kind, const QString& title,
+                                                   const QString& folder, const QString& qtFilter,
+                                                   const QString& fileName) {
+  calls.push_back({kind, title, QString(), HourglassUp(), folder, qtFilter, fileName});
+  if (fileAnswers.empty()) return std::nullopt;
+  std::optional<QString> answer = fileAnswers.front();
+  fileAnswers.pop_front();
+  return answer;
+}
+
 bool HourglassUp() {
   const QCursor* cursor = QApplication::overrideCursor();
   return cursor && cursor->shape() == Qt::WaitCursor;

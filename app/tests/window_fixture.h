@@ -4,8 +4,10 @@
 // waits recorded instead of waited, a settings file of its own and the program's end recorded.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QSettings>
@@ -18,20 +20,39 @@
 
 namespace apptest {
 
-// Records every box and answers it; `duringBox` runs while the box would be open.
+// Records every box and file dialog and answers it; `duringBox` runs while a box would be open.
 class ScriptedDialogs : public app::UserDialogs {
  public:
   struct Call {
-    QString kind;
+    QString kind;  // "Warning", "Message", "Confirm", "Open" or "Save"
     QString title;
     QString text;
     bool hourglassUp;
+    // File dialogs only: the folder, the filter and the name offered.
+    QString folder{};
+    QString filter{};
+    QString fileName{};
   };
 
   void Warning(const QString& title, const QString& text) override;
+  void Message(const QString& title, const QString& text) override;
+  bool ConfirmOkCancel(const QString& title, const QString& text) override;
+  std::optional<QString> OpenFileName(const QString& title, const QString& folder,
+                                      const QString& qtFilter, const QString& fileName) override;
+  std::optional<QString> SaveFileName(const QString& title, const QString& folder,
+                                      const QString& qtFilter, const QString& fileName) override;
 
   std::vector<Call> calls;
   std::function<void()> duringBox;
+  // The answers, taken in order: true for OK; a path, or nullopt for the dialog's cancel. When
+  // a queue is empty the answer is Cancel.
+  std::deque<bool> confirmAnswers;
+  std::deque<std::optional<QString>> fileAnswers;
+
+ private:
+  std::optional<QString> FileDialog(const QString& kind, const QString& title,
+                                    const QString& folder, const QString& qtFilter,
+                                    const QString& fileName);
 };
 
 // True while the hourglass is over the program's windows.
