@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <string>
 
@@ -18,6 +20,9 @@ struct DecodeCase {
   DecodeSettings settings;
   Bytes expected;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 DecodeSettings Changed(void (*change)(DecodeSettings&)) {
   DecodeSettings settings;

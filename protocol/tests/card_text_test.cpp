@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "keytext/key_token.h"
@@ -20,6 +22,9 @@ struct TextCase {
   Bytes expected;
   std::string stored;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 class CardTextTest : public ::testing::TestWithParam<TextCase> {};
 

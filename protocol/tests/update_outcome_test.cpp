@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace protocol {
 namespace {
 
@@ -57,6 +59,9 @@ struct LanguageCase {
   const char* infoText;
   bool warning;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.name; }
 
 class LanguageOutcomeTest : public ::testing::TestWithParam<LanguageCase> {};
 

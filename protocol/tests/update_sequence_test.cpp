@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -229,6 +231,9 @@ struct LengthCase {
   std::size_t bufferLength;
   SendResult expected;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
 
 class ReportLengthTest : public UpdateSequenceTest, public ::testing::WithParamInterface<LengthCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -103,6 +105,9 @@ struct RefusedCase {
   const char* name;
   Bytes report;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedReportTest : public ::testing::TestWithParam<RefusedCase> {};
 
