@@ -1,0 +1,53 @@
+#pragma once
+
+// The main window connected to the emulated reader of the simulated bus, for the tests of the
+// commands that write to the reader. Once connected, the bus log and the recorded waits start
+// empty.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include <QtTest>
+
+#include "readersim/simulated_bus.h"
+#include "window_fixture.h"
+
+namespace apptest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A 131-byte frame: `head` from byte 0, then `text`, zeros after.
+inline Bytes Frame131(std::initializer_list<std::uint8_t> head, std::string_view text = {}) {
+  Bytes frame(131, 0);
+  std::size_t at = 0;
+  for (const std::uint8_t byte : head) frame[at++] = byte;
+  for (const char c : text) frame[at++] = static_cast<std::uint8_t>(c);
+  return frame;
+}
+
+struct EmulatedReaderWindow {
+  // `keyCodeFile`: the remembered key code file the window starts with; empty for none.
+  explicit EmulatedReaderWindow(const QString& keyCodeFile = QString()) {
+    fixture.bus = sim.bus;
+    if (!keyCodeFile.isEmpty()) fixture.settings->setValue("KeyCode/File", keyCodeFile);
+    fixture.OpenAndConnect();
+    fixture.window->show();
+    sim.bus->ClearLog();
+    fixture.delays.clear();
+  }
+
+  app::Form1Selvor& Window() { return *fixture.window; }
+  readersim::EmulatedReader& Reader() { return *sim.reader; }
+  // Every set-feature request since the window connected, accepted or not.
+  std::vector<Bytes> Sent() const { return sim.bus->SetFeatureReports(); }
+  QString Info() { return QString::fromStdString(Window().TextBox("info")->Text()); }
+  void Click(const char* name) { QTest::mouseClick(Window().Control(name), Qt::LeftButton); }
+  void Type(const char* box, const char* text) { QTest::keyClicks(Window().TextBox(box), text); }
+
+  readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
+  WindowFixture fixture;
+};
+
+}  // namespace apptest
