@@ -146,6 +146,7 @@ void Form1Selvor::WireHandlers() {
   WireControlCodePicker();
   WireLanguageFrame();
   WireUpdate();
+  WireSettingsFiles();
 }
 
 bool Form1Selvor::InsertKeyToken(ClassicTextBox& box, int charCode) {

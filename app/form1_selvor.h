@@ -21,6 +21,7 @@
 #include "app/user_dialogs.h"
 #include "hidhost/hid_host.h"
 #include "keytext/language_tables.h"
+#include "keytext/settings_file.h"
 #include "protocol/card_settings.h"
 #include "protocol/update_outcome.h"
 #include "readerlink/reader_connection.h"
@@ -148,6 +149,16 @@ class Form1Selvor : public QWidget {
   protocol::DecodeSettings CurrentDecodeSettings() const;
   // "ASCII Table..." and a double-click on either delimiter edit box open the picker.
   void WireControlCodePicker();
+
+  // "Save Settings..." and "Load Settings..." (form1_settings_files.cpp): the card-output
+  // settings to and from a settings file; neither touches the reader.
+  void WireSettingsFiles();
+  void SaveSettings();
+  void LoadSettings();
+  // The window's items as a settings file holds them.
+  keytext::WindowSettings SettingsFromWindow() const;
+  // Puts one line read from a settings file into its control.
+  void StoreSettingsLine(const keytext::SettingsLine& line);
 
   Form1Services services_;
   std::unique_ptr<readerlink::ReaderLink> link_;
