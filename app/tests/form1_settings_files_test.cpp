@@ -308,6 +308,25 @@ class Form1SettingsFilesTest : public QObject {
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{2});
   }
 
+  void eitherButtonIsRefusedWhileAnotherHandlerRuns() {
+    apptest::WindowFixture fixture;
+    app::Form1Selvor& window = fixture.Open();
+    // The load's warning box is open: clicks on either button find the window busy.
+    fixture.dialogs->duringBox = [&] {
+      fixture.dialogs->fileAnswers = {folder_.filePath("busy-save.map"),
+                                      folder_.filePath("busy-load.map")};
+      Click(window, "Command11");
+      Click(window, "Command12");
+    };
+
+    Load(fixture, folder_.filePath("no-such-file.map"));
+
+    QStringList kinds;
+    for (const Call& call : fixture.dialogs->calls) kinds << call.kind;
+    QCOMPARE(kinds, (QStringList{"Open", "Warning"}));
+    QVERIFY(!QFile::exists(folder_.filePath("busy-save.map")));
+  }
+
   void everyItemRoundTrips() {
     apptest::WindowFixture first;
     app::Form1Selvor& window = first.Open();
