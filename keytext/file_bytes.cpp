@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace keytext {
@@ -42,41 +43,6 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return std::nullopt;
   }
   return bytes;
-}
-
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-  std::error_code status;
-  if (std::filesystem::is_directory(path, status)) {
-    error = "The file " + Quoted(path) + " cannot be written: a folder has that name.";
-    return false;
-  }
-  std::filesystem::path partial = path;
-  partial += ".part";
-
-  errno = 0;
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-  if (!file.is_open()) {
-    error = "The file " + Quoted(path) + " cannot be written: " +
-            SystemReason(errno, "access was refused") + ".";
-    return false;
-  }
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (file.fail()) {
-    const int writeErrno = errno;
-    std::filesystem::remove(partial, status);
-    error = "The file " + Quoted(path) + " could not be written completely: " +
-            SystemReason(writeErrno, "the disk may be full") + ". The previous file is unchanged.";
-    return false;
-  }
-  std::filesystem::rename(partial, path, status);
-  if (status) {
-    const std::string reason = status.message();
-    std::filesystem::remove(partial, status);
-    error = "The file " + Quoted(path) + " cannot be replaced: " + reason + ".";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace keytext
