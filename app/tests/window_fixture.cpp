@@ -83,7 +83,7 @@ WindowFixture::~WindowFixture() = default;
 
 app::Form1Selvor& WindowFixture::Open() {
   app::Form1Services services;
-  services.host = bus;
+  services.host = host ? host : std::shared_ptr<hidhost::HidHost>(bus);
   services.delay = [this](double milliseconds) {
     delays.push_back(milliseconds);
     if (duringDelay) duringDelay();

@@ -76,6 +76,8 @@ class WindowFixture {
   app::Form1Selvor& OpenAndConnect();
 
   std::shared_ptr<hidhost::SimHidBus> bus = std::make_shared<hidhost::SimHidBus>();
+  // When set, the window uses this HID access instead of `bus` (e.g. the program's own choice).
+  std::shared_ptr<hidhost::HidHost> host;
   std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
   QTemporaryDir folder;
   std::shared_ptr<QSettings> settings;
