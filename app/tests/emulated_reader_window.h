@@ -4,28 +4,19 @@
 // commands that write to the reader. Once connected, the bus log and the recorded waits start
 // empty.
 
-#include <cstdint>
-#include <initializer_list>
-#include <string_view>
 #include <vector>
 
 #include <QtTest>
 
+#include "protocol/tests/reader_rig.h"
 #include "readersim/simulated_bus.h"
 #include "window_fixture.h"
 
 namespace apptest {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// A 131-byte frame: `head` from byte 0, then `text`, zeros after.
-inline Bytes Frame131(std::initializer_list<std::uint8_t> head, std::string_view text = {}) {
-  Bytes frame(131, 0);
-  std::size_t at = 0;
-  for (const std::uint8_t byte : head) frame[at++] = byte;
-  for (const char c : text) frame[at++] = static_cast<std::uint8_t>(c);
-  return frame;
-}
+// Frames written as literals, as the sender tests write them.
+using protocol::testing::Bytes;
+using protocol::testing::Frame131;
 
 struct EmulatedReaderWindow {
   // `keyCodeFile`: the remembered key code file the window starts with; empty for none.
