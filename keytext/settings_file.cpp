@@ -105,6 +105,27 @@ std::string FormatSettingsFile(const WindowSettings& settings) {
   return file;
 }
 
+std::string FormatSettingsFile(const SettingsFileValues& values) {
+  std::string file;
+  for (std::size_t i = 0; i < kLines.size(); ++i) {
+    const LineRule& rule = kLines[i];
+    file.append(rule.key);
+    switch (rule.kind) {
+      case ValueKind::Number:
+        file.append(std::to_string(values[i].number));
+        break;
+      case ValueKind::EditText:
+        file.append(EscapeLineBreaks(values[i].text));
+        break;
+      case ValueKind::RawText:
+        file.append(values[i].text);
+        break;
+    }
+    file.append("\r\n");
+  }
+  return file;
+}
+
 std::string UnescapeValue(std::string_view value) {
   std::string text;
   text.reserve(value.size());

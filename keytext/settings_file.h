@@ -4,6 +4,7 @@
 // each ending in CR LF, in a fixed order. Reading takes the lines by position: each line's key
 // is skipped by its length and never compared.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ struct WindowSettings {
   bool operator==(const WindowSettings&) const = default;
 };
 
+// The value written on one line: `text` on the text lines, `number` on the number lines (9 to 13
+// and 25).
+struct SettingsFileValue {
+  std::string text;
+  int number = 0;
+};
+using SettingsFileValues = std::array<SettingsFileValue, kSettingsFileLines>;
+
 // The key of a line, 1 to 26 ("PP:" for line 1).
 std::string_view SettingsKey(int lineNumber);
 
@@ -37,6 +46,10 @@ std::string_view SettingsKey(int lineNumber);
 // or a lone LF) is written as the single byte 0x01, so that each value stays on its own line and
 // reads back as a line break.
 std::string FormatSettingsFile(const WindowSettings& settings);
+// The same from the values of the 26 lines in file order. Only the lines that are read back
+// through UnescapeValue get the 0x01 form of a line break; the sentinel lines are written as
+// they are.
+std::string FormatSettingsFile(const SettingsFileValues& values);
 
 // The box text of a stored value: byte 0x01 becomes CR LF, every LF is dropped, all else stays.
 std::string UnescapeValue(std::string_view value);

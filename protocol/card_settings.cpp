@@ -6,16 +6,6 @@ namespace protocol {
 
 namespace {
 
-constexpr std::array<std::string_view, kCardTextCount> kCardTextNames{
-    "package prefix",         "package suffix",
-    "track 1 prefix",         "track 1 suffix",
-    "track 2 prefix",         "track 2 suffix",
-    "track 3 prefix",         "track 3 suffix",
-    "delimiter after a good read", "delimiter after a failed read",
-    "track 1 error message",  "track 2 error message",
-    "track 3 error message",
-};
-
 std::uint8_t SelectionByte(int selection) {
   return selection < 0 ? 0 : static_cast<std::uint8_t>(selection);
 }
@@ -25,10 +15,6 @@ std::uint8_t SentinelByte(const std::string& sentinel) {
 }
 
 }  // namespace
-
-std::string_view CardTextSettingName(int index) {
-  return kCardTextNames.at(static_cast<std::size_t>(index));
-}
 
 SendResult SendCardText(CommandContext& context, int index, std::string_view rawText) {
   const SendResult begun = BeginCommand(context);

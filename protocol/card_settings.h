@@ -12,28 +12,23 @@ namespace protocol {
 
 inline constexpr int kCardTextCount = 13;
 
-// The setting a card text index stands for, as the operator knows it:
-// 0 "package prefix" ... 12 "track 3 error message".
-std::string_view CardTextSettingName(int index);
-
 // One CMD_CARD_TEXT frame: byte 2 the setting index (0 to 12), byte 3 the
 // byte count capped at 127, the text's bytes (already in the single-byte code
 // page) from byte 4.
 SendResult SendCardText(CommandContext& context, int index, std::string_view rawText);
 
-// The decode settings as the window holds them. A selection of -1 (none)
-// sends 0; a sentinel sends its first byte, an empty one 0. The defaults are
-// the window's state as it opens.
+// The values of the decode frame. A selection of -1 (none) sends 0; a
+// sentinel sends its first byte, an empty one 0.
 struct DecodeSettings {
-  int tk1Mode = 2;  // 0 "Disable", 1 "Required", 2 "Enable"
-  int tk2Mode = 2;
-  int tk3Mode = 2;
-  std::string tk1Ss = "%";
-  std::string tk1Es = "?";
-  std::string tk2Ss = ";";
-  std::string tk2Es = "?";
-  std::string tk3Ss = "+";
-  std::string tk3Es = "?";
+  int tk1Mode = 0;  // 0 "Disable", 1 "Required", 2 "Enable"
+  int tk2Mode = 0;
+  int tk3Mode = 0;
+  std::string tk1Ss;
+  std::string tk1Es;
+  std::string tk2Ss;
+  std::string tk2Es;
+  std::string tk3Ss;
+  std::string tk3Es;
   int outputOrder = 0;  // 0 "TK1-TK2-TK3" ... 5 "TK3-TK2-TK1"
 };
 

@@ -36,13 +36,4 @@ SendResult SendCommandBuffer(CommandContext& context) {
   return SendResult::Refused;
 }
 
-std::string ReportTooShortMessage(int length) {
-  const std::string advice = " Attach a reader of the supported model and press \"Refresh\".";
-  if (length <= 0) {
-    return "The reader reports no feature report length, so no command can be sent to it." + advice;
-  }
-  return "The reader's feature reports are " + std::to_string(length) +
-         " bytes long, but its commands need " + std::to_string(kFrameLength) + " bytes." + advice;
-}
-
 }  // namespace protocol

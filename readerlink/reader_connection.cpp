@@ -41,7 +41,7 @@ void ReaderLink::OpenReader() {
       return;
     }
     const std::optional<std::string> path = host_->GetInterfacePath(list, index);
-    if (!path) continue;
+    if (!path || (onlyPath_ && *path != *onlyPath_)) continue;
 
     delay_(OPEN_DELAY_MS);
     connection_.DeviceHandle = host_->OpenPath(*path, hidhost::Access::ReadWrite);

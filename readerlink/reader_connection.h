@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -46,6 +47,9 @@ class ReaderLink {
   // Searches the present HID interfaces; afterwards the connection is open on
   // the first matching interface whose capabilities could be read, or not open.
   void OpenReader();
+  // Restricts every later search to the interface with this device path (a front end that picks
+  // one of several attached readers); nullopt searches every interface again.
+  void RestrictToPath(std::optional<std::string> path) { onlyPath_ = std::move(path); }
   // Closes the handle and frees the preparsed data; nothing else changes.
   void CloseReader();
   // True when the connection is open or could be opened again. When the
@@ -72,6 +76,7 @@ class ReaderLink {
   std::uint16_t vendorId_;
   std::uint16_t productId_;
   ReaderConnection connection_;
+  std::optional<std::string> onlyPath_;
 };
 
 }  // namespace readerlink

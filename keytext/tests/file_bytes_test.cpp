@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "testsupport/temp_folder.h"
 
 namespace keytext {
 namespace {
+
+using testsupport::TempFolder;
 
 TEST(FileBytes, ReadsEveryByte) {
   TempFolder folder;

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "testsupport/temp_folder.h"
 
 namespace keytext {
 namespace {
+
+using testsupport::TempFolder;
 
 // A line that gives character k the entry (k % 7, k + 1).
 std::string ValidLine(int k) {

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "protocol/card_settings.h"
-#include "protocol/tests/reader_rig.h"
+#include "testsupport/reader_rig.h"
 
 namespace protocol {
 namespace {
 
-using testing::Bytes;
-using testing::Frame131;
-using testing::ReaderRig;
+using testsupport::Bytes;
+using testsupport::Frame131;
+using testsupport::ReaderRig;
 
 struct DecodeCase {
   const char* name;
@@ -24,8 +24,11 @@ struct DecodeCase {
 // Test output names the case instead of dumping its bytes.
 void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
+// Every track enabled, the ISO sentinels, the first output order.
+const DecodeSettings kStandard{2, 2, 2, "%", "?", ";", "?", "+", "?", 0};
+
 DecodeSettings Changed(void (*change)(DecodeSettings&)) {
-  DecodeSettings settings;
+  DecodeSettings settings = kStandard;
   change(settings);
   return settings;
 }
@@ -49,7 +52,7 @@ TEST_P(CardDecodeTest, SendsTheTenParameterBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CardDecodeTest,
     ::testing::Values(
-        DecodeCase{"WindowAsItOpens", DecodeSettings{},
+        DecodeCase{"Standard", kStandard,
                    Frame131({0x00, 0x50, 0x00, 2, 2, 2, 37, 63, 59, 63, 43, 63, 0})},
         DecodeCase{"SentinelsTrackByTrack",
                    DecodeSettings{0, 1, 2, "a", "b", "c", "d", "e", "f", 5},

@@ -6,14 +6,14 @@
 
 #include "keytext/key_token.h"
 #include "protocol/card_settings.h"
-#include "protocol/tests/reader_rig.h"
+#include "testsupport/reader_rig.h"
 
 namespace protocol {
 namespace {
 
-using testing::Bytes;
-using testing::Frame131;
-using testing::ReaderRig;
+using testsupport::Bytes;
+using testsupport::Frame131;
+using testsupport::ReaderRig;
 
 struct TextCase {
   const char* name;

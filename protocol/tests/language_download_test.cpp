@@ -4,14 +4,14 @@
 
 #include "keytext/language_tables.h"
 #include "protocol/language_download.h"
-#include "protocol/tests/reader_rig.h"
+#include "testsupport/reader_rig.h"
 
 namespace protocol {
 namespace {
 
-using testing::Bytes;
-using testing::Frame131;
-using testing::ReaderRig;
+using testsupport::Bytes;
+using testsupport::Frame131;
+using testsupport::ReaderRig;
 
 class LanguageDownloadTest : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace keytext {
+namespace testsupport {
 
 class TempFolder {
  public:
@@ -18,7 +18,7 @@ class TempFolder {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     // A random part keeps runs from different build folders apart.
     path_ = std::filesystem::temp_directory_path() /
-            ("keytext_tests_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+            ("msr_tests_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
              std::to_string(std::random_device{}()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
@@ -44,4 +44,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace keytext
+}  // namespace testsupport

@@ -13,32 +13,15 @@
 #include "protocol/sender.h"
 #include "readersim/simulated_bus.h"
 
-namespace protocol::testing {
+namespace testsupport {
 
 using Bytes = std::vector<std::uint8_t>;
 
 // A 131-byte frame: `head` from byte 0, then `text`, zeros after.
-inline Bytes Frame131(std::initializer_list<std::uint8_t> head, std::string_view text = {}) {
-  Bytes frame(131, 0);
-  std::size_t at = 0;
-  for (const std::uint8_t byte : head) frame[at++] = byte;
-  for (const char c : text) frame[at++] = static_cast<std::uint8_t>(c);
-  return frame;
-}
+Bytes Frame131(std::initializer_list<std::uint8_t> head, std::string_view text = {});
 
 // The emulated reader, or one like it whose feature reports have another length.
-inline readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength) {
-  readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
-  if (featureLength == 131) return sim;
-  sim.bus = std::make_shared<hidhost::SimHidBus>();
-  hidhost::SimDeviceConfig config;
-  config.path = "sim:short";
-  config.attributes = {12, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID, 0x0100};
-  config.caps.FeatureReportByteLength = featureLength;
-  config.device = sim.reader;
-  sim.place = sim.bus->AddDevice(config);
-  return sim;
-}
+readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength);
 
 struct ReaderRig {
   explicit ReaderRig(std::uint16_t featureLength = 131) : sim(MakeBus(featureLength)) {}
@@ -63,7 +46,7 @@ struct ReaderRig {
                               buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
   std::vector<std::uint8_t> commandBuffer;
   int readerLostCalls = 0;
-  CommandContext context{link, commandBuffer, [this] { ++readerLostCalls; }};
+  protocol::CommandContext context{link, commandBuffer, [this] { ++readerLostCalls; }};
 };
 
-}  // namespace protocol::testing
+}  // namespace testsupport

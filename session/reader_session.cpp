@@ -1,0 +1,149 @@
+#include "session/reader_session.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "keytext/key_code_file.h"
+#include "protocol/card_settings.h"
+#include "protocol/language_download.h"
+
+namespace session {
+
+namespace {
+
+// Settings carry paths as UTF-8 text; the file system wants its own form on every platform.
+std::filesystem::path PathOf(const std::string& utf8) {
+  const std::u8string text(utf8.begin(), utf8.end());
+  return std::filesystem::path(text);
+}
+
+// Records one request; false once the reader is gone, which ends the command.
+bool Record(RequestResult& slot, protocol::SendResult result) {
+  slot = result;
+  return result != protocol::SendResult::ReaderLost;
+}
+
+}  // namespace
+
+bool UpdateOutcome::AllAccepted() const {
+  const auto accepted = [](const RequestResult& r) { return r == protocol::SendResult::Sent; };
+  if (!accepted(language) || !accepted(decode)) return false;
+  for (const RequestResult& text : cardTexts) {
+    if (!accepted(text)) return false;
+  }
+  return true;
+}
+
+ReaderSession::ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks,
+                             std::uint16_t vendorId, std::uint16_t productId)
+    : hooks_(std::move(hooks)),
+      link_(std::move(host),
+            hooks_.delay ? hooks_.delay : readerlink::DelayFunction([](double) {}), vendorId,
+            productId) {
+  keytext::FillLanguageTables(englishTable_, alternateTable_);
+}
+
+ConnectOutcome ReaderSession::Connect() {
+  link_.RestrictToPath(std::nullopt);
+  return RunConnect();
+}
+
+ConnectOutcome ReaderSession::ConnectPath(const std::string& path) {
+  link_.RestrictToPath(path);
+  return RunConnect();
+}
+
+ConnectOutcome ReaderSession::RunConnect() {
+  link_.ResetReaderConnection();
+  link_.OpenReader();
+  ConnectOutcome outcome;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  if (!link_.Connection().ErrorText.empty()) {
+    outcome.result = ConnectResult::SetupFailed;
+    outcome.errorText = link_.Connection().ErrorText;
+    return outcome;
+  }
+  if (link_.IsOpen() && link_.FeatureReportLength() > 0) {
+    commandBuffer_.emplace(link_.FeatureReportLength(), std::uint8_t{0});
+    outcome.result = ConnectResult::Found;
+  } else {
+    outcome.result = ConnectResult::NotFound;
+  }
+  return outcome;
+}
+
+void ReaderSession::Release() { link_.ResetReaderConnection(); }
+
+const std::vector<std::uint8_t>* ReaderSession::CommandBuffer() const {
+  return commandBuffer_ ? &*commandBuffer_ : nullptr;
+}
+
+protocol::CommandContext ReaderSession::Context() {
+  return {link_, *commandBuffer_, [this] { readerLost_ = true; }};
+}
+
+const keytext::LanguageTable* ReaderSession::PrepareLanguageTable(
+    const ReaderSettings& settings, std::optional<KeyCodeFileReport>& report) {
+  if (settings.language != kLanguageOthers) return &englishTable_;
+
+  const keytext::KeyCodeFileResult result =
+      keytext::ReadKeyCodeFile(PathOf(settings.keyCodeFile), alternateTable_, hooks_.pumpEvents);
+  if (result.outcome == keytext::KeyCodeFileOutcome::Read) return &alternateTable_;
+  report = KeyCodeFileReport{settings.keyCodeFile, result};
+  if (hooks_.keyCodeFileProblem) hooks_.keyCodeFileProblem(*report);
+  // An invalid line stops the download; any other failure sends the table as it stands.
+  return result.outcome == keytext::KeyCodeFileOutcome::InvalidLine ? nullptr : &alternateTable_;
+}
+
+ReaderSession::LanguageStep ReaderSession::RunLanguageStep(const ReaderSettings& settings) {
+  LanguageStep step;
+  const keytext::LanguageTable* table = PrepareLanguageTable(settings, step.keyCodeFile);
+  if (table) {
+    protocol::CommandContext context = Context();
+    step.result = protocol::SendLanguageTable(context, *table);
+  }
+  return step;
+}
+
+LanguageOutcome ReaderSession::DownloadLanguage(const ReaderSettings& settings) {
+  LanguageOutcome outcome;
+  if (!commandBuffer_) {
+    outcome.notConnected = true;
+    return outcome;
+  }
+  readerLost_ = false;
+  LanguageStep step = RunLanguageStep(settings);
+  outcome.language = step.result;
+  outcome.keyCodeFile = std::move(step.keyCodeFile);
+  outcome.readerLost = readerLost_;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  return outcome;
+}
+
+UpdateOutcome ReaderSession::Update(const ReaderSettings& settings) {
+  UpdateOutcome outcome;
+  if (!commandBuffer_) {
+    outcome.notConnected = true;
+    return outcome;
+  }
+  readerLost_ = false;
+  const std::array<std::string, kCardTextCount> rawTexts = RawTexts(settings);
+
+  LanguageStep language = RunLanguageStep(settings);
+  outcome.language = language.result;
+  outcome.keyCodeFile = std::move(language.keyCodeFile);
+
+  protocol::CommandContext context = Context();
+  bool goOn = !readerLost_;
+  for (int index = 0; goOn && index < kCardTextCount; ++index) {
+    const auto slot = static_cast<std::size_t>(index);
+    goOn = Record(outcome.cardTexts[slot], protocol::SendCardText(context, index, rawTexts[slot]));
+  }
+  if (goOn) Record(outcome.decode, protocol::SendCardDecode(context, DecodeSettingsOf(settings)));
+
+  outcome.readerLost = readerLost_;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  return outcome;
+}
+
+}  // namespace session

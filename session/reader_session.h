@@ -1,0 +1,85 @@
+#pragma once
+
+// The reader session: the one owner of the HID access, the reader connection and the command
+// buffer, and the one place that knows the order of every reader command. Front ends hand in
+// their waits and event pumping as hooks and phrase the outcomes for their users.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hidhost/hid_host.h"
+#include "keytext/language_tables.h"
+#include "readerlink/reader_connection.h"
+#include "session/reader_settings.h"
+#include "session/session_outcomes.h"
+
+namespace session {
+
+struct SessionHooks {
+  // The wait before each open attempt of the reader search; none: no wait.
+  readerlink::DelayFunction delay;
+  // Runs before each line of a key code file is read, so a window can repaint.
+  std::function<void()> pumpEvents;
+  // Told as soon as the key code file fails to read cleanly, before the download goes on (or,
+  // for an invalid line, is given up).
+  std::function<void(const KeyCodeFileReport&)> keyCodeFileProblem;
+};
+
+class ReaderSession {
+ public:
+  ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks,
+                std::uint16_t vendorId, std::uint16_t productId);
+  ReaderSession(const ReaderSession&) = delete;
+  ReaderSession& operator=(const ReaderSession&) = delete;
+
+  // The connect step: resets the connection and searches for the reader; on success creates the
+  // command buffer.
+  ConnectOutcome Connect();
+  // The same, restricted to one interface: this and every later reopen consider only `path`.
+  ConnectOutcome ConnectPath(const std::string& path);
+  // Releases the connection (the program is ending).
+  void Release();
+
+  // Whether a connect step has found the reader, so that commands may run.
+  bool HasCommandBuffer() const { return commandBuffer_.has_value(); }
+  const std::vector<std::uint8_t>* CommandBuffer() const;
+  readerlink::ReaderLink& Link() { return link_; }
+
+  // "Update": the language table (for "Others" read from the key code file first), the thirteen
+  // card texts in send order, then the decode settings. A refused request ends only its own
+  // sender; once the reader cannot be found again nothing more is attempted.
+  UpdateOutcome Update(const ReaderSettings& settings);
+  // The language table download on its own.
+  LanguageOutcome DownloadLanguage(const ReaderSettings& settings);
+
+  // The two layout tables; the alternate one holds what the key code file last put in.
+  const keytext::LanguageTable& EnglishTable() const { return englishTable_; }
+  const keytext::LanguageTable& AlternateTable() const { return alternateTable_; }
+
+ private:
+  struct LanguageStep {
+    RequestResult result;
+    std::optional<KeyCodeFileReport> keyCodeFile;
+  };
+
+  ConnectOutcome RunConnect();
+  // The selected table, reading the key code file for "Others"; null after an invalid line.
+  const keytext::LanguageTable* PrepareLanguageTable(const ReaderSettings& settings,
+                                                     std::optional<KeyCodeFileReport>& report);
+  LanguageStep RunLanguageStep(const ReaderSettings& settings);
+  protocol::CommandContext Context();
+
+  SessionHooks hooks_;
+  readerlink::ReaderLink link_;
+  std::optional<std::vector<std::uint8_t>> commandBuffer_;
+  keytext::LanguageTable englishTable_{};
+  keytext::LanguageTable alternateTable_{};
+  // Set by the open check of the running command when the reader is gone.
+  bool readerLost_ = false;
+};
+
+}  // namespace session

@@ -1,0 +1,42 @@
+#pragma once
+
+// A reader session on the emulated reader of the simulated bus, with waits recorded instead of
+// waited and key code file problems collected.
+
+#include <vector>
+
+#include "build_config.h"
+#include "session/reader_session.h"
+#include "testsupport/reader_rig.h"
+
+namespace testsupport {
+
+struct SessionRig {
+  explicit SessionRig(std::uint16_t featureLength = 131) : sim(MakeBus(featureLength)) {}
+
+  // The connect step; the log and the recorded waits start empty afterwards.
+  session::ConnectOutcome Connect() {
+    const session::ConnectOutcome outcome = session.Connect();
+    sim.bus->ClearLog();
+    waits.clear();
+    return outcome;
+  }
+
+  std::vector<Bytes> SentReports() const { return sim.bus->SetFeatureReports(); }
+  void Unplug() { sim.bus->SetPresent(sim.place, false); }
+  readersim::EmulatedReader& Reader() { return *sim.reader; }
+
+  readersim::SimulatedReaderBus sim;
+  std::vector<double> waits;
+  std::vector<session::KeyCodeFileReport> keyCodeFileProblems;
+  session::ReaderSession session{
+      sim.bus,
+      session::SessionHooks{
+          [this](double ms) { waits.push_back(ms); }, nullptr,
+          [this](const session::KeyCodeFileReport& report) {
+            keyCodeFileProblems.push_back(report);
+          }},
+      buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
+};
+
+}  // namespace testsupport
