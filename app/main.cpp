@@ -6,7 +6,8 @@
 #include <QCoreApplication>
 
 #include "app/app_settings.h"
-#include "app/form1_selvor.h"
+#include "app/install_folders.h"
+#include "app/main_window.h"
 #include "app/qt_user_dialogs.h"
 #include "build_config.h"
 #include "readersim/host_choice.h"
@@ -56,13 +57,15 @@ int main(int argc, char* argv[]) {
   parser.process(application);
 
   auto dialogs = std::make_shared<app::QtUserDialogs>();
-  app::Form1Services services;
+  app::MainWindowServices services;
   services.host = readersim::ChooseHidHost(parser.isSet(kSimulatedReader));
   services.dialogs = dialogs;
   services.settings = app::AppSettings::OpenUserStore();
-  services.programFolder = QApplication::applicationDirPath();
+  const app::InstallFolders folders = app::RunningInstallFolders();
+  services.dataFolder = folders.dataFolder;
+  services.dialogFolder = folders.dialogFolder;
 
-  app::Form1Selvor window(std::move(services));
+  app::MainWindow window(std::move(services));
   dialogs->SetOwner(&window);
   window.show();
   return QApplication::exec();

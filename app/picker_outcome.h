@@ -7,7 +7,7 @@
 
 namespace app {
 
-class FrmASCIITable;
+class ControlCodePicker;
 
 class PickerOutcome {
  public:
@@ -18,7 +18,7 @@ class PickerOutcome {
 
  private:
   // Only the picker writes it.
-  friend class FrmASCIITable;
+  friend class ControlCodePicker;
 
   bool isOK_ = false;
   std::string message_;

@@ -11,9 +11,14 @@ ReaderLink::ReaderLink(std::shared_ptr<hidhost::HidHost> host, DelayFunction del
                        std::uint16_t vendorId, std::uint16_t productId)
     : host_(std::move(host)), delay_(std::move(delay)), vendorId_(vendorId), productId_(productId) {}
 
-ReaderLink::~ReaderLink() {
+ReaderLink::~ReaderLink() { Release(); }
+
+void ReaderLink::Release() {
   CloseReader();
-  if (connection_.ReadEvent != hidhost::kNoEvent) host_->CloseEvent(connection_.ReadEvent);
+  if (connection_.ReadEvent != hidhost::kNoEvent) {
+    host_->CloseEvent(connection_.ReadEvent);
+    connection_.ReadEvent = hidhost::kNoEvent;
+  }
 }
 
 void ReaderLink::ResetReaderConnection() {

@@ -50,6 +50,9 @@ class ReaderLink {
   // Restricts every later search to the interface with this device path (a front end that picks
   // one of several attached readers); nullopt searches every interface again.
   void RestrictToPath(std::optional<std::string> path) { onlyPath_ = std::move(path); }
+  // Releases the handle, the preparsed data and the event; the connection stays unusable until
+  // the next ResetReaderConnection.
+  void Release();
   // Closes the handle and frees the preparsed data; nothing else changes.
   void CloseReader();
   // True when the connection is open or could be opened again. When the

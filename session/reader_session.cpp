@@ -72,7 +72,7 @@ ConnectOutcome ReaderSession::RunConnect() {
   return outcome;
 }
 
-void ReaderSession::Release() { link_.ResetReaderConnection(); }
+void ReaderSession::Release() { link_.Release(); }
 
 const std::vector<std::uint8_t>* ReaderSession::CommandBuffer() const {
   return commandBuffer_ ? &*commandBuffer_ : nullptr;

@@ -8,15 +8,16 @@
 
 #include <QtTest>
 
-#include "protocol/tests/reader_rig.h"
+#include "testsupport/reader_rig.h"
+#include "testsupport/update_fixture.h"
 #include "readersim/simulated_bus.h"
 #include "window_fixture.h"
 
 namespace apptest {
 
 // Frames written as literals, as the sender tests write them.
-using protocol::testing::Bytes;
-using protocol::testing::Frame131;
+using testsupport::Bytes;
+using testsupport::Frame131;
 
 struct EmulatedReaderWindow {
   // `keyCodeFile`: the remembered key code file the window starts with; empty for none.
@@ -29,13 +30,13 @@ struct EmulatedReaderWindow {
     fixture.delays.clear();
   }
 
-  app::Form1Selvor& Window() { return *fixture.window; }
+  app::MainWindow& Window() { return *fixture.window; }
   readersim::EmulatedReader& Reader() { return *sim.reader; }
   // Every set-feature request since the window connected, accepted or not.
   std::vector<Bytes> Sent() const { return sim.bus->SetFeatureReports(); }
-  QString Info() { return QString::fromStdString(Window().TextBox("info")->Text()); }
-  void Click(const char* name) { QTest::mouseClick(Window().Control(name), Qt::LeftButton); }
-  void Type(const char* box, const char* text) { QTest::keyClicks(Window().TextBox(box), text); }
+  QString Info() { return QString::fromStdString(apptest::TextBox(Window(), "info")->Text()); }
+  void Click(const char* name) { QTest::mouseClick(apptest::Control(Window(), name), Qt::LeftButton); }
+  void Type(const char* box, const char* text) { QTest::keyClicks(apptest::TextBox(Window(), box), text); }
 
   readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
   WindowFixture fixture;

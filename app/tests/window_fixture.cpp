@@ -50,6 +50,12 @@ std::optional<QString> ScriptedDialogs::FileDialog(const QString& kind, const QS
   return answer;
 }
 
+QWidget* Control(const app::MainWindow& window, const QString& name) {
+  return window.findChild<QWidget*>(name);
+}
+
+QTimer* Timer1(const app::MainWindow& window) { return window.findChild<QTimer*>("Timer1"); }
+
 bool HourglassUp() {
   const QCursor* cursor = QApplication::overrideCursor();
   return cursor && cursor->shape() == Qt::WaitCursor;
@@ -81,8 +87,8 @@ WindowFixture::WindowFixture()
 
 WindowFixture::~WindowFixture() = default;
 
-app::Form1Selvor& WindowFixture::Open() {
-  app::Form1Services services;
+app::MainWindow& WindowFixture::Open() {
+  app::MainWindowServices services;
   services.host = host ? host : std::shared_ptr<hidhost::HidHost>(bus);
   services.delay = [this](double milliseconds) {
     delays.push_back(milliseconds);
@@ -90,18 +96,19 @@ app::Form1Selvor& WindowFixture::Open() {
   };
   services.dialogs = dialogs;
   services.settings = settings;
-  services.programFolder = programFolder;
+  services.dataFolder = programFolder;
+  services.dialogFolder = programFolder;
   services.endProgram = [this] { ++endProgramCalls; };
-  window = std::make_unique<app::Form1Selvor>(std::move(services));
+  window = std::make_unique<app::MainWindow>(std::move(services));
   return *window;
 }
 
 void WindowFixture::FireTimer1() {
-  QTimerEvent tick(window->Timer1()->timerId());
-  QCoreApplication::sendEvent(window->Timer1(), &tick);
+  QTimerEvent tick(Timer1(*window)->timerId());
+  QCoreApplication::sendEvent(Timer1(*window), &tick);
 }
 
-app::Form1Selvor& WindowFixture::OpenAndConnect() {
+app::MainWindow& WindowFixture::OpenAndConnect() {
   Open();
   FireTimer1();
   return *window;

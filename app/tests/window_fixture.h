@@ -13,8 +13,9 @@
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
-#include "app/form1_selvor.h"
+#include "app/main_window.h"
 #include "app/user_dialogs.h"
 #include "hidhost/sim_bus.h"
 
@@ -55,6 +56,18 @@ class ScriptedDialogs : public app::UserDialogs {
                                     const QString& fileName);
 };
 
+// A control of the window (or of its tools window) by object name; null when there is none.
+QWidget* Control(const app::MainWindow& window, const QString& name);
+template <typename T>
+T* ControlAs(const app::MainWindow& window, const QString& name) {
+  return qobject_cast<T*>(Control(window, name));
+}
+inline app::ClassicTextBox* TextBox(const app::MainWindow& window, const QString& name) {
+  return ControlAs<app::ClassicTextBox>(window, name);
+}
+// The one-shot timer that starts the first connect step.
+QTimer* Timer1(const app::MainWindow& window);
+
 // True while the hourglass is over the program's windows.
 bool HourglassUp();
 
@@ -69,11 +82,11 @@ class WindowFixture {
   ~WindowFixture();
 
   // Builds the window on `bus` (and the settings written so far).
-  app::Form1Selvor& Open();
+  app::MainWindow& Open();
   // Delivers Timer1's tick as the timer's own event.
   void FireTimer1();
   // Opens the window and runs its first connect step.
-  app::Form1Selvor& OpenAndConnect();
+  app::MainWindow& OpenAndConnect();
 
   std::shared_ptr<hidhost::SimHidBus> bus = std::make_shared<hidhost::SimHidBus>();
   // When set, the window uses this HID access instead of `bus` (e.g. the program's own choice).
@@ -87,7 +100,7 @@ class WindowFixture {
   // Runs inside each recorded wait, where events would be processed.
   std::function<void()> duringDelay;
   int endProgramCalls = 0;
-  std::unique_ptr<app::Form1Selvor> window;
+  std::unique_ptr<app::MainWindow> window;
 };
 
 }  // namespace apptest

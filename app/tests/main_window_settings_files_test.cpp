@@ -173,13 +173,13 @@ QString Bytes(const std::string& text) {
 }
 
 // The window's items in the order of the lines of a settings file.
-QStringList WindowState(app::Form1Selvor& window) {
-  const auto text = [&](const char* box) { return Bytes(window.TextBox(box)->Text()); };
+QStringList WindowState(app::MainWindow& window) {
+  const auto text = [&](const char* box) { return Bytes(apptest::TextBox(window, box)->Text()); };
   const auto list = [&](const char* name) {
-    return QString::number(window.ControlAs<QComboBox>(name)->currentIndex());
+    return QString::number(apptest::ControlAs<QComboBox>(window, name)->currentIndex());
   };
-  const bool yes = window.ControlAs<QAbstractButton>("optDataEncription_1")->isChecked();
-  const bool no = window.ControlAs<QAbstractButton>("optDataEncription_0")->isChecked();
+  const bool yes = apptest::ControlAs<QAbstractButton>(window, "optDataEncription_1")->isChecked();
+  const bool no = apptest::ControlAs<QAbstractButton>(window, "optDataEncription_0")->isChecked();
   return {text("package_prefix_01"),
           text("package_suffix_01"),
           text("tk1_prefix_01"),
@@ -192,8 +192,8 @@ QStringList WindowState(app::Form1Selvor& window) {
           list("tk2_mode"),
           list("tk3_mode"),
           list("output_order"),
-          LanguageState(window.LanguageSelection(), window.Control("Command15")->isEnabled(),
-                        window.Control("txtKeyFile")->isEnabled()),
+          LanguageState(window.LanguageSelection(), apptest::Control(window, "Command15")->isEnabled(),
+                        apptest::Control(window, "txtKeyFile")->isEnabled()),
           text("tk1_ss"),
           text("tk1_es"),
           text("tk2_ss"),
@@ -209,8 +209,8 @@ QStringList WindowState(app::Form1Selvor& window) {
           text("txtEncryptionKey")};
 }
 
-void Click(app::Form1Selvor& window, const char* name) {
-  QTest::mouseClick(window.Control(name), Qt::LeftButton);
+void Click(app::MainWindow& window, const char* name) {
+  QTest::mouseClick(apptest::Control(window, name), Qt::LeftButton);
 }
 
 void Save(apptest::WindowFixture& fixture, const QString& path) {
@@ -250,7 +250,7 @@ enum class SaveFault { FolderInItsPlace, UnderARegularFile, WriteFails };
 
 Q_DECLARE_METATYPE(SaveFault)
 
-class Form1SettingsFilesTest : public QObject {
+class MainWindowSettingsFilesTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir folder_;
@@ -258,7 +258,7 @@ class Form1SettingsFilesTest : public QObject {
  private slots:
   void savingAfterStartUpWritesTheStartUpFile() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     const QString path = folder_.filePath("start-up.map");
 
     Save(fixture, path);
@@ -272,7 +272,7 @@ class Form1SettingsFilesTest : public QObject {
     QCOMPARE(save.filter, QString("(*.MAP) (*.map);;(*.*) (*.*)"));
     QCOMPARE(save.fileName, QString());
     // Neither button needs the reader: there is no CommandBuffer before the first connect step.
-    QVERIFY(!window.CommandBuffer());
+    QVERIFY(!window.Session().CommandBuffer());
   }
 
   void loadAsksForTheFileWithTheSettingsFilter() {
@@ -294,7 +294,7 @@ class Form1SettingsFilesTest : public QObject {
 
   void cancelInEitherDialogChangesNothing() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     const QStringList before = WindowState(window);
     const QStringList filesBefore = QDir(folder_.path()).entryList(QDir::Files);
 
@@ -310,7 +310,7 @@ class Form1SettingsFilesTest : public QObject {
 
   void eitherButtonIsRefusedWhileAnotherHandlerRuns() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     // The load's warning box is open: clicks on either button find the window busy.
     fixture.dialogs->duringBox = [&] {
       fixture.dialogs->fileAnswers = {folder_.filePath("busy-save.map"),
@@ -329,7 +329,7 @@ class Form1SettingsFilesTest : public QObject {
 
   void everyItemRoundTrips() {
     apptest::WindowFixture first;
-    app::Form1Selvor& window = first.Open();
+    app::MainWindow& window = first.Open();
     const char* const texts[][2] = {{"package_prefix_01", "<STX>"},
                                     {"package_suffix_01", "<CR>"},
                                     {"tk1_prefix_01", "two\r\nlines"},
@@ -350,11 +350,11 @@ class Form1SettingsFilesTest : public QObject {
                                     {"txtOKPrefix_01", "<CR><SP>"},
                                     {"txtFailedPrefix_01", "x\r\ny\r\nz"},
                                     {"txtEncryptionKey", "KEY-0123456789"}};
-    for (const auto& [box, text] : texts) window.TextBox(box)->SetText(text);
-    window.ControlAs<QComboBox>("tk1_mode")->setCurrentIndex(-1);
-    window.ControlAs<QComboBox>("tk2_mode")->setCurrentIndex(0);
-    window.ControlAs<QComboBox>("tk3_mode")->setCurrentIndex(1);
-    window.ControlAs<QComboBox>("output_order")->setCurrentIndex(-1);
+    for (const auto& [box, text] : texts) apptest::TextBox(window, box)->SetText(text);
+    apptest::ControlAs<QComboBox>(window, "tk1_mode")->setCurrentIndex(-1);
+    apptest::ControlAs<QComboBox>(window, "tk2_mode")->setCurrentIndex(0);
+    apptest::ControlAs<QComboBox>(window, "tk3_mode")->setCurrentIndex(1);
+    apptest::ControlAs<QComboBox>(window, "output_order")->setCurrentIndex(-1);
     Click(window, "language_1");
     Click(window, "optDataEncription_0");
     const QStringList saved = WindowState(window);
@@ -479,7 +479,7 @@ class Form1SettingsFilesTest : public QObject {
     QFETCH(QStringList, state);
     QFETCH(QString, warning);
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     Click(window, "optDataEncription_1");
     QCOMPARE(WindowState(window), kPreviousState);
     const QString path = folder_.filePath(fileName);
@@ -520,10 +520,10 @@ class Form1SettingsFilesTest : public QObject {
     }
 
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
-    window.TextBox("package_prefix_01")->SetText("new text");
+    app::MainWindow& window = fixture.Open();
+    apptest::TextBox(window, "package_prefix_01")->SetText("new text");
     const QStringList before = WindowState(window);
-    const QString infoBefore = Bytes(window.TextBox("info")->Text());
+    const QString infoBefore = Bytes(apptest::TextBox(window, "info")->Text());
     const QStringList entriesBefore =
         QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
     // The existing file is the one named in the overwrite question.
@@ -555,7 +555,7 @@ class Form1SettingsFilesTest : public QObject {
     // No temporary file is left behind.
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
     QCOMPARE(WindowState(window), before);
-    QCOMPARE(Bytes(window.TextBox("info")->Text()), infoBefore);
+    QCOMPARE(Bytes(apptest::TextBox(window, "info")->Text()), infoBefore);
 
     const QStringList warnings = Warnings(*fixture.dialogs);
     QCOMPARE(warnings.size(), 1);
@@ -575,5 +575,5 @@ class Form1SettingsFilesTest : public QObject {
   }
 };
 
-QTEST_MAIN(Form1SettingsFilesTest)
-#include "form1_settings_files_test.moc"
+QTEST_MAIN(MainWindowSettingsFilesTest)
+#include "main_window_settings_files_test.moc"

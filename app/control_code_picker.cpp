@@ -1,4 +1,4 @@
-#include "app/ascii_table_dialog.h"
+#include "app/control_code_picker.h"
 
 #include <array>
 #include <string_view>
@@ -10,7 +10,7 @@
 
 #include "app/classic_text_box.h"
 #include "app/control_pictures.h"
-#include "app/form1_controls.h"
+#include "app/main_window_controls.h"
 #include "keytext/key_token.h"
 
 namespace app {
@@ -52,7 +52,7 @@ QPushButton* BuildCommandButton(const char* name, const char* caption, int x, QW
 
 }  // namespace
 
-FrmASCIITable::FrmASCIITable(PickerOutcome& outcome, QWidget* parent)
+ControlCodePicker::ControlCodePicker(PickerOutcome& outcome, QWidget* parent)
     : QDialog(parent), outcome_(outcome) {
   outcome_ = PickerOutcome();
   setObjectName("frmASCIITable");
@@ -67,7 +67,7 @@ FrmASCIITable::FrmASCIITable(PickerOutcome& outcome, QWidget* parent)
   BuildControls();
 }
 
-void FrmASCIITable::BuildControls() {
+void ControlCodePicker::BuildControls() {
   for (int index = 0; index < kCodeCount; ++index) BuildCodeButton(index);
 
   txtMessage_ = new ClassicTextBox(ClassicTextBox::Lines::Multi, keytext::kEditBoxLimit, this);
@@ -75,15 +75,15 @@ void FrmASCIITable::BuildControls() {
   txtMessage_->setGeometry(Pixels(240, 3120, 7695, 1215));
 
   connect(BuildCommandButton("Command1", "OK", 5400, this), &QPushButton::clicked, this,
-          &FrmASCIITable::ConfirmPicker);
+          &ControlCodePicker::ConfirmPicker);
   connect(BuildCommandButton("Command2", "Cancel", 6720, this), &QPushButton::clicked, this,
-          &FrmASCIITable::CancelPicker);
+          &ControlCodePicker::CancelPicker);
 
   // Typing starts in the text, at its start.
   txtMessage_->setFocus();
 }
 
-QAbstractButton* FrmASCIITable::BuildCodeButton(int index) {
+QAbstractButton* ControlCodePicker::BuildCodeButton(int index) {
   const auto slot = static_cast<std::size_t>(index);
   auto* button = new QToolButton(this);
   button->setObjectName(QString::fromStdString(ArrayElementName("cmdASCIICode", index)));
@@ -98,7 +98,7 @@ QAbstractButton* FrmASCIITable::BuildCodeButton(int index) {
   return button;
 }
 
-void FrmASCIITable::ShowModal() {
+void ControlCodePicker::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -107,18 +107,18 @@ void FrmASCIITable::ShowModal() {
   activateWindow();
 }
 
-void FrmASCIITable::InsertControlCode(int index) {
+void ControlCodePicker::InsertControlCode(int index) {
   txtMessage_->ApplyEdit(
       keytext::InsertControlCode(txtMessage_->Text(), txtMessage_->SelStart(), index));
   txtMessage_->setFocus();
 }
 
-void FrmASCIITable::ConfirmPicker() {
+void ControlCodePicker::ConfirmPicker() {
   outcome_.message_ = txtMessage_->Text();
   outcome_.isOK_ = true;
   accept();
 }
 
-void FrmASCIITable::CancelPicker() { reject(); }
+void ControlCodePicker::CancelPicker() { reject(); }
 
 }  // namespace app

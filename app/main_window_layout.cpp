@@ -1,4 +1,4 @@
-#include "app/form1_layout.h"
+#include "app/main_window_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +11,7 @@
 
 #include "app/classic_text_box.h"
 #include "app/code_page_text.h"
-#include "app/form1_controls.h"
+#include "app/main_window_controls.h"
 
 namespace app {
 
@@ -95,16 +95,18 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
 
 }  // namespace
 
-std::vector<QWidget*> BuildForm1Controls(QWidget& window) {
+std::vector<QWidget*> BuildMainWindowControls(QWidget& window, QWidget& toolsWindow) {
   window.setFont(FontOf(ControlFont::Standard));
+  toolsWindow.setFont(FontOf(ControlFont::Standard));
   std::vector<QWidget*> controls;
   QHash<QString, QWidget*> byName;
   QWidget* panel = nullptr;
   std::vector<QWidget*> rawBoxes;
 
-  for (const ControlSpec& entry : Form1Controls()) {
-    QWidget* parent =
-        entry.parent.empty() ? &window : byName.value(QString::fromStdString(entry.parent));
+  for (const ControlSpec& entry : MainWindowControls()) {
+    QWidget* parent = entry.parent.empty()                ? &window
+                      : entry.parent == kReaderToolsName ? &toolsWindow
+                                                         : byName.value(QString::fromStdString(entry.parent));
     QWidget* control = CreateControl(entry, parent);
     const QString name = QString::fromStdString(entry.name);
     control->setObjectName(name);
@@ -131,11 +133,14 @@ std::vector<QWidget*> BuildForm1Controls(QWidget& window) {
   for (QWidget* rawBox : rawBoxes) rawBox->lower();
   if (panel) panel->raise();
 
-  QWidget* previous = nullptr;
-  for (QWidget* control : controls) {
-    if ((control->focusPolicy() & Qt::TabFocus) == 0) continue;
-    if (previous) QWidget::setTabOrder(previous, control);
-    previous = control;
+  // Each window chains its own controls in table order; a chain never crosses into the other.
+  for (QWidget* top : {&window, &toolsWindow}) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+      if ((control->focusPolicy() & Qt::TabFocus) == 0 || control->window() != top) continue;
+      if (previous) QWidget::setTabOrder(previous, control);
+      previous = control;
+    }
   }
   return controls;
 }

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "emulated_reader_window.h"
+#include "session/card_text_table.h"
 
 namespace {
 
@@ -28,18 +29,11 @@ const char* const kSettingOfFrame[] = {
     "track 3 error message", "decode settings",
 };
 
-// Chunk `chunk` of a language table as its frame carries it.
-Bytes LanguageFrame(const keytext::LanguageTable& table, int chunk) {
-  Bytes frame(131, 0);
-  frame[1] = 0x30;
-  frame[2] = static_cast<std::uint8_t>(chunk);
-  for (std::size_t i = 0; i < 128; ++i) frame[3 + i] = table[128 * static_cast<std::size_t>(chunk) + i];
-  return frame;
-}
+using testsupport::LanguageFrame;
 
 }  // namespace
 
-class Form1UpdateTest : public QObject {
+class MainWindowUpdateTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -59,8 +53,8 @@ class Form1UpdateTest : public QObject {
     QCOMPARE((Bytes{sent[0][29], sent[0][30]}), (Bytes{0, 40}));
     QCOMPARE((Bytes{sent[0][73], sent[0][74]}), (Bytes{1, 32}));
     QCOMPARE((Bytes{sent[1][55], sent[1][56]}), (Bytes{1, 29}));
-    QCOMPARE(sent[0], LanguageFrame(rig.Window().EnglishTable(), 0));
-    QCOMPARE(sent[1], LanguageFrame(rig.Window().EnglishTable(), 1));
+    QCOMPARE(sent[0], LanguageFrame(rig.Window().Session().EnglishTable(), 0));
+    QCOMPARE(sent[1], LanguageFrame(rig.Window().Session().EnglishTable(), 1));
     QCOMPARE(sent[2], Frame131({0, 0x30, 2}));
     QCOMPARE(sent[3], Frame131({0, 0x30, 3}));
     for (std::uint8_t index = 0; index < 13; ++index) {
@@ -77,25 +71,25 @@ class Form1UpdateTest : public QObject {
 
   void theReaderHoldsTheWindowsSettings() {
     apptest::EmulatedReaderWindow rig;
-    app::Form1Selvor& window = rig.Window();
+    app::MainWindow& window = rig.Window();
     // Enter in an edit box is written "<CR>", which goes as CR LF.
-    QTest::keyClick(window.TextBox("package_suffix_01"), Qt::Key_Return);
+    QTest::keyClick(apptest::TextBox(window, "package_suffix_01"), Qt::Key_Return);
     rig.Type("package_prefix_01", "<STX>");
     rig.Type("tk2_suffix_01", "A<SP>B");
     rig.Type("txtOKPrefix_01", "ok<CR>");
     rig.Type("txtTK3ErrMsg_01", "E3");
-    window.ControlAs<QComboBox>("tk1_mode")->setCurrentIndex(0);
-    window.ControlAs<QComboBox>("tk3_mode")->setCurrentIndex(1);
-    window.ControlAs<QComboBox>("output_order")->setCurrentIndex(5);
-    window.TextBox("tk2_ss")->SetText("");
-    window.TextBox("tk3_es")->SetText("!");
+    apptest::ControlAs<QComboBox>(window, "tk1_mode")->setCurrentIndex(0);
+    apptest::ControlAs<QComboBox>(window, "tk3_mode")->setCurrentIndex(1);
+    apptest::ControlAs<QComboBox>(window, "output_order")->setCurrentIndex(5);
+    apptest::TextBox(window, "tk2_ss")->SetText("");
+    apptest::TextBox(window, "tk3_es")->SetText("!");
     rig.Click("Command_card");
 
     const std::vector<Bytes> sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{18});
     QCOMPARE(sent[5], Frame131({0, 0x40, 1, 2, 13, 10}));
     QCOMPARE(sent[17], Frame131({0, 0x50, 0, 0, 2, 1, 37, 63, 0, 63, 43, 33, 5}));
-    QCOMPARE(window.TextBox("package_suffix")->Text(), std::string("\r\n"));
+    QCOMPARE(apptest::TextBox(window, "package_suffix")->Text(), std::string("\r\n"));
 
     const std::vector<std::string> expected = {"<STX>", "\r\n", "", "", "", "A B", "", "",
                                                "ok\r\n", "", "", "", "E3"};
@@ -104,7 +98,7 @@ class Form1UpdateTest : public QObject {
     }
     QCOMPARE(rig.Reader().DecodeSettings(),
              (std::array<std::uint8_t, 10>{0, 2, 1, 37, 63, 0, 63, 43, 33, 5}));
-    const keytext::LanguageTable& english = window.EnglishTable();
+    const keytext::LanguageTable& english = window.Session().EnglishTable();
     QVERIFY(std::equal(english.begin(), english.begin() + 512, rig.Reader().LanguageTable().begin()));
     QCOMPARE(rig.Info(), QString("MSR Updated."));
   }
@@ -139,10 +133,10 @@ class Form1UpdateTest : public QObject {
       // The refusal closed the connection; the next sender searched once and reopened it.
       QCOMPARE(rig.fixture.delays, std::vector<double>{1000});
       QCOMPARE(rig.sim.bus->CountCalls("OpenDeviceList"), 1);
-      QVERIFY(rig.Window().Link().IsOpen());
+      QVERIFY(rig.Window().Session().Link().IsOpen());
     } else {
       QVERIFY(rig.fixture.delays.empty());
-      QVERIFY(!rig.Window().Link().IsOpen());
+      QVERIFY(!rig.Window().Session().Link().IsOpen());
     }
     QCOMPARE(rig.Reader().CardText(2), std::string(refused == 7 ? "" : "T1"));
     QVERIFY(!apptest::HourglassUp());
@@ -155,10 +149,34 @@ class Form1UpdateTest : public QObject {
 
     const std::vector<Bytes> sent = rig.Sent();
     QCOMPARE(sent.size(), std::size_t{16});
-    QCOMPARE(sent[0], LanguageFrame(rig.Window().EnglishTable(), 0));
-    QCOMPARE(sent[1], LanguageFrame(rig.Window().EnglishTable(), 1));
+    QCOMPARE(sent[0], LanguageFrame(rig.Window().Session().EnglishTable(), 0));
+    QCOMPARE(sent[1], LanguageFrame(rig.Window().Session().EnglishTable(), 1));
     QCOMPARE(sent[2], Frame131({0, 0x40, 0, 0}));
     QCOMPARE(sent[15], Frame131({0, 0x50, 0, 2, 2, 2, 37, 63, 59, 63, 43, 63, 0}));
+  }
+
+  void theSharedFixtureTypedIntoTheWindowGivesItsFrames() {
+    apptest::EmulatedReaderWindow rig;
+    app::MainWindow& window = rig.Window();
+    const session::ReaderSettings settings = testsupport::SampleUpdateSettings();
+    // The operator types each text; a box refuses what goes past its limit.
+    for (const session::CardTextEntry& entry : session::CardTextTable()) {
+      QTest::keyClicks(apptest::TextBox(window, entry.editBox.data()),
+                       QString::fromStdString(settings.texts[static_cast<std::size_t>(entry.sendIndex)]));
+    }
+    const char* const lists[] = {"tk1_mode", "tk2_mode", "tk3_mode"};
+    const char* const starts[] = {"tk1_ss", "tk2_ss", "tk3_ss"};
+    const char* const ends[] = {"tk1_es", "tk2_es", "tk3_es"};
+    for (std::size_t track = 0; track < 3; ++track) {
+      apptest::ControlAs<QComboBox>(window, lists[track])->setCurrentIndex(settings.trackModes[track]);
+      apptest::TextBox(window, starts[track])->SetText(settings.startSentinels[track]);
+      apptest::TextBox(window, ends[track])->SetText(settings.endSentinels[track]);
+    }
+    apptest::ControlAs<QComboBox>(window, "output_order")->setCurrentIndex(settings.outputOrder);
+    rig.Click("Command_card");
+
+    QCOMPARE(rig.Sent(), testsupport::SampleUpdateFrames());
+    QCOMPARE(rig.Info(), QString("MSR Updated."));
   }
 
   void readerUnpluggedInTheMiddle() {
@@ -174,32 +192,42 @@ class Form1UpdateTest : public QObject {
     rig.Click("Command_card");
 
     // The fourth card text is refused; the next sender finds no reader and nothing more goes out.
+    // One warning names what was not written and what to do; the line says the same.
+    const QString expected =
+        "Not written: track 1 suffix, track 2 prefix, track 2 suffix, track 3 prefix, track 3 "
+        "suffix, delimiter after a good read, delimiter after a failed read, track 1 error "
+        "message, track 2 error message, track 3 error message, decode settings. The reader could "
+        "not be found again. " + kReaderAdvice;
     QCOMPARE(rig.Sent().size(), std::size_t{8});
     QCOMPARE(rig.sim.bus->CountCalls("OpenDeviceList"), 1);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
-    QCOMPARE(rig.fixture.dialogs->calls[0].text,
-             QString("Device not found. Please attach the device and then run the program again."));
-    QCOMPARE(rig.Info(), QString("Device not found"));
-    QVERIFY(!rig.Window().Control("Command_card")->isEnabled());
-    QCOMPARE(rig.Window().TextBox("tk1_prefix_01")->Text(), std::string("abc"));
-    QCOMPARE(rig.Window().TextBox("txtFailedPrefix_01")->Text(), std::string("<BEL>"));
+    QCOMPARE(rig.fixture.dialogs->calls[0].kind, QString("Warning"));
+    QCOMPARE(rig.fixture.dialogs->calls[0].text, expected);
+    QCOMPARE(rig.Info(), expected);
+    QVERIFY(!apptest::Control(rig.Window(), "Command_card")->isEnabled());
+    QCOMPARE(apptest::TextBox(rig.Window(), "tk1_prefix_01")->Text(), std::string("abc"));
+    QCOMPARE(apptest::TextBox(rig.Window(), "txtFailedPrefix_01")->Text(), std::string("<BEL>"));
     QVERIFY(!apptest::HourglassUp());
   }
 
   void aReaderGoneBeforeTheFirstFrameEndsTheUpdateAtOnce() {
     apptest::EmulatedReaderWindow rig;
     // An earlier refusal closed the connection; then the reader went away.
-    rig.Window().Link().CloseReader();
+    rig.Window().Session().Link().CloseReader();
     rig.sim.bus->SetPresent(rig.sim.place, false);
     rig.Click("Command_card");
 
     QVERIFY(rig.Sent().empty());
     QCOMPARE(rig.sim.bus->CountCalls("OpenDeviceList"), 1);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
-    QCOMPARE(rig.Info(), QString("Device not found"));
+    QVERIFY(rig.Info().startsWith("Not written: language table, package prefix, "));
+    QVERIFY(rig.Info().endsWith("decode settings. The reader could not be found again. " +
+                                kReaderAdvice));
+    QVERIFY(!apptest::Control(rig.Window(), "Command_card")->isEnabled());
+    QVERIFY(apptest::Control(rig.Window(), "Command14")->isEnabled());
     QVERIFY(!apptest::HourglassUp());
   }
 };
 
-QTEST_MAIN(Form1UpdateTest)
-#include "form1_update_test.moc"
+QTEST_MAIN(MainWindowUpdateTest)
+#include "main_window_update_test.moc"

@@ -1,5 +1,7 @@
 // The main window as start-up leaves it, before Timer1's first tick.
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,7 +10,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "app/form1_controls.h"
+#include "app/main_window_controls.h"
+#include "session/card_text_table.h"
 #include "window_fixture.h"
 
 namespace {
@@ -27,12 +30,12 @@ QStringList Entries(QComboBox* list) {
 
 }  // namespace
 
-class Form1StartupTest : public QObject {
+class MainWindowStartupTest : public QObject {
   Q_OBJECT
 
   // One window for the checks that only read the start-up state.
   apptest::WindowFixture fixture_;
-  app::Form1Selvor* window_ = nullptr;
+  app::MainWindow* window_ = nullptr;
 
  private slots:
   void initTestCase() { window_ = &fixture_.Open(); }
@@ -57,7 +60,7 @@ class Form1StartupTest : public QObject {
 
   void windowCaptionSizeAndBorder() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     QCOMPARE(window.objectName(), QString("Form1_Selvor"));
     QCOMPARE(window.windowTitle(), QString("MagStripe Card Reader Configuration Utility V1.0R3"));
     QCOMPARE(window.minimumSize(), QSize(802, 450));
@@ -67,14 +70,14 @@ class Form1StartupTest : public QObject {
 
   void listsAndTheirSelections() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     for (const char* name : {"tk1_mode", "tk2_mode", "tk3_mode"}) {
-      auto* list = window.ControlAs<QComboBox>(name);
+      auto* list = apptest::ControlAs<QComboBox>(window, name);
       QCOMPARE(Entries(list), (QStringList{"Disable", "Required", "Enable"}));
       QCOMPARE(list->currentText(), QString("Enable"));
       QVERIFY(!list->isEditable());
     }
-    auto* order = window.ControlAs<QComboBox>("output_order");
+    auto* order = apptest::ControlAs<QComboBox>(window, "output_order");
     QCOMPARE(Entries(order), (QStringList{"TK1-TK2-TK3", "TK1-TK3-TK2", "TK2-TK1-TK3",
                                           "TK2-TK3-TK1", "TK3-TK1-TK2", "TK3-TK2-TK1"}));
     QCOMPARE(order->currentText(), QString("TK1-TK2-TK3"));
@@ -84,8 +87,8 @@ class Form1StartupTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QByteArray>("text");
-    for (const app::EditBoxPair& pair : app::EditBoxPairs()) {
-      QTest::newRow(pair.editBox) << pair.editBox << 31 << QByteArray();
+    for (const session::CardTextEntry& pair : session::CardTextTable()) {
+      QTest::newRow(pair.editBox.data()) << pair.editBox.data() << 31 << QByteArray();
     }
     for (const char* raw : {"package_prefix", "package_suffix", "tk1_prefix", "tk1_suffix",
                             "tk2_prefix", "tk2_suffix", "tk3_prefix", "tk3_suffix"}) {
@@ -114,7 +117,7 @@ class Form1StartupTest : public QObject {
     QFETCH(QString, name);
     QFETCH(int, limit);
     QFETCH(QByteArray, text);
-    app::ClassicTextBox* box = window_->TextBox(name);
+    app::ClassicTextBox* box = apptest::TextBox(*window_, name);
     QVERIFY(box);
     QCOMPARE(box->MaxLength(), static_cast<std::size_t>(limit));
     QCOMPARE(QByteArray::fromStdString(box->Text()), text);
@@ -123,12 +126,12 @@ class Form1StartupTest : public QObject {
   void encryptionKeyComesFromTheInstallationSetting() {
     apptest::WindowFixture fixture;
     fixture.settings->setValue("Encryption/DefaultKey", "0123456789ABCDEFGHIJ");
-    QCOMPARE(fixture.Open().TextBox("txtEncryptionKey")->Text(), std::string("0123456789ABCDEF"));
+    QCOMPARE(apptest::TextBox(fixture.Open(), "txtEncryptionKey")->Text(), std::string("0123456789ABCDEF"));
   }
 
   void keyCodeFileDefaultsBesideTheProgram() {
     apptest::WindowFixture fixture;
-    auto* keyFile = fixture.Open().ControlAs<QLineEdit>("txtKeyFile");
+    auto* keyFile = apptest::ControlAs<QLineEdit>(fixture.Open(), "txtKeyFile");
     QCOMPARE(keyFile->text(), QDir::toNativeSeparators("/opt/msr") + QDir::separator() +
                                   "germany.key");
     QVERIFY(keyFile->isReadOnly());
@@ -138,27 +141,27 @@ class Form1StartupTest : public QObject {
     apptest::WindowFixture fixture;
     const QString stored = QString::fromUtf8("/home/操作員/layouts/swiss.key");
     fixture.settings->setValue("KeyCode/File", stored);
-    QCOMPARE(fixture.Open().ControlAs<QLineEdit>("txtKeyFile")->text(), stored);
+    QCOMPARE(apptest::ControlAs<QLineEdit>(fixture.Open(), "txtKeyFile")->text(), stored);
   }
 
   void enabledStateBeforeTheFirstTick() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     const QStringList disabled = {"Command1", "Command4", "Command6", "Command7", "Command8",
                                   "Command9", "Command10", "Command15", "txtKeyFile",
                                   "DownLoad_All"};
-    for (const app::ControlSpec& entry : app::Form1Controls()) {
+    for (const app::ControlSpec& entry : app::MainWindowControls()) {
       const QString name = QString::fromStdString(entry.name);
-      QVERIFY2(window.Control(name)->isEnabled() == !disabled.contains(name), qPrintable(name));
+      QVERIFY2(apptest::Control(window, name)->isEnabled() == !disabled.contains(name), qPrintable(name));
     }
   }
 
   void onlySelectAndTheKeyFileCarryTheTag() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     QStringList tagged;
-    for (const app::ControlSpec& entry : app::Form1Controls()) {
-      QWidget* control = window.Control(QString::fromStdString(entry.name));
+    for (const app::ControlSpec& entry : app::MainWindowControls()) {
+      QWidget* control = apptest::Control(window, QString::fromStdString(entry.name));
       if (control->property("tag").toString() == "X") tagged << control->objectName();
     }
     QCOMPARE(tagged, (QStringList{"txtKeyFile", "Command15"}));
@@ -166,35 +169,35 @@ class Form1StartupTest : public QObject {
 
   void windowVariablesTimerAndTables() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     QCOMPARE(window.SelectedKey(), 0);
     QCOMPARE(window.EncryptEnabled(), 1);
-    QCOMPARE(window.CurrentEditBox(), window.TextBox("package_prefix_01"));
-    QVERIFY(window.Timer1()->isActive());
-    QVERIFY(window.Timer1()->isSingleShot());
-    QCOMPARE(window.Timer1()->interval(), 100);
-    QVERIFY(!window.CommandBuffer());
+    QCOMPARE(window.CurrentEditBox(), apptest::TextBox(window, "package_prefix_01"));
+    QVERIFY(apptest::Timer1(window)->isActive());
+    QVERIFY(apptest::Timer1(window)->isSingleShot());
+    QCOMPARE(apptest::Timer1(window)->interval(), 100);
+    QVERIFY(!window.Session().CommandBuffer());
     // Upper-case A: Shift and usage 4; in the German table z has usage 28.
-    QCOMPARE(window.EnglishTable()[2 * 65], 1);
-    QCOMPARE(window.EnglishTable()[2 * 65 + 1], 4);
-    QCOMPARE(window.AlternateTable()[2 * 122 + 1], 28);
+    QCOMPARE(window.Session().EnglishTable()[2 * 65], 1);
+    QCOMPARE(window.Session().EnglishTable()[2 * 65 + 1], 4);
+    QCOMPARE(window.Session().AlternateTable()[2 * 122 + 1], 28);
   }
 
   void optionsAndChecks() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
-    QVERIFY(window.ControlAs<QRadioButton>("language_0")->isChecked());
-    QVERIFY(!window.ControlAs<QRadioButton>("language_1")->isChecked());
-    QVERIFY(window.ControlAs<QRadioButton>("optDataEncription_0")->isChecked());
-    QVERIFY(!window.ControlAs<QRadioButton>("optDataEncription_1")->isChecked());
+    app::MainWindow& window = fixture.Open();
+    QVERIFY(apptest::ControlAs<QRadioButton>(window, "language_0")->isChecked());
+    QVERIFY(!apptest::ControlAs<QRadioButton>(window, "language_1")->isChecked());
+    QVERIFY(apptest::ControlAs<QRadioButton>(window, "optDataEncription_0")->isChecked());
+    QVERIFY(!apptest::ControlAs<QRadioButton>(window, "optDataEncription_1")->isChecked());
     for (int index = 0; index < 128; ++index) {
-      auto* option = window.ControlAs<QRadioButton>(QString("Option1_%1").arg(index));
+      auto* option = apptest::ControlAs<QRadioButton>(window, QString("Option1_%1").arg(index));
       QVERIFY(option);
       QCOMPARE(option->text(), QString::number(index));
       QVERIFY(!option->isChecked());
     }
-    QVERIFY(window.ControlAs<QCheckBox>("Checkup")->isChecked());
-    QVERIFY(window.ControlAs<QCheckBox>("Checkdown")->isChecked());
+    QVERIFY(apptest::ControlAs<QCheckBox>(window, "Checkup")->isChecked());
+    QVERIFY(apptest::ControlAs<QCheckBox>(window, "Checkdown")->isChecked());
   }
 
   void captions_data() {
@@ -224,45 +227,65 @@ class Form1StartupTest : public QObject {
   void captions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    QCOMPARE(CaptionOf(window_->Control(name)), caption);
+    QCOMPARE(CaptionOf(apptest::Control(*window_, name)), caption);
   }
 
   void specialKeyButtonsAreNumberedZeroToFiftySix() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     for (int index = 0; index <= 56; ++index) {
-      QWidget* button = window.Control(QString("Command2_%1").arg(index));
+      QWidget* button = apptest::Control(window, QString("Command2_%1").arg(index));
       QVERIFY(button);
       QCOMPARE(button->property("index").toInt(), index);
     }
-    QVERIFY(!window.Control("Command2_57"));
+    QVERIFY(!apptest::Control(window, "Command2_57"));
   }
 
-  void hiddenControlsLieOutOfView() {
+  void readerToolsLiveInTheirOwnWindowClosedAtStart() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     window.show();
-    QWidget* panel = window.Control("Picture1");
-    // Whatever lies beneath the covering panel is hidden by it.
-    for (const char* name : {"UpLoad_Button", "DownLoad_All", "Option1_0", "TextUp",
-                             "Command2_0", "Command3"}) {
-      QWidget* control = window.Control(name);
-      QCOMPARE(control->parentWidget(), static_cast<QWidget*>(&window));
-      QWidget* seen = window.childAt(control->geometry().center());
-      QVERIFY2(seen == panel || panel->isAncestorOf(seen), name);
+    QWidget* tools = apptest::Control(window, "ReaderTools");
+    QVERIFY(tools && tools->isWindow());
+    QVERIFY(!tools->isVisible());
+    for (const char* name : {"UpLoad_Button", "DownLoad_All", "Option1_0", "TextUp", "Command2_0",
+                             "Command3", "Frame2", "Command10", "fraDataEncryption",
+                             "txtEncryptionKey"}) {
+      QWidget* control = apptest::Control(window, name);
+      QVERIFY2(control && control->window() == tools, name);
     }
     // Each edit box covers its raw box.
-    for (const app::EditBoxPair& pair : app::EditBoxPairs()) {
-      QWidget* edit = window.Control(pair.editBox);
-      QCOMPARE(window.Control(pair.rawBox)->geometry(), edit->geometry());
+    for (const session::CardTextEntry& pair : session::CardTextTable()) {
+      QWidget* edit = apptest::Control(window, pair.editBox.data());
+      QCOMPARE(apptest::Control(window, pair.rawBox.data())->geometry(), edit->geometry());
       QWidget* seen = window.childAt(edit->mapTo(&window, edit->rect().center()));
-      QVERIFY2(seen == edit || edit->isAncestorOf(seen), pair.editBox);
+      QVERIFY2(seen == edit || edit->isAncestorOf(seen), pair.editBox.data());
     }
-    // The display panel lies right of the client area, the encryption frame below it.
-    QCOMPARE(window.Control("Frame2")->geometry(), QRect(824, 312, 169, 401));
-    QVERIFY(window.Control("fraDataEncryption")->y() >= panel->height());
-    QVERIFY(window.Control("DownLanguage")->isHidden());
-    QVERIFY(window.Control("Command17")->isHidden());
+    QCOMPARE(apptest::Control(window, "Frame2")->geometry(), QRect(824, 312, 169, 401));
+    QVERIFY(apptest::Control(window, "DownLanguage")->isHidden());
+    QVERIFY(apptest::Control(window, "Command17")->isHidden());
+  }
+
+  void theShortcutAndTheContextMenuOpenTheReaderTools() {
+    apptest::WindowFixture fixture;
+    app::MainWindow& window = fixture.Open();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* tools = apptest::Control(window, "ReaderTools");
+
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(tools->isVisible());
+    tools->close();
+    QVERIFY(!tools->isVisible());
+
+    QWidget* panel = apptest::Control(window, "Picture1");
+    QCOMPARE(panel->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(panel->actions().size(), 1);
+    QCOMPARE(panel->actions()[0]->shortcut(), QKeySequence("Ctrl+K"));
+    QVERIFY(panel->toolTip().contains("Ctrl+K"));
+    panel->actions()[0]->trigger();
+    QVERIFY(tools->isVisible());
   }
 
   void geometryComesFromTheTwipFigures_data() {
@@ -281,34 +304,60 @@ class Form1StartupTest : public QObject {
   void geometryComesFromTheTwipFigures() {
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
-    QCOMPARE(window_->Control(name)->geometry(), pixels);
+    QCOMPARE(apptest::Control(*window_, name)->geometry(), pixels);
   }
 
-  void focusChainFollowsTheTableAndSkipsRawBoxes() {
+  void focusChainCoversOnlyWhatTheOperatorSees() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     QStringList chain;
-    QWidget* widget = window.Control("package_prefix_01");
+    QWidget* first = apptest::Control(window, "package_prefix_01");
+    QWidget* widget = first;
     do {
-      const bool control = window.Control(widget->objectName()) == widget;
-      if (control && (widget->focusPolicy() & Qt::TabFocus)) {
+      const bool control = apptest::Control(window, widget->objectName()) == widget;
+      if (control && (widget->focusPolicy() & Qt::TabFocus) && !widget->isHidden()) {
         chain << widget->objectName();
       }
       widget = widget->nextInFocusChain();
-    } while (widget != window.Control("package_prefix_01"));
+    } while (widget != first);
 
-    QCOMPARE(chain.mid(0, 5), (QStringList{"package_prefix_01", "package_suffix_01",
-                                           "tk1_prefix_01", "tk1_suffix_01", "txtTK1ErrMsg_01"}));
-    for (const app::EditBoxPair& pair : app::EditBoxPairs()) QVERIFY(!chain.contains(pair.rawBox));
-    // The controls nobody sees are reached through the focus order, in table order.
-    const qsizetype exit = chain.indexOf("Command13");
-    const qsizetype key = chain.indexOf("txtEncryptionKey");
-    const qsizetype option = chain.indexOf("Option1_0");
-    const qsizetype upload = chain.indexOf("UpLoad_Button");
-    const qsizetype backlight = chain.indexOf("Command10");
-    QVERIFY(exit >= 0 && exit < key && key < option && option < upload && upload < backlight);
+    // The boxes row by row, the information line, the frames on the right, then the buttons.
+    QCOMPARE(chain, (QStringList{"package_prefix_01", "package_suffix_01", "tk1_prefix_01",
+                                 "tk1_suffix_01", "txtTK1ErrMsg_01", "tk2_prefix_01",
+                                 "tk2_suffix_01", "txtTK2ErrMsg_01", "tk3_prefix_01",
+                                 "tk3_suffix_01", "txtTK3ErrMsg_01", "txtOKPrefix_01",
+                                 "txtFailedPrefix_01", "info", "language_0", "language_1",
+                                 "txtKeyFile", "Command15", "tk1_ss", "tk2_ss", "tk3_ss",
+                                 "tk1_es", "tk2_es", "tk3_es", "tk1_mode", "tk2_mode",
+                                 "tk3_mode", "output_order", "Command14", "Command12",
+                                 "Command11", "Command_card", "Command16", "Command13"}));
+  }
+
+  void tabbingFromTheInformationLineNeverReachesTheEncryptionKey() {
+    apptest::WindowFixture fixture;
+    app::MainWindow& window = fixture.Open();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const std::string key = apptest::TextBox(window, "txtEncryptionKey")->Text();
+    QWidget* info = apptest::Control(window, "info");
+    QTest::mouseClick(apptest::TextBox(window, "info")->viewport(), Qt::LeftButton);
+    info->setFocus();
+    QStringList reached;
+    for (int tab = 0; tab < 60; ++tab) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      QCOMPARE(focus->window(), static_cast<QWidget*>(&window));
+      reached << focus->objectName();
+    }
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), "QQQQ");
+    QCOMPARE(apptest::TextBox(window, "txtEncryptionKey")->Text(), key);
+    QVERIFY(!reached.contains("txtEncryptionKey"));
+    QVERIFY(!reached.contains("Command10"));
   }
 };
 
-QTEST_MAIN(Form1StartupTest)
-#include "form1_startup_test.moc"
+QTEST_MAIN(MainWindowStartupTest)
+#include "main_window_startup_test.moc"

@@ -16,13 +16,13 @@ namespace app {
 
 class ClassicTextBox;
 
-class FrmASCIITable : public QDialog {
+class ControlCodePicker : public QDialog {
   Q_OBJECT
 
  public:
   // Loading the window resets `outcome` (IsOK false). The window writes its result there, so that
   // the result outlives the window; `outcome` must outlive the window.
-  explicit FrmASCIITable(PickerOutcome& outcome, QWidget* parent = nullptr);
+  explicit ControlCodePicker(PickerOutcome& outcome, QWidget* parent = nullptr);
 
   ClassicTextBox* TxtMessage() const { return txtMessage_; }
   bool IsOK() const { return outcome_.IsOK(); }

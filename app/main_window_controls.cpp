@@ -1,4 +1,4 @@
-#include "app/form1_controls.h"
+#include "app/main_window_controls.h"
 
 namespace app {
 
@@ -13,6 +13,7 @@ constexpr const char* kIsoFrame = "fraISO";
 constexpr const char* kDecodeFrame = "fraDecodeMode";
 constexpr const char* kEncryptionFrame = "fraDataEncryption";
 constexpr const char* kDisplayFrame = "Frame2";
+constexpr const char* kTools = kReaderToolsName;
 
 // Edit box size of the prefix and suffix columns, of the error-message column and of the two
 // delimiter boxes.
@@ -175,10 +176,10 @@ void AddButtonRow(std::vector<ControlSpec>& controls) {
   controls.push_back(hidden);
 }
 
-// Below the client area: on the panel, but never in view.
+// In the reader tools window, below the keypad.
 void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
   controls.push_back(
-      {kEncryptionFrame, K::Frame, kPanel, 240, 6960, 7815, 855, "Data Encryption"});
+      {kEncryptionFrame, K::Frame, kTools, 240, 6960, 7815, 855, "Data Encryption"});
   controls.push_back(Option("optDataEncription", 1, kEncryptionFrame, 240, 360, 735, "Yes"));
   ControlSpec no = Option("optDataEncription", 0, kEncryptionFrame, 1080, 360, 735, "No");
   no.checked = true;
@@ -191,69 +192,69 @@ void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
   controls.push_back(key);
 }
 
-// On the window beneath the covering panel: key numbers, layer texts and special keys.
+// In the reader tools window: key numbers, layer texts and special keys.
 void AddKeyProgrammingPanel(std::vector<ControlSpec>& controls) {
-  controls.push_back(Label("lblKeyNumber", "", 120, 120, 1215, "鍵號"));
+  controls.push_back(Label("lblKeyNumber", kTools, 120, 120, 1215, "鍵號"));
   for (int index = 0; index < 128; ++index) {
     const int row = index / 16;
     const int column = index % 16;
-    ControlSpec option = Option("Option1", index, "", 120 + column * 600, 390 + row * 270, 600,
+    ControlSpec option = Option("Option1", index, kTools, 120 + column * 600, 390 + row * 270, 600,
                                 std::to_string(index));
     option.font = F::Small;  // three digits fit beside the indicator
     controls.push_back(option);
   }
 
-  controls.push_back(Label("lblLayerUp", "", 120, 2640, 615, "第2層"));
-  ControlSpec checkUp{"Checkup", K::CheckBox, "", 780, 2625, 300, 285, ""};
+  controls.push_back(Label("lblLayerUp", kTools, 120, 2640, 615, "第2層"));
+  ControlSpec checkUp{"Checkup", K::CheckBox, kTools, 780, 2625, 300, 285, ""};
   checkUp.checked = true;
   controls.push_back(checkUp);
-  ControlSpec textUp{"TextUp", K::MultiLineBox, "", 120, 2940, 4815, 735, ""};
+  ControlSpec textUp{"TextUp", K::MultiLineBox, kTools, 120, 2940, 4815, 735, ""};
   textUp.limit = 127;
   controls.push_back(textUp);
-  controls.push_back(Label("lblLayerDown", "", 5040, 2640, 615, "第1層"));
-  ControlSpec checkDown{"Checkdown", K::CheckBox, "", 5700, 2625, 300, 285, ""};
+  controls.push_back(Label("lblLayerDown", kTools, 5040, 2640, 615, "第1層"));
+  ControlSpec checkDown{"Checkdown", K::CheckBox, kTools, 5700, 2625, 300, 285, ""};
   checkDown.checked = true;
   controls.push_back(checkDown);
-  ControlSpec textDown{"TextDown", K::MultiLineBox, "", 5040, 2940, 4815, 735, ""};
+  ControlSpec textDown{"TextDown", K::MultiLineBox, kTools, 5040, 2940, 4815, 735, ""};
   textDown.limit = 127;
   controls.push_back(textDown);
 
-  controls.push_back(Button("Command3", "", 9960, 390, 1935, 495, "鍵盤編程"));
-  controls.push_back(Button("Command5", "", 9960, 990, 1935, 495, "清空"));
+  controls.push_back(Button("Command3", kTools, 9960, 390, 1935, 495, "鍵盤編程"));
+  controls.push_back(Button("Command5", kTools, 9960, 990, 1935, 495, "清空"));
 
   // Function and editing keys in rows of eight, the numeric keypad in rows of eight below them,
   // the layer lock beside the keypad.
   const std::vector<std::string>& captions = SpecialKeyCaptions();
   auto specialKey = [&](int index, int x, int y, int width) {
-    ControlSpec key = Button(ArrayElementName("Command2", index), "", x, y, width, 300,
+    ControlSpec key = Button(ArrayElementName("Command2", index), kTools, x, y, width, 300,
                              captions[static_cast<std::size_t>(index)]);
     key.font = F::Small;
     key.index = index;
     controls.push_back(key);
   };
-  controls.push_back(Label("lblFunctionKeys", "", 120, 3780, 1215, "功 能 鍵 "));
+  controls.push_back(Label("lblFunctionKeys", kTools, 120, 3780, 1215, "功 能 鍵 "));
   for (int index = 0; index < 40; ++index) {
     specialKey(index, 120 + (index % 8) * 1335, 4020 + (index / 8) * 315, 1335);
   }
-  controls.push_back(Label("lblKeypad", "", 120, 5625, 1215, "小鍵盤"));
+  controls.push_back(Label("lblKeypad", kTools, 120, 5625, 1215, "小鍵盤"));
   for (int index = 40; index < 56; ++index) {
     const int position = index - 40;
     specialKey(index, 120 + (position % 8) * 855, 5880 + (position / 8) * 315, 855);
   }
-  controls.push_back(Label("lblLayerKeys", "", 7200, 5625, 1215, "切換層"));
+  controls.push_back(Label("lblLayerKeys", kTools, 7200, 5625, 1215, "切換層"));
   specialKey(56, 7200, 5880, 1335);
 }
 
 void AddReadBackButtons(std::vector<ControlSpec>& controls) {
-  controls.push_back(Button("UpLoad_Button", "", 10200, 3360, 2175, 495, "讀取編程數據"));
-  ControlSpec downloadAll = Button("DownLoad_All", "", 10200, 2760, 2175, 495, "全部下載");
+  controls.push_back(Button("UpLoad_Button", kTools, 10200, 3360, 2175, 495, "讀取編程數據"));
+  ControlSpec downloadAll = Button("DownLoad_All", kTools, 10200, 2760, 2175, 495, "全部下載");
   downloadAll.enabled = false;
   controls.push_back(downloadAll);
 }
 
-// Right of the client area, on the window: never in view.
+// In the reader tools window, right of the key-programming controls.
 void AddDisplayPanel(std::vector<ControlSpec>& controls) {
-  controls.push_back({kDisplayFrame, K::Frame, "", 12360, 4680, 2535, 6015, ""});
+  controls.push_back({kDisplayFrame, K::Frame, kTools, 12360, 4680, 2535, 6015, ""});
   auto displayButton = [&](const char* name, int y, const char* caption) {
     controls.push_back(Button(name, kDisplayFrame, 240, y, 2055, 435, caption));
   };
@@ -283,7 +284,7 @@ std::string ArrayElementName(const std::string& arrayName, int index) {
   return arrayName + "_" + std::to_string(index);
 }
 
-std::vector<ControlSpec> Form1Controls() {
+std::vector<ControlSpec> MainWindowControls() {
   std::vector<ControlSpec> controls;
   // The covering panel is as large as the design made it; the window shows its top-left part.
   controls.push_back({kPanel, K::Panel, "", 0, 0, 14175, 6735, ""});
@@ -298,25 +299,6 @@ std::vector<ControlSpec> Form1Controls() {
   AddReadBackButtons(controls);
   AddDisplayPanel(controls);
   return controls;
-}
-
-const std::vector<EditBoxPair>& EditBoxPairs() {
-  static const std::vector<EditBoxPair> pairs = {
-      {"package_prefix_01", "package_prefix"},
-      {"package_suffix_01", "package_suffix"},
-      {"tk1_prefix_01", "tk1_prefix"},
-      {"tk1_suffix_01", "tk1_suffix"},
-      {"tk2_prefix_01", "tk2_prefix"},
-      {"tk2_suffix_01", "tk2_suffix"},
-      {"tk3_prefix_01", "tk3_prefix"},
-      {"tk3_suffix_01", "tk3_suffix"},
-      {"txtOKPrefix_01", "txtOKPrefix"},
-      {"txtFailedPrefix_01", "txtFailedPrefix"},
-      {"txtTK1ErrMsg_01", "txtTK1ErrMsg"},
-      {"txtTK2ErrMsg_01", "txtTK2ErrMsg"},
-      {"txtTK3ErrMsg_01", "txtTK3ErrMsg"},
-  };
-  return pairs;
 }
 
 const std::vector<std::string>& SpecialKeyCaptions() {

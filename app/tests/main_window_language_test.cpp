@@ -33,45 +33,45 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString KeyFileText(app::Form1Selvor& window) {
-  return window.ControlAs<QLineEdit>("txtKeyFile")->text();
+QString KeyFileText(app::MainWindow& window) {
+  return apptest::ControlAs<QLineEdit>(window, "txtKeyFile")->text();
 }
 
-void ChooseOthers(app::Form1Selvor& window) {
-  QTest::mouseClick(window.Control("language_1"), Qt::LeftButton);
+void ChooseOthers(app::MainWindow& window) {
+  QTest::mouseClick(apptest::Control(window, "language_1"), Qt::LeftButton);
 }
 
 }  // namespace
 
-class Form1LanguageTest : public QObject {
+class MainWindowLanguageTest : public QObject {
   Q_OBJECT
 
  private slots:
   void optionsEnableSelectAndThePathBox() {
     apptest::EmulatedReaderWindow rig;
-    app::Form1Selvor& window = rig.Window();
-    QVERIFY(!window.Control("Command15")->isEnabled());
+    app::MainWindow& window = rig.Window();
+    QVERIFY(!apptest::Control(window, "Command15")->isEnabled());
 
     ChooseOthers(window);
     QCOMPARE(window.LanguageSelection(), 1);
-    QVERIFY(window.Control("Command15")->isEnabled());
-    QVERIFY(window.Control("txtKeyFile")->isEnabled());
+    QVERIFY(apptest::Control(window, "Command15")->isEnabled());
+    QVERIFY(apptest::Control(window, "txtKeyFile")->isEnabled());
 
-    QTest::mouseClick(window.Control("language_0"), Qt::LeftButton);
+    QTest::mouseClick(apptest::Control(window, "language_0"), Qt::LeftButton);
     QCOMPARE(window.LanguageSelection(), 0);
-    QVERIFY(!window.Control("Command15")->isEnabled());
-    QVERIFY(!window.Control("txtKeyFile")->isEnabled());
+    QVERIFY(!apptest::Control(window, "Command15")->isEnabled());
+    QVERIFY(!apptest::Control(window, "txtKeyFile")->isEnabled());
 
     // As a loaded settings file chooses it.
     window.SelectLanguage(1);
-    QVERIFY(window.ControlAs<QAbstractButton>("language_1")->isChecked());
-    QVERIFY(window.Control("Command15")->isEnabled());
+    QVERIFY(apptest::ControlAs<QAbstractButton>(window, "language_1")->isChecked());
+    QVERIFY(apptest::Control(window, "Command15")->isEnabled());
     QVERIFY(rig.Sent().empty());
   }
 
   void selectRemembersTheChosenFileAtOnce() {
     apptest::EmulatedReaderWindow rig;
-    app::Form1Selvor& window = rig.Window();
+    app::MainWindow& window = rig.Window();
     ChooseOthers(window);
     const QString chosen = rig.fixture.folder.filePath("french.key");
     rig.fixture.dialogs->fileAnswers = {chosen};
@@ -92,7 +92,7 @@ class Form1LanguageTest : public QObject {
 
   void cancellingSelectChangesNothing() {
     apptest::EmulatedReaderWindow rig;
-    app::Form1Selvor& window = rig.Window();
+    app::MainWindow& window = rig.Window();
     ChooseOthers(window);
     const QString before = KeyFileText(window);
     rig.Click("Command15");
@@ -109,11 +109,11 @@ class Form1LanguageTest : public QObject {
     const QString storePath = fixture.folder.filePath("store");
     QVERIFY(QDir().mkpath(storePath));
     fixture.settings = std::make_shared<QSettings>(storePath, QSettings::IniFormat);
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
     window.show();
     ChooseOthers(window);
     fixture.dialogs->fileAnswers = {QStringLiteral("/data/french.key")};
-    QTest::mouseClick(window.Control("Command15"), Qt::LeftButton);
+    QTest::mouseClick(apptest::Control(window, "Command15"), Qt::LeftButton);
 
     QCOMPARE(KeyFileText(window), QString("/data/french.key"));
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{2});
@@ -125,7 +125,7 @@ class Form1LanguageTest : public QObject {
 
   void othersSendsTheTableOfTheChosenFile() {
     apptest::EmulatedReaderWindow rig;
-    app::Form1Selvor& window = rig.Window();
+    app::MainWindow& window = rig.Window();
     keytext::LanguageTable table{};
     for (std::size_t i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(i % 7 + 1);
     const QString path = rig.fixture.folder.filePath("custom.key");
@@ -153,7 +153,7 @@ class Form1LanguageTest : public QObject {
     for (int k = 6; k < 128; ++k) text += "c= 0,4\r\n";
     QVERIFY(WriteFile(path, text));
     apptest::EmulatedReaderWindow rig(path);
-    app::Form1Selvor& window = rig.Window();
+    app::MainWindow& window = rig.Window();
     ChooseOthers(window);
     rig.Click("Command_card");
 
@@ -173,7 +173,7 @@ class Form1LanguageTest : public QObject {
       expected[2 * k] = 2;
       expected[2 * k + 1] = static_cast<std::uint8_t>(10 + k);
     }
-    QVERIFY(window.AlternateTable() == expected);
+    QVERIFY(window.Session().AlternateTable() == expected);
     QCOMPARE(rig.Info(), QString("Not written: language table. Choose a valid key code file and "
                                  "press \"Update\" again."));
   }
@@ -224,8 +224,8 @@ class Form1LanguageTest : public QObject {
     rig.Click("Command_card");
 
     QVERIFY(rig.fixture.dialogs->calls.empty());
-    QVERIFY(SameFirst512(rig.Window().EnglishTable(), rig.Reader().LanguageTable()));
-    QVERIFY(rig.Window().AlternateTable() == BuiltInAlternate());
+    QVERIFY(SameFirst512(rig.Window().Session().EnglishTable(), rig.Reader().LanguageTable()));
+    QVERIFY(rig.Window().Session().AlternateTable() == BuiltInAlternate());
     QCOMPARE(rig.Info(), QString("MSR Updated."));
   }
 
@@ -250,7 +250,7 @@ class Form1LanguageTest : public QObject {
     apptest::EmulatedReaderWindow rig;
     if (refused > 0) rig.sim.bus->Faults().refuseSetFeature = {refused};
     // The hidden button is never shown; its click is the download.
-    rig.Window().ControlAs<QAbstractButton>("DownLanguage")->click();
+    apptest::ControlAs<QAbstractButton>(rig.Window(), "DownLanguage")->click();
 
     QCOMPARE(rig.Sent().size(), static_cast<std::size_t>(frames));
     for (const Bytes& frame : rig.Sent()) QCOMPARE(frame[1], std::uint8_t{0x30});
@@ -261,5 +261,5 @@ class Form1LanguageTest : public QObject {
   }
 };
 
-QTEST_MAIN(Form1LanguageTest)
-#include "form1_language_test.moc"
+QTEST_MAIN(MainWindowLanguageTest)
+#include "main_window_language_test.moc"

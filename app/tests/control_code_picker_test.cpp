@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "app/ascii_table_dialog.h"
+#include "app/control_code_picker.h"
 #include "app/control_pictures.h"
 #include "window_fixture.h"
 
@@ -22,8 +22,8 @@ QRect FromTwips(int x, int y, int width, int height) {
 }
 
 // The open picker: the program's modal window.
-app::FrmASCIITable* OpenPicker() {
-  return qobject_cast<app::FrmASCIITable*>(QApplication::activeModalWidget());
+app::ControlCodePicker* OpenPicker() {
+  return qobject_cast<app::ControlCodePicker*>(QApplication::activeModalWidget());
 }
 
 void Click(QWidget* parent, const QString& name) {
@@ -55,8 +55,8 @@ class ShownWindow {
   }
 
   // Puts `text` into the edit box, clicks it and presses "ASCII Table...".
-  app::FrmASCIITable* OpenPickerOn(const char* boxName, const QByteArray& text) {
-    app::ClassicTextBox* box = window.TextBox(boxName);
+  app::ControlCodePicker* OpenPickerOn(const char* boxName, const QByteArray& text) {
+    app::ClassicTextBox* box = apptest::TextBox(window, boxName);
     box->SetText(text.toStdString());
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
     Click(&window, "Command16");
@@ -64,11 +64,11 @@ class ShownWindow {
   }
 
   QByteArray TextOf(const char* boxName) const {
-    return QByteArray::fromStdString(window.TextBox(boxName)->Text());
+    return QByteArray::fromStdString(apptest::TextBox(window, boxName)->Text());
   }
 
   apptest::WindowFixture fixture;
-  app::Form1Selvor& window;
+  app::MainWindow& window;
 };
 
 }  // namespace
@@ -84,7 +84,7 @@ class AsciiTableTest : public QObject {
 
   void pickerWindowAsLaidOut() {
     ShownWindow shown;
-    app::FrmASCIITable* picker = shown.OpenPickerOn("package_prefix_01", "");
+    app::ControlCodePicker* picker = shown.OpenPickerOn("package_prefix_01", "");
     QVERIFY(picker);
 
     QCOMPARE(picker->objectName(), QString("frmASCIITable"));
@@ -131,7 +131,7 @@ class AsciiTableTest : public QObject {
     const int columnX[] = {240, 1200, 2160, 3120, 4080, 5040, 6000, 6960};
 
     app::PickerOutcome outcome;
-    app::FrmASCIITable picker(outcome);
+    app::ControlCodePicker picker(outcome);
     QCOMPARE(picker.findChildren<QAbstractButton*>(QRegularExpression("^cmdASCIICode_")).size(),
              32);
     for (int index = 0; index < 32; ++index) {
@@ -185,7 +185,7 @@ class AsciiTableTest : public QObject {
     QFETCH(int, caret);
 
     ShownWindow shown;
-    app::FrmASCIITable* picker = shown.OpenPickerOn("tk2_suffix_01", start);
+    app::ControlCodePicker* picker = shown.OpenPickerOn("tk2_suffix_01", start);
     QVERIFY(picker);
     app::ClassicTextBox* message = picker->TxtMessage();
     QCOMPARE(QByteArray::fromStdString(message->Text()), start);
@@ -208,7 +208,7 @@ class AsciiTableTest : public QObject {
 
   void caretMovedToTheEndByKeyThenCodeIsCut() {
     ShownWindow shown;
-    app::FrmASCIITable* picker = shown.OpenPickerOn("tk1_suffix_01", kTwentySeven);
+    app::ControlCodePicker* picker = shown.OpenPickerOn("tk1_suffix_01", kTwentySeven);
     QVERIFY(picker);
     QTest::keyClick(picker->TxtMessage(), Qt::Key_End, Qt::ControlModifier);
     Click(picker, CodeButtonName(27));
@@ -218,7 +218,7 @@ class AsciiTableTest : public QObject {
 
   void typingGoesOnAfterTheTokenAndTakesNoTokenKeys() {
     ShownWindow shown;
-    app::FrmASCIITable* picker = shown.OpenPickerOn("package_prefix_01", "abc");
+    app::ControlCodePicker* picker = shown.OpenPickerOn("package_prefix_01", "abc");
     QVERIFY(picker);
     Click(picker, CodeButtonName(2));
     QTest::keyClicks(picker->focusWidget(), "x y");
@@ -229,7 +229,7 @@ class AsciiTableTest : public QObject {
 
   void okWithoutChangeGivesTheSameText() {
     ShownWindow shown;
-    app::FrmASCIITable* picker = shown.OpenPickerOn("txtTK3ErrMsg_01", "E<CR>");
+    app::ControlCodePicker* picker = shown.OpenPickerOn("txtTK3ErrMsg_01", "E<CR>");
     QVERIFY(picker);
     Click(picker, "Command1");
     QCOMPARE(shown.TextOf("txtTK3ErrMsg_01"), QByteArray("E<CR>"));
@@ -247,12 +247,12 @@ class AsciiTableTest : public QObject {
     QFETCH(bool, closeBox);
     ShownWindow shown;
     // An earlier "OK" does not carry over into this opening.
-    app::FrmASCIITable* first = shown.OpenPickerOn("tk3_prefix_01", "abc");
+    app::ControlCodePicker* first = shown.OpenPickerOn("tk3_prefix_01", "abc");
     QVERIFY(first);
     Click(first, "Command1");
     QVERIFY(shown.window.LastPickerOutcome().IsOK());
 
-    app::FrmASCIITable* picker = shown.OpenPickerOn("tk3_prefix_01", "abc");
+    app::ControlCodePicker* picker = shown.OpenPickerOn("tk3_prefix_01", "abc");
     QVERIFY(picker);
     QVERIFY(!picker->IsOK());
     Click(picker, CodeButtonName(27));
@@ -268,23 +268,23 @@ class AsciiTableTest : public QObject {
 
   void pickerExistsOnlyWhileOpen() {
     ShownWindow shown;
-    app::FrmASCIITable* picker = shown.OpenPickerOn("package_prefix_01", "abc");
+    app::ControlCodePicker* picker = shown.OpenPickerOn("package_prefix_01", "abc");
     QVERIFY(picker);
-    QCOMPARE(shown.window.findChildren<app::FrmASCIITable*>().size(), 1);
+    QCOMPARE(shown.window.findChildren<app::ControlCodePicker*>().size(), 1);
     Click(picker, "Command2");
     DeleteClosedWindows();
-    QVERIFY(shown.window.findChildren<app::FrmASCIITable*>().isEmpty());
+    QVERIFY(shown.window.findChildren<app::ControlCodePicker*>().isEmpty());
   }
 
   void mainWindowTakesNoInputWhileThePickerIsOpen() {
     ShownWindow shown;
-    QWidget* asciiTable = shown.window.Control("Command16");
+    QWidget* asciiTable = apptest::Control(shown.window, "Command16");
     ClickThroughWindowSystem(shown.window, asciiTable);
-    app::FrmASCIITable* picker = OpenPicker();
+    app::ControlCodePicker* picker = OpenPicker();
     QVERIFY(picker);
 
     ClickThroughWindowSystem(shown.window, asciiTable);
-    QCOMPARE(shown.window.findChildren<app::FrmASCIITable*>().size(), 1);
+    QCOMPARE(shown.window.findChildren<app::ControlCodePicker*>().size(), 1);
     QCOMPARE(OpenPicker(), picker);
 
     Click(picker, "Command2");
@@ -302,13 +302,13 @@ class AsciiTableTest : public QObject {
   void doubleClickOnADelimiterBoxOpensThePickerOnIt() {
     QFETCH(QString, boxName);
     ShownWindow shown;
-    app::ClassicTextBox* box = shown.window.TextBox(boxName);
+    app::ClassicTextBox* box = apptest::TextBox(shown.window, boxName);
     box->SetText("abc");
-    QCOMPARE(shown.window.CurrentEditBox(), shown.window.TextBox("package_prefix_01"));
+    QCOMPARE(shown.window.CurrentEditBox(), apptest::TextBox(shown.window, "package_prefix_01"));
 
     DoubleClickThroughWindowSystem(shown.window, box);
     QCOMPARE(shown.window.CurrentEditBox(), box);
-    app::FrmASCIITable* picker = OpenPicker();
+    app::ControlCodePicker* picker = OpenPicker();
     QVERIFY(picker);
     QCOMPARE(picker->TxtMessage()->Text(), std::string("abc"));
     Click(picker, CodeButtonName(10));
@@ -318,14 +318,14 @@ class AsciiTableTest : public QObject {
 
   void doubleClickOnAnotherBoxOnlyMakesItCurrent() {
     ShownWindow shown;
-    app::ClassicTextBox* box = shown.window.TextBox("tk1_prefix_01");
+    app::ClassicTextBox* box = apptest::TextBox(shown.window, "tk1_prefix_01");
     box->SetText("abc");
     DoubleClickThroughWindowSystem(shown.window, box);
     QCOMPARE(OpenPicker(), nullptr);
     QCOMPARE(shown.window.CurrentEditBox(), box);
 
     Click(&shown.window, "Command16");
-    app::FrmASCIITable* picker = OpenPicker();
+    app::ControlCodePicker* picker = OpenPicker();
     QVERIFY(picker);
     QCOMPARE(picker->TxtMessage()->Text(), std::string("abc"));
     Click(picker, CodeButtonName(1));
@@ -335,4 +335,4 @@ class AsciiTableTest : public QObject {
 };
 
 QTEST_MAIN(AsciiTableTest)
-#include "ascii_table_test.moc"
+#include "control_code_picker_test.moc"

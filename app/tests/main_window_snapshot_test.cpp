@@ -5,16 +5,16 @@
 #include "readersim/simulated_bus.h"
 #include "window_fixture.h"
 
-class Form1SnapshotTest : public QObject {
+class MainWindowSnapshotTest : public QObject {
   Q_OBJECT
 
  private slots:
   void windowAsItOpensOnTheSimulatedReader() {
     apptest::WindowFixture fixture;
     fixture.bus = readersim::CreateSimulatedReaderBus().bus;
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
     window.show();
-    QCOMPARE(QString::fromStdString(window.TextBox("info")->Text()), QString("Device Found"));
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), QString("Device Found"));
 
     const QImage picture = window.grab().toImage();
     QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(802, 450));
@@ -27,9 +27,9 @@ class Form1SnapshotTest : public QObject {
   void controlsBeneathTheCoveringPanel() {
     apptest::WindowFixture fixture;
     fixture.bus = readersim::CreateSimulatedReaderBus().bus;
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
     window.setFixedSize(1000, 720);
-    window.Control("Picture1")->hide();
+    apptest::Control(window, "Picture1")->hide();
     window.show();
 
     const QImage picture = window.grab().toImage();
@@ -38,5 +38,5 @@ class Form1SnapshotTest : public QObject {
   }
 };
 
-QTEST_MAIN(Form1SnapshotTest)
-#include "form1_snapshot_test.moc"
+QTEST_MAIN(MainWindowSnapshotTest)
+#include "main_window_snapshot_test.moc"

@@ -8,10 +8,11 @@
 
 namespace app {
 
-// Creates every control of Form1Controls() on `window` with its object name, geometry (twips
+// Creates every control of MainWindowControls() on `window` (or, for kReaderToolsName, on
+// `toolsWindow`) with its object name, geometry (twips
 // turned into pixels), caption or start text, font, limit, tag and start state; stacks the
 // covering panel over the window's other controls and the raw boxes beneath the edit boxes; and
 // chains the keyboard focus in table order. Returns the controls in table order.
-std::vector<QWidget*> BuildForm1Controls(QWidget& window);
+std::vector<QWidget*> BuildMainWindowControls(QWidget& window, QWidget& toolsWindow);
 
 }  // namespace app

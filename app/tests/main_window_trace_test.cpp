@@ -11,7 +11,7 @@
 #include "readersim/host_choice.h"
 #include "window_fixture.h"
 
-class Form1TraceTest : public QObject {
+class MainWindowTraceTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -22,11 +22,11 @@ class Form1TraceTest : public QObject {
     fixture.host = readersim::ChooseHidHost(true);
     qunsetenv("MSR_TRACE_FILE");
 
-    app::Form1Selvor& window = fixture.OpenAndConnect();
-    QCOMPARE(QString::fromStdString(window.TextBox("info")->Text()), QString("Device Found"));
-    QTest::keyClicks(window.TextBox("package_suffix_01"), "x");
-    QTest::mouseClick(window.Control("Command_card"), Qt::LeftButton);
-    QCOMPARE(QString::fromStdString(window.TextBox("info")->Text()), QString("MSR Updated."));
+    app::MainWindow& window = fixture.OpenAndConnect();
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), QString("Device Found"));
+    QTest::keyClicks(apptest::TextBox(window, "package_suffix_01"), "x");
+    QTest::mouseClick(apptest::Control(window, "Command_card"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), QString("MSR Updated."));
 
     std::vector<std::string> lines;
     std::ifstream trace(traceFile);
@@ -54,5 +54,5 @@ class Form1TraceTest : public QObject {
   }
 };
 
-QTEST_MAIN(Form1TraceTest)
-#include "form1_trace_test.moc"
+QTEST_MAIN(MainWindowTraceTest)
+#include "main_window_trace_test.moc"

@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "app/form1_controls.h"
+#include "app/main_window_controls.h"
+#include "session/card_text_table.h"
 #include "window_fixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ void CloseEditMenu() {
 
 }  // namespace
 
-class Form1EditBoxesTest : public QObject {
+class MainWindowEditBoxesTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -55,7 +56,7 @@ class Form1EditBoxesTest : public QObject {
     QFETCH(int, caret);
 
     apptest::WindowFixture fixture;
-    app::ClassicTextBox* box = fixture.Open().TextBox("tk1_prefix_01");
+    app::ClassicTextBox* box = apptest::TextBox(fixture.Open(), "tk1_prefix_01");
     box->SetText(start.toStdString());
     box->SetSelection(static_cast<std::size_t>(selectionStart),
                       static_cast<std::size_t>(selectionLength));
@@ -68,18 +69,18 @@ class Form1EditBoxesTest : public QObject {
 
   void everyEditBoxTurnsSpaceIntoAToken() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
-    for (const app::EditBoxPair& pair : app::EditBoxPairs()) {
-      app::ClassicTextBox* box = window.TextBox(pair.editBox);
+    app::MainWindow& window = fixture.Open();
+    for (const session::CardTextEntry& pair : session::CardTextTable()) {
+      app::ClassicTextBox* box = apptest::TextBox(window, pair.editBox.data());
       QTest::keyClick(box, Qt::Key_Space);
       QTest::keyClick(box, Qt::Key_Return);
-      QVERIFY2(box->Text() == "<SP><CR>", pair.editBox);
+      QVERIFY2(box->Text() == "<SP><CR>", pair.editBox.data());
     }
   }
 
   void otherBoxesTakeSpaceAndEnterAsTheyAre() {
     apptest::WindowFixture fixture;
-    app::ClassicTextBox* box = fixture.Open().TextBox("TextUp");
+    app::ClassicTextBox* box = apptest::TextBox(fixture.Open(), "TextUp");
     QTest::keyClick(box, Qt::Key_Space);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->Text(), std::string(" \r\n"));
@@ -87,7 +88,7 @@ class Form1EditBoxesTest : public QObject {
 
   void aFullEditBoxRefusesAnotherCharacter() {
     apptest::WindowFixture fixture;
-    app::ClassicTextBox* box = fixture.Open().TextBox("txtOKPrefix_01");
+    app::ClassicTextBox* box = apptest::TextBox(fixture.Open(), "txtOKPrefix_01");
     QTest::keyClicks(box, QString::fromStdString(kThirtyOne) + "xyz");
     QCOMPARE(box->Text(), kThirtyOne);
   }
@@ -102,9 +103,9 @@ class Form1EditBoxesTest : public QObject {
   void releasingAnyMouseButtonSelectsTheBox() {
     QFETCH(int, button);
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     window.show();
-    app::ClassicTextBox* box = window.TextBox("txtTK2ErrMsg_01");
+    app::ClassicTextBox* box = apptest::TextBox(window, "txtTK2ErrMsg_01");
     QTest::mouseClick(box->viewport(), static_cast<Qt::MouseButton>(button));
     CloseEditMenu();
     QCOMPARE(window.CurrentEditBox(), box);
@@ -112,21 +113,21 @@ class Form1EditBoxesTest : public QObject {
 
   void tabFocusDoesNotSelectTheBox() {
     apptest::WindowFixture fixture;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    app::ClassicTextBox* clicked = window.TextBox("tk1_prefix_01");
+    app::ClassicTextBox* clicked = apptest::TextBox(window, "tk1_prefix_01");
     QTest::mouseClick(clicked->viewport(), Qt::LeftButton);
     QCOMPARE(window.CurrentEditBox(), clicked);
 
     clicked->setFocus();
     QTest::keyClick(clicked, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window.Control("txtTK1ErrMsg_01"));
+    QCOMPARE(QApplication::focusWidget(), apptest::Control(window, "txtTK1ErrMsg_01"));
     QCOMPARE(window.CurrentEditBox(), clicked);
   }
 };
 
-QTEST_MAIN(Form1EditBoxesTest)
-#include "form1_edit_boxes_test.moc"
+QTEST_MAIN(MainWindowEditBoxesTest)
+#include "main_window_edit_boxes_test.moc"

@@ -3,15 +3,15 @@
 #include <QAbstractButton>
 #include <QtTest>
 
-#include "app/form1_controls.h"
+#include "app/main_window_controls.h"
 #include "window_fixture.h"
 
 namespace {
 
-QStringList EnabledControls(app::Form1Selvor& window) {
+QStringList EnabledControls(app::MainWindow& window) {
   QStringList enabled;
-  for (const app::ControlSpec& entry : app::Form1Controls()) {
-    QWidget* control = window.Control(QString::fromStdString(entry.name));
+  for (const app::ControlSpec& entry : app::MainWindowControls()) {
+    QWidget* control = apptest::Control(window, QString::fromStdString(entry.name));
     if (control->isEnabled()) enabled << control->objectName();
   }
   return enabled;
@@ -19,24 +19,24 @@ QStringList EnabledControls(app::Form1Selvor& window) {
 
 QStringList AllControlsBut(const QStringList& excluded) {
   QStringList names;
-  for (const app::ControlSpec& entry : app::Form1Controls()) {
+  for (const app::ControlSpec& entry : app::MainWindowControls()) {
     const QString name = QString::fromStdString(entry.name);
     if (!excluded.contains(name)) names << name;
   }
   return names;
 }
 
-QString Info(app::Form1Selvor& window) {
-  return QString::fromStdString(window.TextBox("info")->Text());
+QString Info(app::MainWindow& window) {
+  return QString::fromStdString(apptest::TextBox(window, "info")->Text());
 }
 
-void Click(app::Form1Selvor& window, const char* name) {
-  QTest::mouseClick(window.Control(name), Qt::LeftButton);
+void Click(app::MainWindow& window, const char* name) {
+  QTest::mouseClick(apptest::Control(window, name), Qt::LeftButton);
 }
 
 }  // namespace
 
-class Form1ConnectTest : public QObject {
+class MainWindowConnectTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -45,14 +45,14 @@ class Form1ConnectTest : public QObject {
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
     bool hourglassDuringSearch = false;
     fixture.duringDelay = [&] { hourglassDuringSearch = apptest::HourglassUp(); };
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
 
     QCOMPARE(Info(window), QString("Device Found"));
     QCOMPARE(EnabledControls(window), AllControlsBut({"txtKeyFile", "Command15"}));
-    QVERIFY(window.CommandBuffer());
-    QCOMPARE(*window.CommandBuffer(), std::vector<std::uint8_t>(131, 0));
+    QVERIFY(window.Session().CommandBuffer());
+    QCOMPARE(*window.Session().CommandBuffer(), std::vector<std::uint8_t>(131, 0));
     QVERIFY(fixture.dialogs->calls.empty());
-    QVERIFY(!window.Timer1()->isActive());
+    QVERIFY(!apptest::Timer1(window)->isActive());
     QVERIFY(hourglassDuringSearch);
     QVERIFY(!apptest::HourglassUp());
   }
@@ -83,7 +83,7 @@ class Form1ConnectTest : public QObject {
       fixture.bus->AddDevice(
           apptest::ReaderDevice("hid:0", static_cast<std::uint16_t>(featureLength)));
     }
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
 
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
     const apptest::ScriptedDialogs::Call& box = fixture.dialogs->calls[0];
@@ -94,14 +94,14 @@ class Form1ConnectTest : public QObject {
     QVERIFY(box.hourglassUp);
     QCOMPARE(Info(window), QString("Device not found"));
     QCOMPARE(EnabledControls(window), (QStringList{"Picture1", "Command14"}));
-    QVERIFY(!window.CommandBuffer());
+    QVERIFY(!window.Session().CommandBuffer());
     QVERIFY(!apptest::HourglassUp());
   }
 
   void readerUnpluggedThenRefresh() {
     apptest::WindowFixture fixture;
     const std::size_t reader = fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
     fixture.bus->SetPresent(reader, false);
 
     Click(window, "Command14");
@@ -109,20 +109,20 @@ class Form1ConnectTest : public QObject {
     QCOMPARE(Info(window), QString("Device not found"));
     QCOMPARE(EnabledControls(window), (QStringList{"Picture1", "Command14"}));
     // The buffer of the last reader stays as it was.
-    QCOMPARE(window.CommandBuffer()->size(), std::size_t{131});
+    QCOMPARE(window.Session().CommandBuffer()->size(), std::size_t{131});
 
     fixture.bus->SetPresent(reader, true);
     Click(window, "Command14");
     QCOMPARE(Info(window), QString("Device Found"));
     QCOMPARE(EnabledControls(window), AllControlsBut({"txtKeyFile", "Command15"}));
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
-    QVERIFY(!window.Timer1()->isActive());
+    QVERIFY(!apptest::Timer1(window)->isActive());
   }
 
   void refreshResetsTheConnectionBeforeSearching() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
     Click(window, "Command14");
     Click(window, "Command14");
     // One handle, one preparsed data and one event, however often the reader was searched.
@@ -135,71 +135,73 @@ class Form1ConnectTest : public QObject {
   void readerLostInsideACommandKeepsTheWindowAndTheTexts() {
     apptest::WindowFixture fixture;
     const std::size_t reader = fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.OpenAndConnect();
-    QTest::keyClicks(window.TextBox("tk1_prefix_01"), "abc");
-    QTest::keyClicks(window.TextBox("TextUp"), "layer");
+    app::MainWindow& window = fixture.OpenAndConnect();
+    QTest::keyClicks(apptest::TextBox(window, "tk1_prefix_01"), "abc");
+    QTest::keyClicks(apptest::TextBox(window, "TextUp"), "layer");
     window.show();
 
     // A refused request closed the connection; then the reader went away.
-    window.Link().CloseReader();
+    window.Session().Link().CloseReader();
     fixture.bus->SetPresent(reader, false);
     fixture.bus->ClearLog();
-    std::vector<bool> checks;
-    QVERIFY(window.RunReaderCommand([&] {
-      checks.push_back(window.EnsureReaderOpen());
-      checks.push_back(window.EnsureReaderOpen());
-    }));
+    Click(window, "Command_card");
 
-    QCOMPARE(checks, (std::vector<bool>{false, false}));
+    // One search; the warning names what was not written and says how to go on.
+    const QString expected =
+        "Not written: language table, package prefix, package suffix, track 1 prefix, track 1 "
+        "suffix, track 2 prefix, track 2 suffix, track 3 prefix, track 3 suffix, delimiter after a "
+        "good read, delimiter after a failed read, track 1 error message, track 2 error message, "
+        "track 3 error message, decode settings. The reader could not be found again. Attach the "
+        "reader, press \"Refresh\" and press \"Update\" again.";
     QCOMPARE(fixture.bus->CountCalls("OpenDeviceList"), 1);
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
-    QCOMPARE(fixture.dialogs->calls[0].text,
-             QString("Device not found. Please attach the device and then run the program again."));
+    QCOMPARE(fixture.dialogs->calls[0].kind, QString("Warning"));
+    QCOMPARE(fixture.dialogs->calls[0].text, expected);
     QVERIFY(window.isVisible());
     QCOMPARE(fixture.endProgramCalls, 0);
-    QCOMPARE(Info(window), QString("Device not found"));
+    QCOMPARE(Info(window), expected);
     QCOMPARE(EnabledControls(window), (QStringList{"Picture1", "Command14"}));
-    QCOMPARE(window.TextBox("tk1_prefix_01")->Text(), std::string("abc"));
-    QCOMPARE(window.TextBox("TextUp")->Text(), std::string("layer"));
+    QCOMPARE(apptest::TextBox(window, "tk1_prefix_01")->Text(), std::string("abc"));
+    QCOMPARE(apptest::TextBox(window, "TextUp")->Text(), std::string("layer"));
 
     fixture.bus->SetPresent(reader, true);
     Click(window, "Command14");
     QCOMPARE(Info(window), QString("Device Found"));
     QCOMPARE(EnabledControls(window), AllControlsBut({"txtKeyFile", "Command15"}));
-    QCOMPARE(window.TextBox("tk1_prefix_01")->Text(), std::string("abc"));
+    QCOMPARE(apptest::TextBox(window, "tk1_prefix_01")->Text(), std::string("abc"));
   }
 
-  void openCheckWithTheReaderOpenSearchesNothing() {
+  void aCommandWithTheReaderOpenSearchesNothing() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
+    window.show();
     fixture.bus->ClearLog();
-    bool open = false;
-    QVERIFY(window.RunReaderCommand([&] { open = window.EnsureReaderOpen(); }));
-    QVERIFY(open);
-    QVERIFY(fixture.bus->Log().empty());
+    Click(window, "Command_card");
+    QCOMPARE(fixture.bus->CountCalls("OpenDeviceList"), 0);
+    QCOMPARE(fixture.bus->CountCalls("SetFeature"), 18);
   }
 
   void createEventFailureEndsTheConnectStepSilently() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
     fixture.bus->Faults().createEventFails = true;
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     const QStringList designState = EnabledControls(window);
     fixture.FireTimer1();
 
     QVERIFY(fixture.dialogs->calls.empty());
     QCOMPARE(Info(window), QString());
     QCOMPARE(EnabledControls(window), designState);
-    QVERIFY(!window.CommandBuffer());
+    QVERIFY(!window.Session().CommandBuffer());
     QVERIFY(!apptest::HourglassUp());
-    QVERIFY(!window.Timer1()->isActive());
+    QVERIFY(!apptest::Timer1(window)->isActive());
   }
 
   void commandBeforeAnyReaderWasFoundIsRefused() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     bool ran = false;
     QVERIFY(!window.RunReaderCommand([&] { ran = true; }));
     QVERIFY(!ran);
@@ -211,7 +213,7 @@ class Form1ConnectTest : public QObject {
   void noHandlerRunsInsideTheSearchWaits() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     window.show();
     bool commandRan = false;
     bool refused = false;
@@ -222,7 +224,7 @@ class Form1ConnectTest : public QObject {
       // Clicks delivered while the search waits, the way processed events would arrive.
       Click(window, "Command14");
       Click(window, "Command13");
-      window.ControlAs<QAbstractButton>("optDataEncription_0")->click();
+      apptest::ControlAs<QAbstractButton>(window, "optDataEncription_0")->click();
       refused = !window.RunReaderCommand([&] { commandRan = true; }) && window.IsBusy();
     };
     fixture.FireTimer1();
@@ -239,19 +241,19 @@ class Form1ConnectTest : public QObject {
   void aTickDuringAnotherHandlerComesAgainLater() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     QVERIFY(window.RunExclusive([&] { fixture.FireTimer1(); }));
     QVERIFY(fixture.bus->Log().empty());
-    QVERIFY(window.Timer1()->isActive());
+    QVERIFY(apptest::Timer1(window)->isActive());
     fixture.FireTimer1();
     QCOMPARE(Info(window), QString("Device Found"));
-    QVERIFY(!window.Timer1()->isActive());
+    QVERIFY(!apptest::Timer1(window)->isActive());
   }
 
   void aTickAfterRefreshHasNothingToDo() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.Open();
+    app::MainWindow& window = fixture.Open();
     window.show();
     Click(window, "Command14");
     fixture.FireTimer1();
@@ -261,7 +263,7 @@ class Form1ConnectTest : public QObject {
   void exitEndsTheProgramAndReleasesTheConnection() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
     window.show();
     Click(window, "Command13");
 
@@ -271,34 +273,34 @@ class Form1ConnectTest : public QObject {
     QCOMPARE(fixture.bus->OpenEvents(), 0);
     // No further handler runs.
     fixture.bus->ClearLog();
-    window.ControlAs<QAbstractButton>("Command14")->click();
+    apptest::ControlAs<QAbstractButton>(window, "Command14")->click();
     QVERIFY(fixture.bus->Log().empty());
   }
 
   void dataEncryptionOptionsSetEncryptEnabled() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.OpenAndConnect();
-    window.ControlAs<QAbstractButton>("optDataEncription_1")->click();
+    app::MainWindow& window = fixture.OpenAndConnect();
+    apptest::ControlAs<QAbstractButton>(window, "optDataEncription_1")->click();
     QCOMPARE(window.EncryptEnabled(), 1);
-    window.ControlAs<QAbstractButton>("optDataEncription_0")->click();
+    apptest::ControlAs<QAbstractButton>(window, "optDataEncription_0")->click();
     QCOMPARE(window.EncryptEnabled(), 0);
-    window.ControlAs<QAbstractButton>("optDataEncription_1")->click();
+    apptest::ControlAs<QAbstractButton>(window, "optDataEncription_1")->click();
     QCOMPARE(window.EncryptEnabled(), 1);
   }
 
   void clickOnTheCoveringPanelDoesNothing() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
-    app::Form1Selvor& window = fixture.OpenAndConnect();
+    app::MainWindow& window = fixture.OpenAndConnect();
     window.show();
     fixture.bus->ClearLog();
-    QTest::mouseClick(window.Control("Picture1"), Qt::LeftButton, {}, QPoint(700, 300));
+    QTest::mouseClick(apptest::Control(window, "Picture1"), Qt::LeftButton, {}, QPoint(700, 300));
     QVERIFY(fixture.bus->Log().empty());
     QCOMPARE(Info(window), QString("Device Found"));
     QVERIFY(fixture.dialogs->calls.empty());
   }
 };
 
-QTEST_MAIN(Form1ConnectTest)
-#include "form1_connect_test.moc"
+QTEST_MAIN(MainWindowConnectTest)
+#include "main_window_connect_test.moc"

@@ -34,7 +34,7 @@ enum class ControlFont {
 struct ControlSpec {
   std::string name;    // object name; an element of a control array is name_index
   ControlKind kind;
-  std::string parent;  // empty: on the window itself
+  std::string parent;  // empty: on the main window itself; kReaderToolsName: on the tools window
   int x, y, width, height;
   std::string caption;  // caption, or the start text of a box (UTF-8)
   ControlFont font = ControlFont::Standard;
@@ -48,6 +48,11 @@ struct ControlSpec {
   std::optional<std::uint32_t> backColor = std::nullopt;  // 0xRRGGBB; none: the kind's own colour
 };
 
+// The parent name of the controls that live in the reader tools window rather than the main
+// window: the key-programming controls, the read-back buttons, the display panel and the
+// encryption frame.
+inline constexpr const char* kReaderToolsName = "ReaderTools";
+
 // Screen pixels per twip figure of the layout.
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -55,14 +60,7 @@ inline constexpr int kTwipsPerPixel = 15;
 std::string ArrayElementName(const std::string& arrayName, int index);
 
 // Every control of the main window, parents before their children.
-std::vector<ControlSpec> Form1Controls();
-
-// The thirteen edit boxes in setting order and the raw box beneath each.
-struct EditBoxPair {
-  const char* editBox;
-  const char* rawBox;
-};
-const std::vector<EditBoxPair>& EditBoxPairs();
+std::vector<ControlSpec> MainWindowControls();
 
 // The special-key buttons Command2_0 to Command2_56, in index order.
 const std::vector<std::string>& SpecialKeyCaptions();

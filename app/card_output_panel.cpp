@@ -1,0 +1,56 @@
+#include "app/card_output_panel.h"
+
+#include "keytext/key_token.h"
+#include "session/card_text_table.h"
+
+namespace app {
+
+namespace {
+
+// Enter and Space in an edit box become "<CR>" and "<SP>" at the caret.
+bool InsertKeyToken(ClassicTextBox& box, int charCode) {
+  const std::optional<keytext::TextEdit> edit =
+      keytext::InsertKeyToken(box.Text(), box.SelStart(), charCode, box.MaxLength());
+  if (!edit) return false;
+  box.ApplyEdit(*edit);
+  return true;
+}
+
+}  // namespace
+
+CardOutputPanel::CardOutputPanel(const ControlLookup& controls, QObject* parent)
+    : QObject(parent), info_(controls.Get<ClassicTextBox>("info")) {
+  for (const session::CardTextEntry& entry : session::CardTextTable()) {
+    const auto slot = static_cast<std::size_t>(entry.sendIndex);
+    editBoxes_[slot] = controls.Get<ClassicTextBox>(entry.editBox);
+    rawBoxes_[slot] = controls.Get<ClassicTextBox>(entry.rawBox);
+  }
+  currentEditBox_ = EditBox(0);
+  for (ClassicTextBox* box : editBoxes_) {
+    box->SetKeyPressFilter([box](int charCode) { return InsertKeyToken(*box, charCode); });
+    // Any mouse button released over a box makes it the current one; keyboard focus does not.
+    connect(box, &ClassicTextBox::mouseReleased, this, [this, box] { currentEditBox_ = box; });
+  }
+}
+
+ClassicTextBox* CardOutputPanel::EditBox(int sendIndex) const {
+  return editBoxes_.at(static_cast<std::size_t>(sendIndex));
+}
+
+void CardOutputPanel::Show(const session::ReaderSettings& settings) {
+  for (std::size_t slot = 0; slot < editBoxes_.size(); ++slot) {
+    editBoxes_[slot]->SetText(settings.texts[slot]);
+  }
+}
+
+void CardOutputPanel::Read(session::ReaderSettings& settings) const {
+  for (std::size_t slot = 0; slot < editBoxes_.size(); ++slot) {
+    settings.texts[slot] = editBoxes_[slot]->Text();
+  }
+}
+
+void CardOutputPanel::ShowRawTexts(const std::array<std::string, session::kCardTextCount>& rawTexts) {
+  for (std::size_t slot = 0; slot < rawBoxes_.size(); ++slot) rawBoxes_[slot]->SetText(rawTexts[slot]);
+}
+
+}  // namespace app

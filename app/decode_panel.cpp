@@ -1,0 +1,51 @@
+#include "app/decode_panel.h"
+
+#include <string>
+
+namespace app {
+
+namespace {
+
+void FillList(QComboBox* list, const QStringList& entries) {
+  list->clear();
+  list->addItems(entries);
+  list->setCurrentIndex(0);
+}
+
+}  // namespace
+
+DecodePanel::DecodePanel(const ControlLookup& controls)
+    : outputOrder_(controls.Get<QComboBox>("output_order")) {
+  for (std::size_t track = 0; track < session::kTrackCount; ++track) {
+    const std::string number = std::to_string(track + 1);
+    trackModes_[track] = controls.Get<QComboBox>("tk" + number + "_mode");
+    startSentinels_[track] = controls.Get<ClassicTextBox>("tk" + number + "_ss");
+    endSentinels_[track] = controls.Get<ClassicTextBox>("tk" + number + "_es");
+  }
+}
+
+void DecodePanel::FillLists() {
+  for (QComboBox* list : trackModes_) FillList(list, {"Disable", "Required", "Enable"});
+  FillList(outputOrder_, {"TK1-TK2-TK3", "TK1-TK3-TK2", "TK2-TK1-TK3", "TK2-TK3-TK1",
+                          "TK3-TK1-TK2", "TK3-TK2-TK1"});
+}
+
+void DecodePanel::Show(const session::ReaderSettings& settings) {
+  for (std::size_t track = 0; track < session::kTrackCount; ++track) {
+    trackModes_[track]->setCurrentIndex(settings.trackModes[track]);
+    startSentinels_[track]->SetText(settings.startSentinels[track]);
+    endSentinels_[track]->SetText(settings.endSentinels[track]);
+  }
+  outputOrder_->setCurrentIndex(settings.outputOrder);
+}
+
+void DecodePanel::Read(session::ReaderSettings& settings) const {
+  for (std::size_t track = 0; track < session::kTrackCount; ++track) {
+    settings.trackModes[track] = trackModes_[track]->currentIndex();
+    settings.startSentinels[track] = startSentinels_[track]->Text();
+    settings.endSentinels[track] = endSentinels_[track]->Text();
+  }
+  settings.outputOrder = outputOrder_->currentIndex();
+}
+
+}  // namespace app

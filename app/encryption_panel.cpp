@@ -1,0 +1,27 @@
+#include "app/encryption_panel.h"
+
+namespace app {
+
+EncryptionPanel::EncryptionPanel(const ControlLookup& controls)
+    : yes_(controls.Get<QRadioButton>("optDataEncription_1")),
+      no_(controls.Get<QRadioButton>("optDataEncription_0")),
+      key_(controls.Get<ClassicTextBox>("txtEncryptionKey")) {}
+
+void EncryptionPanel::Show(const session::ReaderSettings& settings, bool checkOption) {
+  encryptEnabled_ = settings.encryptEnabled;
+  if (!checkOption) {
+    key_->SetText(settings.encryptionKey);
+    return;
+  }
+  if (QRadioButton* option = encryptEnabled_ == 0 ? no_ : encryptEnabled_ == 1 ? yes_ : nullptr) {
+    option->setChecked(true);
+  }
+  key_->SetText(settings.encryptionKey);
+}
+
+void EncryptionPanel::Read(session::ReaderSettings& settings) const {
+  settings.encryptEnabled = encryptEnabled_;
+  settings.encryptionKey = key_->Text();
+}
+
+}  // namespace app

@@ -1,0 +1,158 @@
+#pragma once
+
+// The main window: the card-output panels bound to the settings model, the connect step, and the
+// discipline every handler follows (one at a time, reader commands only once a reader was found).
+// The reader itself is driven by the reader session; the window phrases what it reports.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/card_output_panel.h"
+#include "app/decode_panel.h"
+#include "app/encryption_panel.h"
+#include "app/language_panel.h"
+#include "app/picker_outcome.h"
+#include "app/user_dialogs.h"
+#include "hidhost/hid_host.h"
+#include "readerlink/reader_connection.h"
+#include "session/reader_session.h"
+
+class QAction;
+class QPushButton;
+
+namespace app {
+
+struct OutcomeText;
+class ReaderToolsWindow;
+
+inline constexpr const char* kDesignCaption = "MagStripe Card Reader Configuration Utility";
+inline constexpr const char* kDeviceNotFoundMessage =
+    "Device not found. Please attach the device and then run the program again.";
+// The keys that open the keypad, display and encryption tools.
+inline constexpr const char* kReaderToolsShortcut = "Ctrl+K";
+
+// What the window is built on; tests hand in their own.
+struct MainWindowServices {
+  std::shared_ptr<hidhost::HidHost> host;
+  // The wait before each open attempt of the reader search; none: DelayWithEvents.
+  readerlink::DelayFunction delay;
+  std::shared_ptr<UserDialogs> dialogs;
+  // The per-user settings store (AppSettings::OpenUserStore in the program).
+  std::shared_ptr<QSettings> settings;
+  // The folder that holds the delivered germany.key.
+  QString dataFolder;
+  // The folder the save and open dialogs start in.
+  QString dialogFolder;
+  // Ends the program; none: close every window and leave the event loop.
+  std::function<void()> endProgram;
+};
+
+// The caption's version part: " V1.0R3" for 1, 0, 3.
+QString VersionSuffix(int major, int minor, int revision);
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  session::ReaderSession& Session() { return *session_; }
+
+  // Window variables.
+  int SelectedKey() const { return selectedKey_; }
+  int EncryptEnabled() const { return encryption_->EncryptEnabled(); }
+  ClassicTextBox* CurrentEditBox() const { return cardOutput_->CurrentEditBox(); }
+
+  // Writes the information line.
+  void SetInfo(const QString& text);
+
+  // True while a handler runs; every other handler is refused meanwhile.
+  bool IsBusy() const { return busy_; }
+  // Runs an operator handler unless another one is running (or the program has ended); returns
+  // whether it ran.
+  bool RunExclusive(const std::function<void()>& handler);
+  // Runs a reader command as RunExclusive does, but refuses it, with a note on the information
+  // line and without touching the reader, while no reader was ever found.
+  bool RunReaderCommand(const std::function<void()>& command);
+
+  // The table of the frame "Language": 0 "English", 1 "Others".
+  int LanguageSelection() const { return language_->Selection(); }
+  void SelectLanguage(int index) { language_->Select(index); }
+
+  // The control-code picker on CurrentEditBox: shows it modally and returns at once; when it
+  // closes with "OK", that edit box receives the picker's whole text.
+  void OpenControlCodePicker();
+  const PickerOutcome& LastPickerOutcome() const { return pickerOutcome_; }
+
+  // The tool window with the keypad, display and encryption controls.
+  void OpenReaderTools();
+
+  // Everything the controls hold, as the settings model.
+  session::ReaderSettings CurrentSettings() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void RunStartUp();
+  void WireHandlers();
+  void WireReaderToolsAccess();
+  void OnTimer1Tick();
+  // The connect step: reset, search, and report the result.
+  void ConnectReader();
+  void ReportReaderNotFound();
+  // Every control not tagged "X" follows `enabled`; then the covering panel and "Refresh" are
+  // enabled whatever it was.
+  void SetControlsEnabled(bool enabled);
+
+  // "Select...": the key code file, remembered at once in the per-user settings.
+  void SelectKeyCodeFile();
+  // "Update" and the hidden language "Update" button: the session's command, then its outcome.
+  void UpdateReaderSettings();
+  void DownloadLanguage();
+  // The key code file's own box, shown while the download runs.
+  void ReportKeyCodeFileProblem(const session::KeyCodeFileReport& report);
+  // The information line and, when needed, one warning box; a lost reader also leaves the window
+  // in its "reader not found" state.
+  void ReportOutcome(const OutcomeText& outcome, bool readerLost);
+
+  void SaveSettings();
+  void LoadSettings();
+
+  MainWindowServices services_;
+  std::unique_ptr<session::ReaderSession> session_;
+  std::vector<QWidget*> controls_;
+  ReaderToolsWindow* tools_ = nullptr;
+  QTimer* connectTimer_ = nullptr;
+  CardOutputPanel* cardOutput_ = nullptr;
+  std::unique_ptr<LanguagePanel> language_;
+  std::unique_ptr<DecodePanel> decode_;
+  std::unique_ptr<EncryptionPanel> encryption_;
+  QWidget* coveringPanel_ = nullptr;
+  QPushButton* refreshButton_ = nullptr;
+  QPushButton* loadButton_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
+  QPushButton* updateButton_ = nullptr;
+  QPushButton* asciiTableButton_ = nullptr;
+  QPushButton* exitButton_ = nullptr;
+  std::vector<QPushButton*> displayButtons_;
+
+  int selectedKey_ = 0;
+  PickerOutcome pickerOutcome_;
+
+  bool busy_ = false;
+  bool ended_ = false;
+  bool connectStepStarted_ = false;
+  // The close box was pressed while a handler ran; the window closes once it is done.
+  bool closeRequested_ = false;
+};
+
+}  // namespace app

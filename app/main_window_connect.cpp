@@ -1,0 +1,85 @@
+// The connect step, the enabling of the controls and the rules every handler follows.
+
+#include "app/app_settings.h"
+#include "app/busy_cursor.h"
+#include "app/main_window.h"
+
+namespace app {
+
+namespace {
+
+// A guard that marks the window busy for as long as it lives.
+class BusyFlag {
+ public:
+  explicit BusyFlag(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyFlag() { busy_ = false; }
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+}  // namespace
+
+bool MainWindow::RunExclusive(const std::function<void()>& handler) {
+  if (busy_ || ended_) return false;
+  {
+    const BusyFlag busy(busy_);
+    handler();
+  }
+  if (closeRequested_) {
+    closeRequested_ = false;
+    close();
+  }
+  return true;
+}
+
+bool MainWindow::RunReaderCommand(const std::function<void()>& command) {
+  if (busy_ || ended_) return false;
+  if (!session_->HasCommandBuffer()) {
+    SetInfo("No reader connected yet. Attach the reader and press \"Refresh\".");
+    return false;
+  }
+  return RunExclusive(command);
+}
+
+void MainWindow::OnTimer1Tick() {
+  // Refresh may have run the first connect step already.
+  if (connectStepStarted_) return;
+  // Another handler is running: try again on a later tick.
+  if (!RunExclusive([this] { ConnectReader(); })) connectTimer_->start();
+}
+
+void MainWindow::ConnectReader() {
+  connectStepStarted_ = true;
+  const BusyCursor hourglass;
+  const session::ConnectOutcome outcome = session_->Connect();
+  switch (outcome.result) {
+    case session::ConnectResult::SetupFailed:
+      return;
+    case session::ConnectResult::Found:
+      SetInfo("Device Found");
+      SetControlsEnabled(true);
+      return;
+    case session::ConnectResult::NotFound:
+      ReportReaderNotFound();
+      return;
+  }
+}
+
+void MainWindow::ReportReaderNotFound() {
+  services_.dialogs->Warning(kProgramTitle, kDeviceNotFoundMessage);
+  SetInfo("Device not found");
+  SetControlsEnabled(false);
+}
+
+void MainWindow::SetControlsEnabled(bool enabled) {
+  for (QWidget* control : controls_) {
+    if (control->property("tag").toString() != QStringLiteral("X")) control->setEnabled(enabled);
+  }
+  coveringPanel_->setEnabled(true);
+  refreshButton_->setEnabled(true);
+}
+
+}  // namespace app

@@ -1,0 +1,120 @@
+// "Save Settings..." and "Load Settings...": the window's card-output settings, the language
+// choice and the data-encryption option and key, to and from a settings file.
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "app/app_settings.h"
+#include "app/file_dialogs.h"
+#include "app/main_window.h"
+#include "session/settings_file_io.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kSettingsFileFilter = "(*.MAP)|*.map|(*.*)|*.*";
+// The settings file line of the data-encryption option.
+constexpr int kEncryptEnabledLine = 25;
+
+FileDialogRequest SettingsFileRequest(const QString& title, const QString& programFolder) {
+  return {title, programFolder, QString::fromLatin1(kSettingsFileFilter), QString()};
+}
+
+QString Quoted(const QString& path) {
+  return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
+}
+
+// The texts go in with one arg() call, so that a "%1" in a file name stays as it is.
+// A load that stopped is never silent: a half-loaded window looks complete, and the next
+// "Update" would send it to the reader.
+QString LoadStoppedMessage(const QString& path, const keytext::SettingsReadStop& stop) {
+  const QString reason = QString::fromStdString(stop.reason);
+  if (stop.lineNumber <= 1) {
+    return QStringLiteral(
+               "The settings file %1 could not be loaded. %2 The window keeps all its "
+               "previous settings.")
+        .arg(Quoted(path), reason);
+  }
+  return QStringLiteral(
+             "The settings file %1 was loaded only up to line %2. %3 The rest of the "
+             "window keeps its previous settings: check the file, or load another "
+             "one, before pressing \"Update\".")
+      .arg(Quoted(path), QString::number(stop.lineNumber - 1), reason);
+}
+
+// Writes the file whole or not at all; the reason when it could not. QSaveFile writes a temporary
+// file of its own beside the target, keeps the target's permissions and renames it over the
+// target only once every byte is on disk, so a failed save leaves any earlier file untouched.
+std::optional<QString> WriteSettingsFile(const QString& path, const std::string& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  // The explicit flush matters: commit() does not check its own final flush, so a write that
+  // stopped part-way (a full disk) would otherwise replace the file with a truncated one.
+  errno = 0;
+  const qint64 size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size || !file.flush()) {
+    // A write that stops part-way leaves Qt without a reason; the system's is in errno.
+    const int writeError = errno;
+    return writeError != 0 ? QString::fromLocal8Bit(std::strerror(writeError)) : file.errorString();
+  }
+  if (!file.commit()) return file.errorString();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void MainWindow::SaveSettings() {
+  const std::optional<QString> chosen = ShowSaveDialog(
+      *services_.dialogs, SettingsFileRequest(QStringLiteral("Save"), services_.dialogFolder));
+  if (!chosen) return;
+
+  const std::optional<QString> failure =
+      WriteSettingsFile(*chosen, session::FormatSettingsFile(CurrentSettings()));
+  if (!failure) return;
+  services_.dialogs->Warning(
+      kProgramTitle,
+      QStringLiteral("The settings could not be saved to %1: %2. Nothing was written, and a file "
+                     "that already had this name is unchanged. Choose another folder or name and "
+                     "save again.")
+          .arg(Quoted(*chosen), *failure));
+}
+
+void MainWindow::LoadSettings() {
+  const std::optional<QString> chosen = ShowOpenDialog(
+      *services_.dialogs, SettingsFileRequest(QStringLiteral("Open"), services_.dialogFolder));
+  if (!chosen) return;
+
+  // Every line read before a stop is stored, in file order, and stays stored.
+  session::ReaderSettings settings = CurrentSettings();
+  const session::SettingsFileLoad load =
+      session::LoadSettingsFile(QFileInfo(*chosen).filesystemFilePath(), settings);
+  if (load.readError) {
+    services_.dialogs->Warning(
+        kProgramTitle,
+        QStringLiteral("The settings file could not be loaded. %1 The window keeps all its "
+                       "previous settings.")
+            .arg(QString::fromStdString(*load.readError)));
+    return;
+  }
+  cardOutput_->Show(settings);
+  decode_->Show(settings);
+  language_->Show(settings);
+  // The option follows the file only once its line was read.
+  const bool encryptionLineRead = !load.stop || load.stop->lineNumber > kEncryptEnabledLine;
+  encryption_->Show(settings, encryptionLineRead);
+  if (load.stop) {
+    services_.dialogs->Warning(kProgramTitle, LoadStoppedMessage(*chosen, *load.stop));
+  }
+}
+
+}  // namespace app
