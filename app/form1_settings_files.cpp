@@ -194,8 +194,9 @@ void Form1Selvor::LoadSettings() {
   if (!chosen) return;
 
   std::string error;
-  const std::optional<std::string> bytes =
-      keytext::ReadWholeFile(QFileInfo(*chosen).filesystemFilePath(), error);
+  const std::optional<std::string> bytes = keytext::ReadLeadingLines(
+      QFileInfo(*chosen).filesystemFilePath(), keytext::kSettingsFileLineBreak,
+      keytext::kSettingsFileLines, keytext::kMaxLineLength, error);
   if (!bytes) {
     services_.dialogs->Warning(
         kProgramTitle,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "keytext/excerpt.h"
 #include "keytext/number_text.h"
 
 namespace keytext {
@@ -70,7 +71,8 @@ const std::array<LineRule, kSettingsFileLines> kLines = {
 
 constexpr char kEscapedLineBreak = '\x01';
 
-// One value per line: every line break of a text becomes the escape byte.
+// An edit-box value, which is read back through UnescapeValue: every line break becomes the
+// escape byte, so that the value stays on one line and reads back as a line break.
 std::string EscapeLineBreaks(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
@@ -87,6 +89,33 @@ std::string EscapeLineBreaks(std::string_view text) {
   return escaped;
 }
 
+// A sentinel value, which is read back unchanged: written as it is, since an escape byte would
+// load as itself. Only a CR cannot be written, as it would end the line and shift every line
+// after it; it is left out.
+std::string WithoutCarriageReturns(std::string_view text) {
+  std::string written;
+  written.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r') {
+      written.push_back(c);
+    }
+  }
+  return written;
+}
+
+// The bytes written for a line's value.
+std::string WrittenValue(const LineRule& rule, const WindowSettings& settings) {
+  switch (rule.kind) {
+    case ValueKind::EditText:
+      return EscapeLineBreaks(settings.*rule.text);
+    case ValueKind::RawText:
+      return WithoutCarriageReturns(settings.*rule.text);
+    case ValueKind::Number:
+      break;
+  }
+  return std::to_string(settings.*rule.number);
+}
+
 }  // namespace
 
 std::string_view SettingsKey(int lineNumber) { return kLines.at(lineNumber - 1).key; }
@@ -95,11 +124,7 @@ std::string FormatSettingsFile(const WindowSettings& settings) {
   std::string file;
   for (const LineRule& rule : kLines) {
     file.append(rule.key);
-    if (rule.kind == ValueKind::Number) {
-      file.append(std::to_string(settings.*rule.number));
-    } else {
-      file.append(EscapeLineBreaks(settings.*rule.text));
-    }
+    file.append(WrittenValue(rule, settings));
     file.append("\r\n");
   }
   return file;
@@ -152,8 +177,8 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
         if (number < rule.minimum || number > rule.maximum) {
           result.stop = SettingsReadStop{
               lineNumber, "Line " + std::to_string(lineNumber) + " (\"" +
-                              std::string(rule.key) + "\") holds \"" + std::string(value) +
-                              "\", but " + std::string(rule.rangeText) + "."};
+                              std::string(rule.key) + "\") holds " + QuotedExcerpt(value) +
+                              ", but " + std::string(rule.rangeText) + "."};
           return result;
         }
         result.lines.push_back({lineNumber, std::string(value), number});

@@ -9,9 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "keytext/file_bytes.h"
+
 namespace keytext {
 
 inline constexpr int kSettingsFileLines = 26;
+// How ParseSettingsFile separates lines, for reading only the lines it needs.
+inline constexpr LineBreak kSettingsFileLineBreak = LineBreak::CarriageReturn;
 
 // The window's items, in file order. Edit boxes hold key-token notation. The defaults are the
 // window's start-up state, except the encryption key, whose start text is an installation setting.
@@ -33,9 +37,13 @@ struct WindowSettings {
 std::string_view SettingsKey(int lineNumber);
 
 // The whole file text: exactly 26 lines, each key directly followed by its value and CR LF.
-// Numbers are decimal, -1 for no selection. A line break inside a text value (CR LF, a lone CR
-// or a lone LF) is written as the single byte 0x01, so that each value stays on its own line and
-// reads back as a line break.
+// Numbers are decimal, -1 for no selection. Every value loads back as it was, except what the
+// format cannot carry:
+// - an edit-box value (lines 1-8, 20-24, 26) is read back through UnescapeValue, so each line
+//   break in it (CR LF, a lone CR or a lone LF) is written as the single byte 0x01 and loads back
+//   as CR LF; a byte 0x01 of its own also loads back as CR LF;
+// - a sentinel (lines 14-19) is read back unchanged and is written unchanged, an LF or a 0x01
+//   included; only a CR, which would end the line, cannot be written and is left out.
 std::string FormatSettingsFile(const WindowSettings& settings);
 
 // The box text of a stored value: byte 0x01 becomes CR LF, every LF is dropped, all else stays.

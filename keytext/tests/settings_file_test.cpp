@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "special_files.h"
+#include "temp_folder.h"
+
 namespace keytext {
 namespace {
 
@@ -97,6 +100,60 @@ TEST(SettingsFile, EveryFieldRoundTrips) {
   EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), WindowSettings{}), settings);
 }
 
+// Every byte that the format can carry, in every line: line breaks, code 1, zero and high bytes
+// in the edit boxes; a line feed, code 1, zero and high bytes in the sentinels, which are read
+// back unchanged and so must be written unchanged.
+TEST(SettingsFile, SavedFileLoadsBackIntoTheSameSettings) {
+  const std::string awkward("a\r\nb\r\n\0\xFF\x80\t<CR>:", 16);
+  WindowSettings settings;
+  std::string WindowSettings::*const editBoxes[] = {
+      &WindowSettings::packagePrefix, &WindowSettings::packageSuffix, &WindowSettings::tk1Prefix,
+      &WindowSettings::tk1Suffix,     &WindowSettings::tk2Prefix,     &WindowSettings::tk2Suffix,
+      &WindowSettings::tk3Prefix,     &WindowSettings::tk3Suffix,     &WindowSettings::tk1ErrMsg,
+      &WindowSettings::tk2ErrMsg,     &WindowSettings::tk3ErrMsg,     &WindowSettings::okPrefix,
+      &WindowSettings::failedPrefix,  &WindowSettings::encryptionKey};
+  for (std::size_t i = 0; i < std::size(editBoxes); ++i) {
+    settings.*editBoxes[i] = std::to_string(i) + awkward + "\r\n";
+  }
+  settings.tk1Ss = "\n";
+  settings.tk1Es = "\x01";
+  settings.tk2Ss = std::string(1, '\0');
+  settings.tk2Es = "\xFF";
+  settings.tk3Ss = "\n\x01\x80\n";
+  settings.tk3Es = "";
+  settings.tk1Mode = -1;
+  settings.tk2Mode = 0;
+  settings.tk3Mode = 1;
+  settings.outputOrder = 5;
+  settings.language = 1;
+  settings.encryptEnabled = 0;
+
+  const std::string file = FormatSettingsFile(settings);
+  EXPECT_NE(file.find("\r\nTK1SS:\n\r\nTK1ES:\x01\r\n"), std::string::npos);
+  const SettingsReadResult result = ParseSettingsFile(file);
+  ASSERT_FALSE(result.stop.has_value()) << result.stop->reason;
+  EXPECT_EQ(ApplyAll(result, StartUpSettings()), settings);
+}
+
+// What the format cannot carry: a CR in a sentinel would end its line, so it is left out and
+// the lines after it stay in place; an edit box's lone line break or own code 1 comes back as
+// CR LF.
+TEST(SettingsFile, WhatTheFormatCannotCarry) {
+  WindowSettings settings = StartUpSettings();
+  settings.tk1Ss = "\r";
+  settings.tk2Ss = "a\r\nb";
+  settings.tk1Prefix = "x\ry\nz\x01";
+  settings.tk1ErrMsg = "after";
+
+  const SettingsReadResult result = ParseSettingsFile(FormatSettingsFile(settings));
+  ASSERT_FALSE(result.stop.has_value()) << result.stop->reason;
+  WindowSettings expected = settings;
+  expected.tk1Ss = "";
+  expected.tk2Ss = "a\nb";
+  expected.tk1Prefix = "x\r\ny\r\nz\r\n";
+  EXPECT_EQ(ApplyAll(result, WindowSettings{}), expected);
+}
+
 TEST(SettingsFile, LineBreaksInValuesAreWrittenAsCode1) {
   WindowSettings settings;
   settings.packagePrefix = "a\r\nb";
@@ -168,6 +225,8 @@ TEST(SettingsFile, MalformedFiles) {
       {"mode -2", {{11, "TK3M:-2"}}, 26, "", 11, "track mode"},
       {"mode rounded to 3", {{10, "TK2M:2.5"}}, 26, "", 10, "2.5"},
       {"output order 6", {{12, "OO:6"}}, 26, "", 12, "output order"},
+      {"huge value quoted by its start", {{12, "OO:" + std::string(5'000'000, '7')}}, 26, "", 12,
+       "holds \"" + std::string(40, '7') + "...\", but the output order"},
       {"encryption 2", {{25, "EncryptEnabled:2"}}, 26, "", 25, "encryption"},
       {"LF-only line ends", {}, 0, "PP:a\nPS:b\n", 2, "ends after line 1", 1, "aPS:b"},
       {"first line with another key", {{1, "XY:abc"}}, 26, "", 0, "", 1, "abc"},
@@ -250,6 +309,55 @@ TEST(SettingsFile, RandomFilesGiveConsistentResults) {
     EXPECT_TRUE(read.language == 0 || read.language == 1);
     EXPECT_TRUE(read.encryptEnabled == 0 || read.encryptEnabled == 1);
   }
+}
+
+// Reading only the lines that ParseSettingsFile needs gives the same result as reading the whole
+// file, whatever the file holds.
+TEST(SettingsFile, ReadingOnlyTheLeadingLinesGivesTheSameResult) {
+  TempFolder folder;
+  constexpr std::string_view kAlphabet = "\r\r\r\n\n\x01-0123:aL";
+  std::mt19937 random(20240612);
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 600);
+  for (int round = 0; round < 200; ++round) {
+    std::string file;
+    for (int i = length(random); i > 0; --i) {
+      file.push_back(kAlphabet[pick(random)]);
+    }
+    std::string error;
+    const std::optional<std::string> leading =
+        ReadLeadingLines(folder.Write("random.map", file), kSettingsFileLineBreak,
+                         kSettingsFileLines, kMaxLineLength, error);
+    ASSERT_TRUE(leading.has_value()) << error;
+    const SettingsReadResult whole = ParseSettingsFile(file);
+    const SettingsReadResult read = ParseSettingsFile(*leading);
+    ASSERT_EQ(read.lines.size(), whole.lines.size());
+    for (std::size_t i = 0; i < read.lines.size(); ++i) {
+      EXPECT_EQ(read.lines[i].value, whole.lines[i].value);
+      EXPECT_EQ(read.lines[i].number, whole.lines[i].number);
+    }
+    EXPECT_EQ(read.stop.has_value(), whole.stop.has_value());
+    if (read.stop && whole.stop) {
+      EXPECT_EQ(read.stop->lineNumber, whole.stop->lineNumber);
+      EXPECT_EQ(read.stop->reason, whole.stop->reason);
+    }
+  }
+}
+
+TEST(SettingsFile, HugeFileLoadsFromItsFirst26Lines) {
+  TempFolder folder;
+  WindowSettings settings = StartUpSettings();
+  settings.tk2ErrMsg = "read from a 4 GB file";
+  const std::filesystem::path path = folder.Write("huge.map", FormatSettingsFile(settings));
+  if (!ExtendSparse(path, kFourGigabytes)) {
+    GTEST_SKIP() << "the filesystem of " << folder.path() << " holds no 4 GB sparse file";
+  }
+  std::string error;
+  const std::optional<std::string> leading = ReadLeadingLines(
+      path, kSettingsFileLineBreak, kSettingsFileLines, kMaxLineLength, error);
+  ASSERT_TRUE(leading.has_value()) << error;
+  EXPECT_EQ(*leading, FormatSettingsFile(settings));
+  EXPECT_EQ(ApplyAll(ParseSettingsFile(*leading), WindowSettings{}), settings);
 }
 
 }  // namespace
