@@ -100,11 +100,11 @@ TEST(SettingsFile, EveryFieldRoundTrips) {
   EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), WindowSettings{}), settings);
 }
 
-// Every byte that the format can carry, in every line: line breaks, code 1, zero and high bytes
-// in the edit boxes; a line feed, code 1, zero and high bytes in the sentinels, which are read
-// back unchanged and so must be written unchanged.
+// Every byte that the format can carry, in every line: CR LF line breaks, zero, tab and high
+// bytes in the edit boxes; a line feed, code 1, zero and high bytes in the sentinels, which are
+// read back unchanged and so must be written unchanged.
 TEST(SettingsFile, SavedFileLoadsBackIntoTheSameSettings) {
-  const std::string awkward("a\r\nb\r\n\0\xFF\x80\t<CR>:", 16);
+  const std::string awkward("a\r\nb\r\n\0\xFF\x80\t<CR>:", 15);
   WindowSettings settings;
   std::string WindowSettings::*const editBoxes[] = {
       &WindowSettings::packagePrefix, &WindowSettings::packageSuffix, &WindowSettings::tk1Prefix,

@@ -30,7 +30,9 @@ inline bool ExtendSparse(const std::filesystem::path& file, std::uintmax_t size)
 
 #ifdef KEYTEXT_TESTS_HAVE_FIFO
 
-inline bool MakeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+inline bool MakeFifo(const std::filesystem::path& path) {
+  return ::mkfifo(path.c_str(), 0600) == 0;
+}
 
 // Runs read, which is to be handed the named pipe at fifo, nobody writing to it; true when read
 // returned by itself. A read still waiting on the pipe after a long while is released by opening
