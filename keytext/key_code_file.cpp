@@ -1,12 +1,10 @@
 #include "keytext/key_code_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
+#include "keytext/excerpt.h"
+#include "keytext/file_bytes.h"
 #include "keytext/key_token.h"
 #include "keytext/number_text.h"
 
@@ -23,18 +21,6 @@ KeyCodeFileResult Failure(int errorNumber, std::string description, int linesRea
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-// Why a key code file cannot be opened, in words.
-std::string OpenFailureReason(const std::filesystem::path& path, int openErrno) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    return "there is no such file";
-  }
-  if (std::filesystem::is_directory(path, error)) {
-    return "it is a folder, not a file";
-  }
-  return openErrno != 0 ? std::strerror(openErrno) : "the file cannot be read";
-}
-
 // A field's number, or nullopt when it lies outside 0 to 255.
 std::optional<std::uint8_t> FieldNumber(std::string_view field) {
   const int number = ReadLeadingNumber(field);
@@ -50,21 +36,16 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
                                   const std::function<void()>& beforeEachLine) {
   // The caller goes ahead with the table as it stands, so every failure says so.
   const std::string afterwards =
-      " The lines read before the failure are in use; every other character keeps its previous "
-      "entry. Correct the file or choose another key code file, then download the table again.";
+      " The codes read before the failure, on earlier lines and on the failing one, are in use; "
+      "every other entry keeps its previous value. Correct the file or choose another key code "
+      "file, then download the table again.";
 
-  // A folder opens as a stream on some systems and only fails when read; refuse it here.
-  std::ifstream file;
-  std::error_code error;
-  errno = 0;
-  if (!std::filesystem::is_directory(path, error)) {
-    file.open(path, std::ios::binary);
-  }
-  const int openErrno = errno;
-  if (!file.is_open()) {
+  TextLineReader file(LineBreak::LineFeed, kMaxLineLength);
+  std::string reason;
+  if (!file.Open(path, reason)) {
     return Failure(kKeyCodeFileCannotOpen,
-                   "The key code file " + Quoted(path) + " cannot be opened: " +
-                       OpenFailureReason(path, openErrno) + "." + afterwards,
+                   "The key code file " + Quoted(path) + " cannot be opened: " + reason + "." +
+                       afterwards,
                    0);
   }
 
@@ -73,51 +54,63 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
     if (beforeEachLine) {
       beforeEachLine();
     }
-    if (!std::getline(file, line)) {
-      if (file.bad()) {
+    switch (file.ReadLine(line)) {
+      case TextLineReader::Status::Line:
+        break;
+      case TextLineReader::Status::End:
+        return Failure(kKeyCodeFileTooShort,
+                       "The key code file " + Quoted(path) + " ends after line " +
+                           std::to_string(k) + ", but it needs 128 lines, one for each character "
+                           "code 0 to 127." + afterwards,
+                       k);
+      case TextLineReader::Status::TooLong:
+        return Failure(kKeyCodeFileLineTooLong,
+                       "Line " + std::to_string(k + 1) + " of the key code file " + Quoted(path) +
+                           " runs on past " + std::to_string(kMaxLineLength) +
+                           " bytes, so the file is not a key code file: each of its lines is a "
+                           "label, \"= \" and two numbers." + afterwards,
+                       k);
+      case TextLineReader::Status::ReadFailed:
         return Failure(kKeyCodeFileReadError,
                        "Reading the key code file " + Quoted(path) + " failed after line " +
                            std::to_string(k) + "." + afterwards,
                        k);
-      }
-      return Failure(kKeyCodeFileTooShort,
-                     "The key code file " + Quoted(path) + " ends after line " +
-                         std::to_string(k) + ", but it needs 128 lines, one for each character "
-                         "code 0 to 127." + afterwards,
-                     k);
-    }
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
     }
 
     const std::size_t separator = line.find(kSeparator);
     if (separator == std::string::npos) {
       return {KeyCodeFileOutcome::InvalidLine, 0, {}, k};
     }
+    // The fields are stored one by one as they are read, so a failure on a line leaves the
+    // entries read before it on that line in the table.
     const std::string_view fields = std::string_view(line).substr(separator + kSeparator.size());
     const std::size_t comma = fields.find(',');
     const std::string lineName = "Line " + std::to_string(k + 1) + " of the key code file " +
                                  Quoted(path);
+    const auto outOfRange = [&](const char* fieldName, std::string_view field) {
+      return Failure(kKeyCodeFileNumberOutOfRange,
+                     lineName + " holds the " + fieldName + " code " + QuotedExcerpt(field) +
+                         ", which is outside 0 to 255." + afterwards,
+                     k);
+    };
+    const std::string_view modifierField = fields.substr(0, comma);
+    const std::optional<std::uint8_t> modifier = FieldNumber(modifierField);
+    if (!modifier) {
+      return outOfRange("modifier", modifierField);
+    }
+    alternate[2 * k] = *modifier;
     if (comma == std::string_view::npos) {
       return Failure(kKeyCodeFileNoComma,
                      lineName + " has no \",\" after \"= \": it needs a modifier code and a key "
                                 "usage code separated by a comma." + afterwards,
                      k);
     }
-    const std::string_view modifierField = fields.substr(0, comma);
     std::string_view usageField = fields.substr(comma + 1);
     usageField = usageField.substr(0, usageField.find(','));
-    const std::optional<std::uint8_t> modifier = FieldNumber(modifierField);
     const std::optional<std::uint8_t> usage = FieldNumber(usageField);
-    if (!modifier || !usage) {
-      const std::string_view badField = modifier ? usageField : modifierField;
-      return Failure(kKeyCodeFileNumberOutOfRange,
-                     lineName + " holds the " + (modifier ? "key usage" : "modifier") +
-                         " code \"" + std::string(badField) + "\", which is outside 0 to 255." +
-                         afterwards,
-                     k);
+    if (!usage) {
+      return outOfRange("key usage", usageField);
     }
-    alternate[2 * k] = *modifier;
     alternate[2 * k + 1] = *usage;
   }
   return {KeyCodeFileOutcome::Read, 0, {}, kKeyCodeFileLines};

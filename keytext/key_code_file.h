@@ -27,17 +27,20 @@ inline constexpr int kKeyCodeFileTooShort = 2;
 inline constexpr int kKeyCodeFileNoComma = 3;
 inline constexpr int kKeyCodeFileNumberOutOfRange = 4;
 inline constexpr int kKeyCodeFileReadError = 5;
+inline constexpr int kKeyCodeFileLineTooLong = 6;
 
 struct KeyCodeFileResult {
   KeyCodeFileOutcome outcome;
   int errorNumber;          // for Failed: one of the numbers above; 0 otherwise
   std::string description;  // for Failed: what went wrong, on which line, what to do
-  int linesRead;            // lines stored into the table
+  int linesRead;            // whole lines stored into the table
 };
 
 // Reads the file into alternate, line by line; beforeEachLine (may be empty) runs before each
-// line is read, so that the window can process its events. A line is stored only when both of
-// its numbers are valid; the lines stored before a stop stay in the table.
+// line is read, so that the window can process its events. Each field is stored as soon as it is
+// read: a line whose key usage code is out of range, or that has no ",", has had its modifier
+// code stored when the failure comes. What was stored before a stop stays in the table. Only a
+// regular file is read, and never further than its 128th line.
 KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTable& alternate,
                                   const std::function<void()>& beforeEachLine);
 

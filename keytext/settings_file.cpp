@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "keytext/excerpt.h"
 #include "keytext/number_text.h"
 
 namespace keytext {
@@ -18,59 +19,54 @@ enum class ValueKind {
 struct LineRule {
   std::string_view key;
   ValueKind kind;
-  std::string WindowSettings::*text;
-  int WindowSettings::*number;
   int minimum;
   int maximum;
   std::string_view rangeText;  // the allowed values, in words, for a stop reason
 };
 
-constexpr LineRule Edit(std::string_view key, std::string WindowSettings::*text) {
-  return {key, ValueKind::EditText, text, nullptr, 0, 0, {}};
-}
-constexpr LineRule Raw(std::string_view key, std::string WindowSettings::*text) {
-  return {key, ValueKind::RawText, text, nullptr, 0, 0, {}};
-}
-constexpr LineRule Number(std::string_view key, int WindowSettings::*number, int minimum,
-                          int maximum, std::string_view rangeText) {
-  return {key, ValueKind::Number, nullptr, number, minimum, maximum, rangeText};
+constexpr LineRule Edit(std::string_view key) { return {key, ValueKind::EditText, 0, 0, {}}; }
+constexpr LineRule Raw(std::string_view key) { return {key, ValueKind::RawText, 0, 0, {}}; }
+constexpr LineRule Number(std::string_view key, int minimum, int maximum,
+                          std::string_view rangeText) {
+  return {key, ValueKind::Number, minimum, maximum, rangeText};
 }
 
 constexpr std::string_view kTrackMode = "a track mode is -1 (none), 0, 1 or 2";
 
 const std::array<LineRule, kSettingsFileLines> kLines = {
-    Edit("PP:", &WindowSettings::packagePrefix),
-    Edit("PS:", &WindowSettings::packageSuffix),
-    Edit("TK1P:", &WindowSettings::tk1Prefix),
-    Edit("TK1S:", &WindowSettings::tk1Suffix),
-    Edit("TK2P:", &WindowSettings::tk2Prefix),
-    Edit("TK2S:", &WindowSettings::tk2Suffix),
-    Edit("TK3P:", &WindowSettings::tk3Prefix),
-    Edit("TK3S:", &WindowSettings::tk3Suffix),
-    Number("TK1M:", &WindowSettings::tk1Mode, -1, 2, kTrackMode),
-    Number("TK2M:", &WindowSettings::tk2Mode, -1, 2, kTrackMode),
-    Number("TK3M:", &WindowSettings::tk3Mode, -1, 2, kTrackMode),
-    Number("OO:", &WindowSettings::outputOrder, -1, 5, "the output order is -1 (none) to 5"),
-    Number("L:", &WindowSettings::language, 0, 1, "the language is 0 (English) or 1 (Others)"),
-    Raw("TK1SS:", &WindowSettings::tk1Ss),
-    Raw("TK1ES:", &WindowSettings::tk1Es),
-    Raw("TK2SS:", &WindowSettings::tk2Ss),
-    Raw("TK2ES:", &WindowSettings::tk2Es),
-    Raw("TK3SS:", &WindowSettings::tk3Ss),
-    Raw("TK3ES:", &WindowSettings::tk3Es),
-    Edit("TK1ErrMsg:", &WindowSettings::tk1ErrMsg),
-    Edit("TK2ErrMsg:", &WindowSettings::tk2ErrMsg),
-    Edit("TK3ErrMsg:", &WindowSettings::tk3ErrMsg),
-    Edit("OKPrefix:", &WindowSettings::okPrefix),
-    Edit("FailedPrefix:", &WindowSettings::failedPrefix),
-    Number("EncryptEnabled:", &WindowSettings::encryptEnabled, 0, 1,
+    Edit("PP:"),
+    Edit("PS:"),
+    Edit("TK1P:"),
+    Edit("TK1S:"),
+    Edit("TK2P:"),
+    Edit("TK2S:"),
+    Edit("TK3P:"),
+    Edit("TK3S:"),
+    Number("TK1M:", -1, 2, kTrackMode),
+    Number("TK2M:", -1, 2, kTrackMode),
+    Number("TK3M:", -1, 2, kTrackMode),
+    Number("OO:", -1, 5, "the output order is -1 (none) to 5"),
+    Number("L:", 0, 1, "the language is 0 (English) or 1 (Others)"),
+    Raw("TK1SS:"),
+    Raw("TK1ES:"),
+    Raw("TK2SS:"),
+    Raw("TK2ES:"),
+    Raw("TK3SS:"),
+    Raw("TK3ES:"),
+    Edit("TK1ErrMsg:"),
+    Edit("TK2ErrMsg:"),
+    Edit("TK3ErrMsg:"),
+    Edit("OKPrefix:"),
+    Edit("FailedPrefix:"),
+    Number("EncryptEnabled:", 0, 1,
            "data encryption is 0 (No) or 1 (Yes)"),
-    Edit("EncryptionKey:", &WindowSettings::encryptionKey),
+    Edit("EncryptionKey:"),
 };
 
 constexpr char kEscapedLineBreak = '\x01';
 
-// One value per line: every line break of a text becomes the escape byte.
+// An edit-box value, which is read back through UnescapeValue: every line break becomes the
+// escape byte, so that the value stays on one line and reads back as a line break.
 std::string EscapeLineBreaks(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
@@ -87,40 +83,44 @@ std::string EscapeLineBreaks(std::string_view text) {
   return escaped;
 }
 
+// A sentinel value, which is read back unchanged: written as it is, since an escape byte would
+// load as itself. Only a CR cannot be written, as it would end the line and shift every line
+// after it; it is left out.
+std::string WithoutCarriageReturns(std::string_view text) {
+  std::string written;
+  written.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r') {
+      written.push_back(c);
+    }
+  }
+  return written;
+}
+
+// The bytes written for a line's value.
+std::string WrittenValue(const LineRule& rule, const SettingsFileValue& value) {
+  switch (rule.kind) {
+    case ValueKind::EditText:
+      return EscapeLineBreaks(value.text);
+    case ValueKind::RawText:
+      return WithoutCarriageReturns(value.text);
+    case ValueKind::Number:
+      break;
+  }
+  return std::to_string(value.number);
+}
+
 }  // namespace
 
 std::string_view SettingsKey(int lineNumber) { return kLines.at(lineNumber - 1).key; }
 
-std::string FormatSettingsFile(const WindowSettings& settings) {
-  std::string file;
-  for (const LineRule& rule : kLines) {
-    file.append(rule.key);
-    if (rule.kind == ValueKind::Number) {
-      file.append(std::to_string(settings.*rule.number));
-    } else {
-      file.append(EscapeLineBreaks(settings.*rule.text));
-    }
-    file.append("\r\n");
-  }
-  return file;
-}
+bool IsNumberLine(int lineNumber) { return kLines.at(lineNumber - 1).kind == ValueKind::Number; }
 
 std::string FormatSettingsFile(const SettingsFileValues& values) {
   std::string file;
   for (std::size_t i = 0; i < kLines.size(); ++i) {
-    const LineRule& rule = kLines[i];
-    file.append(rule.key);
-    switch (rule.kind) {
-      case ValueKind::Number:
-        file.append(std::to_string(values[i].number));
-        break;
-      case ValueKind::EditText:
-        file.append(EscapeLineBreaks(values[i].text));
-        break;
-      case ValueKind::RawText:
-        file.append(values[i].text);
-        break;
-    }
+    file.append(kLines[i].key);
+    file.append(WrittenValue(kLines[i], values[i]));
     file.append("\r\n");
   }
   return file;
@@ -173,8 +173,8 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
         if (number < rule.minimum || number > rule.maximum) {
           result.stop = SettingsReadStop{
               lineNumber, "Line " + std::to_string(lineNumber) + " (\"" +
-                              std::string(rule.key) + "\") holds \"" + std::string(value) +
-                              "\", but " + std::string(rule.rangeText) + "."};
+                              std::string(rule.key) + "\") holds " + QuotedExcerpt(value) +
+                              ", but " + std::string(rule.rangeText) + "."};
           return result;
         }
         result.lines.push_back({lineNumber, std::string(value), number});
@@ -183,15 +183,6 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
     }
   }
   return result;
-}
-
-void ApplySettingsLine(const SettingsLine& line, WindowSettings& settings) {
-  const LineRule& rule = kLines.at(line.lineNumber - 1);
-  if (rule.kind == ValueKind::Number) {
-    settings.*rule.number = line.number;
-  } else {
-    settings.*rule.text = line.value;
-  }
 }
 
 }  // namespace keytext

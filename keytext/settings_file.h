@@ -1,6 +1,6 @@
 #pragma once
 
-// Settings files (.map): the window's card-output settings as 26 lines of key and value,
+// Settings files (.map): a reader's settings as 26 lines of key and value,
 // each ending in CR LF, in a fixed order. Reading takes the lines by position: each line's key
 // is skipped by its length and never compared.
 
@@ -10,45 +10,37 @@
 #include <string_view>
 #include <vector>
 
+#include "keytext/file_bytes.h"
+
 namespace keytext {
 
 inline constexpr int kSettingsFileLines = 26;
-
-// The window's items, in file order. Edit boxes hold key-token notation. The defaults are the
-// window's start-up state, except the encryption key, whose start text is an installation setting.
-struct WindowSettings {
-  std::string packagePrefix, packageSuffix, tk1Prefix, tk1Suffix, tk2Prefix, tk2Suffix,
-      tk3Prefix, tk3Suffix;
-  int tk1Mode = 2, tk2Mode = 2, tk3Mode = 2;  // -1 = no selection
-  int outputOrder = 0;                        // -1 = no selection
-  int language = 0;                           // 0 English, 1 Others
-  std::string tk1Ss = "%", tk1Es = "?", tk2Ss = ";", tk2Es = "?", tk3Ss = "+", tk3Es = "?";
-  std::string tk1ErrMsg, tk2ErrMsg, tk3ErrMsg, okPrefix, failedPrefix;
-  int encryptEnabled = 1;
-  std::string encryptionKey;
-
-  bool operator==(const WindowSettings&) const = default;
-};
+// How ParseSettingsFile separates lines, for reading only the lines it needs.
+inline constexpr LineBreak kSettingsFileLineBreak = LineBreak::CarriageReturn;
 
 // The value written on one line: `text` on the text lines, `number` on the number lines (9 to 13
 // and 25).
 struct SettingsFileValue {
   std::string text;
   int number = 0;
+
+  bool operator==(const SettingsFileValue&) const = default;
 };
 using SettingsFileValues = std::array<SettingsFileValue, kSettingsFileLines>;
 
 // The key of a line, 1 to 26 ("PP:" for line 1).
 std::string_view SettingsKey(int lineNumber);
+// Whether line 1 to 26 holds a number (9 to 13 and 25) rather than a text.
+bool IsNumberLine(int lineNumber);
 
 // The whole file text: exactly 26 lines, each key directly followed by its value and CR LF.
-// Numbers are decimal, -1 for no selection. A line break inside a text value (CR LF, a lone CR
-// or a lone LF) is written as the single byte 0x01, so that each value stays on its own line and
-// reads back as a line break.
-std::string FormatSettingsFile(const WindowSettings& settings);
-// The same from the values of the 26 lines in file order. Only the lines that are read back
-// through UnescapeValue get the 0x01 form of a line break; the sentinel lines are written as
-// they are.
+// Numbers are decimal, -1 for no selection. Every value loads back as it was, except what the
+// format cannot carry:
+// - an edit-box value (lines 1-8, 20-24, 26) is read back through UnescapeValue, so each line
+//   break in it (CR LF, a lone CR or a lone LF) is written as the single byte 0x01 and loads back
+//   as CR LF; a byte 0x01 of its own also loads back as CR LF;
+// - a sentinel (lines 14-19) is read back unchanged and is written unchanged, an LF or a 0x01
+//   included; only a CR, which would end the line, cannot be written and is left out.
 std::string FormatSettingsFile(const SettingsFileValues& values);
 
 // The box text of a stored value: byte 0x01 becomes CR LF, every LF is dropped, all else stays.
@@ -77,8 +69,5 @@ struct SettingsReadResult {
 // CR (an LF right after it belongs to the separator; any other LF is part of the line); lines
 // after the 26th are ignored. Box length limits are left to the boxes the values go into.
 SettingsReadResult ParseSettingsFile(std::string_view fileBytes);
-
-// Puts one read line's value into the matching item of settings.
-void ApplySettingsLine(const SettingsLine& line, WindowSettings& settings);
 
 }  // namespace keytext

@@ -120,7 +120,9 @@ std::string FormatSettingsFile(const ReaderSettings& settings) {
 SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path, ReaderSettings& settings) {
   SettingsFileLoad load;
   std::string error;
-  const std::optional<std::string> bytes = keytext::ReadWholeFile(path, error);
+  const std::optional<std::string> bytes =
+      keytext::ReadLeadingLines(path, keytext::kSettingsFileLineBreak, keytext::kSettingsFileLines,
+                                keytext::kMaxLineLength, error);
   if (!bytes) {
     load.readError = error;
     return load;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "keytext/file_bytes.h"
+#include "special_files.h"
 #include "testsupport/temp_folder.h"
 
 namespace keytext {
@@ -107,13 +109,16 @@ TEST_F(KeyCodeFileTest, AcceptsBareLineFeeds) {
   ExpectFileEntries(table, 0, 128);
 }
 
+// Marks an entry of character 3 that keeps the value the table held before the file was read.
+constexpr int kKept = -1;
+
 // A file of 128 lines whose fourth line (character 3) is replaced by the case's line.
 TEST_F(KeyCodeFileTest, FourthLineVariants) {
   struct Case {
     const char* line;
     KeyCodeFileOutcome outcome;
     int errorNumber;
-    int modifier;  // expected entry of character 3 when the file is read whole
+    int modifier;  // the entry of character 3 afterwards, or kKept
     int usage;
   };
   const Case cases[] = {
@@ -125,17 +130,23 @@ TEST_F(KeyCodeFileTest, FourthLineVariants) {
       {"x= a,b", KeyCodeFileOutcome::Read, 0, 0, 0},
       {"a = b = 5,6", KeyCodeFileOutcome::Read, 0, 0, 6},  // the first "= " starts the fields
       {"x= 255,0", KeyCodeFileOutcome::Read, 0, 255, 0},
-      {"x= 1,256", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
-      {"x= 256,1", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
-      {"x= 255.5,1", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
-      {"x= -1,4", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 0, 0},
-      {"x= 1 2", KeyCodeFileOutcome::Failed, kKeyCodeFileNoComma, 0, 0},
-      {"x=1,2", KeyCodeFileOutcome::InvalidLine, 0, 0, 0},
-      {"", KeyCodeFileOutcome::InvalidLine, 0, 0, 0},
+      // The modifier code is stored before the key usage code is read.
+      {"x= 5,256", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 5, kKept},
+      {"x= 9,-1,4", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, 9, kKept},
+      {"x= 256,1", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, kKept, kKept},
+      {"x= 255.5,1", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, kKept, kKept},
+      {"x= -1,4", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, kKept, kKept},
+      // Without a "," the whole text after "= " is the modifier field, stored before the failure.
+      {"x= 6 2", KeyCodeFileOutcome::Failed, kKeyCodeFileNoComma, 6, kKept},
+      {"x= ", KeyCodeFileOutcome::Failed, kKeyCodeFileNoComma, 0, kKept},
+      {"x= 300", KeyCodeFileOutcome::Failed, kKeyCodeFileNumberOutOfRange, kKept, kKept},
+      {"x=1,2", KeyCodeFileOutcome::InvalidLine, 0, kKept, kKept},
+      {"", KeyCodeFileOutcome::InvalidLine, 0, kKept, kKept},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    table = BuiltInAlternate();
+    // Entries that the file would set to the built-in value could not tell stored from kept.
+    table.fill(0xEE);
     std::string text = Lines(3) + c.line + "\r\n";
     for (int k = 4; k < 128; ++k) {
       text += ValidLine(k) + "\r\n";
@@ -144,14 +155,16 @@ TEST_F(KeyCodeFileTest, FourthLineVariants) {
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.errorNumber, c.errorNumber);
     ExpectFileEntries(table, 0, 3);
+    EXPECT_EQ(table[6], c.modifier == kKept ? 0xEE : c.modifier);
+    EXPECT_EQ(table[7], c.usage == kKept ? 0xEE : c.usage);
     if (c.outcome == KeyCodeFileOutcome::Read) {
-      EXPECT_EQ(table[6], c.modifier);
-      EXPECT_EQ(table[7], c.usage);
       ExpectFileEntries(table, 4, 128);
     } else {
-      // Nothing of the bad line or after it is stored.
+      // Nothing after the bad line is read.
       EXPECT_EQ(result.linesRead, 3);
-      ExpectUntouchedFrom(table, 3);
+      for (std::size_t position = 8; position < table.size(); ++position) {
+        EXPECT_EQ(table[position], 0xEE) << "position " << position;
+      }
     }
     if (c.outcome == KeyCodeFileOutcome::Failed) {
       EXPECT_NE(result.description.find("Line 4 "), std::string::npos) << result.description;
@@ -181,18 +194,32 @@ TEST_F(KeyCodeFileTest, FewerThan128Lines) {
   ExpectUntouchedFrom(table, 100);
 }
 
-TEST_F(KeyCodeFileTest, FilesThatCannotBeOpened) {
+TEST_F(KeyCodeFileTest, OnlyRegularFilesAreRead) {
   struct Case {
     std::filesystem::path path;
     const char* reason;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {folder.path() / "missing.key", "no such file"},
       {folder.path(), "folder"},
   };
+  if (std::filesystem::exists("/dev/zero")) {
+    cases.push_back({"/dev/zero", "device"});
+  }
+#ifdef KEYTEXT_TESTS_HAVE_FIFO
+  const std::filesystem::path fifo = folder.path() / "pipe.key";
+  ASSERT_TRUE(MakeFifo(fifo));
+  cases.push_back({fifo, "named pipe"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
-    const KeyCodeFileResult result = Read(c.path);
+    KeyCodeFileResult result{};
+    const auto read = [&] { result = Read(c.path); };
+#ifdef KEYTEXT_TESTS_HAVE_FIFO
+    EXPECT_TRUE(ReturnsWithoutAWriter(fifo, read)) << "the read waited for a writer";
+#else
+    read();
+#endif
     EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
     EXPECT_EQ(result.errorNumber, kKeyCodeFileCannotOpen);
     EXPECT_EQ(result.linesRead, 0);
@@ -201,6 +228,50 @@ TEST_F(KeyCodeFileTest, FilesThatCannotBeOpened) {
     EXPECT_EQ(table, BuiltInAlternate());
   }
   EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(KeyCodeFileTest, LineLongerThanTheBoundStopsTheRead) {
+  const std::filesystem::path path = folder.Write(
+      "long.key", Lines(4) + "x= 1,2" + std::string(kMaxLineLength, ' ') + "\r\n" + Lines(128));
+  const KeyCodeFileResult result = Read(path);
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
+  EXPECT_EQ(result.errorNumber, kKeyCodeFileLineTooLong);
+  EXPECT_EQ(result.linesRead, 4);
+  EXPECT_NE(result.description.find("Line 5 of the key code file \"" + path.string()),
+            std::string::npos)
+      << result.description;
+  ExpectFileEntries(table, 0, 4);
+  ExpectUntouchedFrom(table, 4);
+}
+
+// A file of gigabytes is read no further than its 128th line, or than its first line's bound.
+TEST_F(KeyCodeFileTest, HugeSparseFilesAreReadOnlyAsFarAsNeeded) {
+  const std::filesystem::path withLines = folder.Write("lines.key", Lines(128));
+  const std::filesystem::path zeros = folder.Write("zeros.key", "");
+  if (!ExtendSparse(withLines, kFourGigabytes) || !ExtendSparse(zeros, kFourGigabytes)) {
+    GTEST_SKIP() << "the filesystem of " << folder.path() << " holds no 4 GB sparse file";
+  }
+  EXPECT_EQ(Read(withLines).outcome, KeyCodeFileOutcome::Read);
+  ExpectFileEntries(table, 0, 128);
+
+  const KeyCodeFileResult result = Read(zeros);
+  EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
+  EXPECT_EQ(result.errorNumber, kKeyCodeFileLineTooLong);
+  EXPECT_NE(result.description.find("Line 1 "), std::string::npos) << result.description;
+}
+
+// A field of megabytes is quoted by its first 40 characters only.
+TEST_F(KeyCodeFileTest, OutOfRangeFieldIsQuotedShort) {
+  const std::string digits(60'000, '9');
+  for (const std::string& line : {"x= " + digits + ",1", "x= 1," + digits}) {
+    const KeyCodeFileResult result =
+        Read(folder.Write("huge.key", Lines(3) + line + "\r\n" + Lines(128)));
+    EXPECT_EQ(result.errorNumber, kKeyCodeFileNumberOutOfRange);
+    EXPECT_NE(result.description.find(" code \"" + digits.substr(0, 40) + "...\", which is"),
+              std::string::npos)
+        << result.description.substr(0, 200);
+    EXPECT_LT(result.description.size(), 600u);
+  }
 }
 
 TEST_F(KeyCodeFileTest, EmptyCallbackIsAllowed) {
@@ -240,7 +311,12 @@ TEST_F(KeyCodeFileTest, RandomFilesGiveConsistentResults) {
     EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Read, result.linesRead == 128);
     EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Failed, result.errorNumber != 0);
     EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Failed, !result.description.empty());
-    ExpectUntouchedFrom(table, result.linesRead);
+    // A failing line may have had its modifier code stored, but nothing after it.
+    if (result.linesRead < 128) {
+      const std::size_t usage = 2 * static_cast<std::size_t>(result.linesRead) + 1;
+      EXPECT_EQ(table[usage], BuiltInAlternate()[usage]);
+    }
+    ExpectUntouchedFrom(table, result.linesRead + 1);
   }
   // The files reach every outcome, so the checks above are exercised for each.
   for (int count : outcomes) {

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "special_files.h"
+#include "testsupport/temp_folder.h"
+
 namespace keytext {
 namespace {
+
+using testsupport::TempFolder;
 
 constexpr std::string_view kStartUpFile =
     "PP:\r\n"
@@ -35,17 +40,30 @@ constexpr std::string_view kStartUpFile =
     "EncryptEnabled:1\r\n"
     "EncryptionKey:HV47-PLOMBER-XQT\r\n";
 
-WindowSettings StartUpSettings() {
-  WindowSettings settings;
-  settings.encryptionKey = "HV47-PLOMBER-XQT";
-  return settings;
+// The value of a text line and of a number line, by line number.
+std::string& Text(SettingsFileValues& values, int line) { return values.at(line - 1).text; }
+int& Number(SettingsFileValues& values, int line) { return values.at(line - 1).number; }
+
+SettingsFileValues StartUpSettings() {
+  SettingsFileValues values;
+  for (int line : {9, 10, 11}) Number(values, line) = 2;
+  const char* const sentinels[] = {"%", "?", ";", "?", "+", "?"};
+  for (int line = 14; line <= 19; ++line) Text(values, line) = sentinels[line - 14];
+  Number(values, 25) = 1;
+  Text(values, 26) = "HV47-PLOMBER-XQT";
+  return values;
 }
 
-WindowSettings ApplyAll(const SettingsReadResult& result, WindowSettings settings) {
+// What a front end holds after storing each read line.
+SettingsFileValues ApplyAll(const SettingsReadResult& result, SettingsFileValues values) {
   for (const SettingsLine& line : result.lines) {
-    ApplySettingsLine(line, settings);
+    if (IsNumberLine(line.lineNumber)) {
+      Number(values, line.lineNumber) = line.number;
+    } else {
+      Text(values, line.lineNumber) = line.value;
+    }
   }
-  return settings;
+  return values;
 }
 
 TEST(SettingsFile, StartUpStateIsWrittenAsExpected) {
@@ -59,59 +77,108 @@ TEST(SettingsFile, Keys) {
 }
 
 TEST(SettingsFile, EveryFieldRoundTrips) {
-  WindowSettings settings;
-  settings.packagePrefix = "<CR>";
-  settings.packageSuffix = "a<SP>b";
-  settings.tk1Prefix = "line\r\nbreak";
-  settings.tk1Suffix = "<0x1B>";
-  settings.tk2Prefix = "t2p";
-  settings.tk2Suffix = "t2s";
-  settings.tk3Prefix = "t3p";
-  settings.tk3Suffix = "t3s";
-  settings.tk1Mode = -1;
-  settings.tk2Mode = 0;
-  settings.tk3Mode = 1;
-  settings.outputOrder = -1;
-  settings.language = 1;
-  settings.tk1Ss = "a";
-  settings.tk1Es = "b";
-  settings.tk2Ss = "c";
-  settings.tk2Es = "d";
-  settings.tk3Ss = "e";
-  settings.tk3Es = "";
-  settings.tk1ErrMsg = "E1";
-  settings.tk2ErrMsg = "E2\r\n";
-  settings.tk3ErrMsg = "E3";
-  settings.okPrefix = "OK<CR>";
-  settings.failedPrefix = "NO<SP>";
-  settings.encryptEnabled = 0;
-  settings.encryptionKey = "0123456789ABCDEF";
+  SettingsFileValues settings;
+  Text(settings, 1) = "<CR>";
+  Text(settings, 2) = "a<SP>b";
+  Text(settings, 3) = "line\r\nbreak";
+  Text(settings, 4) = "<0x1B>";
+  Text(settings, 5) = "t2p";
+  Text(settings, 6) = "t2s";
+  Text(settings, 7) = "t3p";
+  Text(settings, 8) = "t3s";
+  Number(settings, 9) = -1;
+  Number(settings, 10) = 0;
+  Number(settings, 11) = 1;
+  Number(settings, 12) = -1;
+  Number(settings, 13) = 1;
+  Text(settings, 14) = "a";
+  Text(settings, 15) = "b";
+  Text(settings, 16) = "c";
+  Text(settings, 17) = "d";
+  Text(settings, 18) = "e";
+  Text(settings, 19) = "";
+  Text(settings, 20) = "E1";
+  Text(settings, 21) = "E2\r\n";
+  Text(settings, 22) = "E3";
+  Text(settings, 23) = "OK<CR>";
+  Text(settings, 24) = "NO<SP>";
+  Number(settings, 25) = 0;
+  Text(settings, 26) = "0123456789ABCDEF";
 
   const SettingsReadResult result = ParseSettingsFile(FormatSettingsFile(settings));
   EXPECT_FALSE(result.stop.has_value());
   EXPECT_EQ(result.lines.size(), 26u);
-  EXPECT_EQ(ApplyAll(result, WindowSettings{}), settings);
+  EXPECT_EQ(ApplyAll(result, SettingsFileValues{}), settings);
 
-  settings.outputOrder = 5;
-  settings.tk1Mode = 2;
-  EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), WindowSettings{}), settings);
+  Number(settings, 12) = 5;
+  Number(settings, 9) = 2;
+  EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), SettingsFileValues{}), settings);
+}
+
+// Every byte that the format can carry, in every line: CR LF line breaks, zero, tab and high
+// bytes in the edit boxes; a line feed, code 1, zero and high bytes in the sentinels, which are
+// read back unchanged and so must be written unchanged.
+TEST(SettingsFile, SavedFileLoadsBackIntoTheSameSettings) {
+  const std::string awkward("a\r\nb\r\n\0\xFF\x80\t<CR>:", 15);
+  SettingsFileValues settings;
+  const int editBoxes[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24, 26};
+  for (std::size_t i = 0; i < std::size(editBoxes); ++i) {
+    Text(settings, editBoxes[i]) = std::to_string(i) + awkward + "\r\n";
+  }
+  Text(settings, 14) = "\n";
+  Text(settings, 15) = "\x01";
+  Text(settings, 16) = std::string(1, '\0');
+  Text(settings, 17) = "\xFF";
+  Text(settings, 18) = "\n\x01\x80\n";
+  Text(settings, 19) = "";
+  Number(settings, 9) = -1;
+  Number(settings, 10) = 0;
+  Number(settings, 11) = 1;
+  Number(settings, 12) = 5;
+  Number(settings, 13) = 1;
+  Number(settings, 25) = 0;
+
+  const std::string file = FormatSettingsFile(settings);
+  EXPECT_NE(file.find("\r\nTK1SS:\n\r\nTK1ES:\x01\r\n"), std::string::npos);
+  const SettingsReadResult result = ParseSettingsFile(file);
+  ASSERT_FALSE(result.stop.has_value()) << result.stop->reason;
+  EXPECT_EQ(ApplyAll(result, StartUpSettings()), settings);
+}
+
+// What the format cannot carry: a CR in a sentinel would end its line, so it is left out and
+// the lines after it stay in place; an edit box's lone line break or own code 1 comes back as
+// CR LF.
+TEST(SettingsFile, WhatTheFormatCannotCarry) {
+  SettingsFileValues settings = StartUpSettings();
+  Text(settings, 14) = "\r";
+  Text(settings, 16) = "a\r\nb";
+  Text(settings, 3) = "x\ry\nz\x01";
+  Text(settings, 20) = "after";
+
+  const SettingsReadResult result = ParseSettingsFile(FormatSettingsFile(settings));
+  ASSERT_FALSE(result.stop.has_value()) << result.stop->reason;
+  SettingsFileValues expected = settings;
+  Text(expected, 14) = "";
+  Text(expected, 16) = "a\nb";
+  Text(expected, 3) = "x\r\ny\r\nz\r\n";
+  EXPECT_EQ(ApplyAll(result, SettingsFileValues{}), expected);
 }
 
 TEST(SettingsFile, LineBreaksInValuesAreWrittenAsCode1) {
-  WindowSettings settings;
-  settings.packagePrefix = "a\r\nb";
-  settings.packageSuffix = "c\nd";
-  settings.tk1Prefix = "e\rf";
+  SettingsFileValues settings;
+  Text(settings, 1) = "a\r\nb";
+  Text(settings, 2) = "c\nd";
+  Text(settings, 3) = "e\rf";
   const std::string file = FormatSettingsFile(settings);
   const std::string_view start = "PP:a\x01" "b\r\nPS:c\x01" "d\r\nTK1P:e\x01" "f\r\n";
   EXPECT_EQ(file.substr(0, start.size()), start);
 
   const SettingsReadResult result = ParseSettingsFile(file);
   ASSERT_FALSE(result.stop.has_value());
-  const WindowSettings read = ApplyAll(result, WindowSettings{});
-  EXPECT_EQ(read.packagePrefix, "a\r\nb");
-  EXPECT_EQ(read.packageSuffix, "c\r\nd");
-  EXPECT_EQ(read.tk1Prefix, "e\r\nf");
+  SettingsFileValues read = ApplyAll(result, SettingsFileValues{});
+  EXPECT_EQ(Text(read, 1), "a\r\nb");
+  EXPECT_EQ(Text(read, 2), "c\r\nd");
+  EXPECT_EQ(Text(read, 3), "e\r\nf");
 }
 
 TEST(SettingsFile, UnescapeValue) {
@@ -168,6 +235,8 @@ TEST(SettingsFile, MalformedFiles) {
       {"mode -2", {{11, "TK3M:-2"}}, 26, "", 11, "track mode"},
       {"mode rounded to 3", {{10, "TK2M:2.5"}}, 26, "", 10, "2.5"},
       {"output order 6", {{12, "OO:6"}}, 26, "", 12, "output order"},
+      {"huge value quoted by its start", {{12, "OO:" + std::string(5'000'000, '7')}}, 26, "", 12,
+       "holds \"" + std::string(40, '7') + "...\", but the output order"},
       {"encryption 2", {{25, "EncryptEnabled:2"}}, 26, "", 25, "encryption"},
       {"LF-only line ends", {}, 0, "PP:a\nPS:b\n", 2, "ends after line 1", 1, "aPS:b"},
       {"first line with another key", {{1, "XY:abc"}}, 26, "", 0, "", 1, "abc"},
@@ -211,15 +280,15 @@ TEST(SettingsFile, StopLeavesTheStoppedLineAndLaterOnesUnapplied) {
   std::string file(kStartUpFile);
   file.replace(file.find("TK1P:"), 5, "TK1P:loaded");
   file.replace(file.find("L:0"), 3, "L:2");
-  WindowSettings before;
-  before.language = 1;
-  before.tk1ErrMsg = "kept";
+  SettingsFileValues before;
+  Number(before, 13) = 1;
+  Text(before, 20) = "kept";
 
   const SettingsReadResult result = ParseSettingsFile(file);
-  const WindowSettings after = ApplyAll(result, before);
-  EXPECT_EQ(after.tk1Prefix, "loaded");
-  EXPECT_EQ(after.language, 1);
-  EXPECT_EQ(after.tk1ErrMsg, "kept");
+  SettingsFileValues after = ApplyAll(result, before);
+  EXPECT_EQ(Text(after, 3), "loaded");
+  EXPECT_EQ(Number(after, 13), 1);
+  EXPECT_EQ(Text(after, 20), "kept");
 }
 
 // Random bytes from an alphabet rich in separators, signs and digits: whatever the file holds,
@@ -242,14 +311,63 @@ TEST(SettingsFile, RandomFilesGiveConsistentResults) {
     } else {
       EXPECT_EQ(result.lines.size(), 26u);
     }
-    const WindowSettings read = ApplyAll(result, WindowSettings{});
-    EXPECT_GE(read.tk1Mode, -1);
-    EXPECT_LE(read.tk1Mode, 2);
-    EXPECT_GE(read.outputOrder, -1);
-    EXPECT_LE(read.outputOrder, 5);
-    EXPECT_TRUE(read.language == 0 || read.language == 1);
-    EXPECT_TRUE(read.encryptEnabled == 0 || read.encryptEnabled == 1);
+    SettingsFileValues read = ApplyAll(result, SettingsFileValues{});
+    EXPECT_GE(Number(read, 9), -1);
+    EXPECT_LE(Number(read, 9), 2);
+    EXPECT_GE(Number(read, 12), -1);
+    EXPECT_LE(Number(read, 12), 5);
+    EXPECT_TRUE(Number(read, 13) == 0 || Number(read, 13) == 1);
+    EXPECT_TRUE(Number(read, 25) == 0 || Number(read, 25) == 1);
   }
+}
+
+// Reading only the lines that ParseSettingsFile needs gives the same result as reading the whole
+// file, whatever the file holds.
+TEST(SettingsFile, ReadingOnlyTheLeadingLinesGivesTheSameResult) {
+  TempFolder folder;
+  constexpr std::string_view kAlphabet = "\r\r\r\n\n\x01-0123:aL";
+  std::mt19937 random(20240612);
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 600);
+  for (int round = 0; round < 200; ++round) {
+    std::string file;
+    for (int i = length(random); i > 0; --i) {
+      file.push_back(kAlphabet[pick(random)]);
+    }
+    std::string error;
+    const std::optional<std::string> leading =
+        ReadLeadingLines(folder.Write("random.map", file), kSettingsFileLineBreak,
+                         kSettingsFileLines, kMaxLineLength, error);
+    ASSERT_TRUE(leading.has_value()) << error;
+    const SettingsReadResult whole = ParseSettingsFile(file);
+    const SettingsReadResult read = ParseSettingsFile(*leading);
+    ASSERT_EQ(read.lines.size(), whole.lines.size());
+    for (std::size_t i = 0; i < read.lines.size(); ++i) {
+      EXPECT_EQ(read.lines[i].value, whole.lines[i].value);
+      EXPECT_EQ(read.lines[i].number, whole.lines[i].number);
+    }
+    EXPECT_EQ(read.stop.has_value(), whole.stop.has_value());
+    if (read.stop && whole.stop) {
+      EXPECT_EQ(read.stop->lineNumber, whole.stop->lineNumber);
+      EXPECT_EQ(read.stop->reason, whole.stop->reason);
+    }
+  }
+}
+
+TEST(SettingsFile, HugeFileLoadsFromItsFirst26Lines) {
+  TempFolder folder;
+  SettingsFileValues settings = StartUpSettings();
+  Text(settings, 21) = "read from a 4 GB file";
+  const std::filesystem::path path = folder.Write("huge.map", FormatSettingsFile(settings));
+  if (!ExtendSparse(path, kFourGigabytes)) {
+    GTEST_SKIP() << "the filesystem of " << folder.path() << " holds no 4 GB sparse file";
+  }
+  std::string error;
+  const std::optional<std::string> leading = ReadLeadingLines(
+      path, kSettingsFileLineBreak, kSettingsFileLines, kMaxLineLength, error);
+  ASSERT_TRUE(leading.has_value()) << error;
+  EXPECT_EQ(*leading, FormatSettingsFile(settings));
+  EXPECT_EQ(ApplyAll(ParseSettingsFile(*leading), SettingsFileValues{}), settings);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+// Messages quote file content through this: a value in a file can run to megabytes, and a message
+// box drawing all of it freezes the window.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace keytext {
+
+// The most bytes of a text that a message quotes.
+inline constexpr std::size_t kExcerptLength = 40;
+
+// The text in double quotes, cut after kExcerptLength bytes with "..." before the closing quote.
+// File texts are single-byte code page text, so a cut never splits a character.
+std::string QuotedExcerpt(std::string_view text);
+
+}  // namespace keytext

@@ -1,0 +1,30 @@
+#include "keytext/excerpt.h"
+
+#include <gtest/gtest.h>
+
+namespace keytext {
+namespace {
+
+TEST(Excerpt, QuotesShortTextsWholeAndCutsLongOnes) {
+  const std::string forty(40, '7');
+  struct Case {
+    std::string text;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {"", "\"\""},
+      {"300", "\"300\""},
+      {forty, "\"" + forty + "\""},
+      {forty + "8", "\"" + forty + "...\""},
+      {std::string(5'000'000, '9'), "\"" + std::string(40, '9') + "...\""},
+      // Code page bytes are single characters, so a cut after byte 40 keeps whole characters.
+      {std::string(39, 'a') + "\xE4\xF6\xFC", "\"" + std::string(39, 'a') + "\xE4...\""},
+      {std::string("a\0b", 3), std::string("\"a\0b\"", 5)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuotedExcerpt(c.text), c.quoted) << c.text.size();
+  }
+}
+
+}  // namespace
+}  // namespace keytext
