@@ -213,7 +213,8 @@ bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> re
              device->config.extraSetFeatureLengths.contains(report.size())) &&
             faults_.refuseSetFeature.count(setFeatureCount_) == 0;
   if (ok) ok = device->config.device != nullptr && device->config.device->OnSetFeature(report);
-  Record({"SetFeature", {}, Value(handle), ok, std::vector<std::uint8_t>(report.begin(), report.end())});
+  Record({"SetFeature", {}, Value(handle), ok,
+          std::vector<std::uint8_t>(report.begin(), report.end())});
   return ok;
 }
 

@@ -69,6 +69,11 @@ Bytes Changed(Bytes report, std::size_t at, std::uint8_t value) {
   return report;
 }
 
+Bytes Shortened(Bytes report) {
+  report.pop_back();
+  return report;
+}
+
 class RefusedFeedReportTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedFeedReportTest, IsRefusedWhileNoFeedAwaitsDataAndChangesNothing) {
@@ -90,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"Byte6Set", Changed(Header(3), 6, 0x01)},
                       RefusedCase{"CountZero", Header(0)},
                       RefusedCase{"Byte8Set", Changed(Header(3), 8, 0x01)},
-                      RefusedCase{"EightBytes", Bytes(Header(3).begin(), Header(3).end() - 1)},
+                      RefusedCase{"EightBytes", Shortened(Header(3))},
                       RefusedCase{"DataWithoutHeader", Piece(0x10)}),
     [](const auto& info) { return std::string(info.param.name); });
 
