@@ -38,12 +38,13 @@ enum class EnumResult { Ok, NoMoreItems, Failed };
 // How a path is opened.
 // ReadWrite: for every request.
 // FeatureOnly: to send and receive feature reports without reading input.
-//   On Windows this open requests no access rights and shares reading and
+//   On Windows the open requests no access rights and shares reading and
 //   writing, which the system allows even on a keyboard it holds for itself;
-//   on hidraw it is a read-write descriptor, since sending a report writes to
-//   the device and the node has to grant that.
-// QueryOnly: an open that requests no access rights, for a device that
-//   refuses the others: attributes can still be read, feature reports cannot.
+//   on hidraw it is a read-write descriptor, since sending a report writes
+//   to the device and the node has to grant that.
+// QueryOnly: the fallback for a device that refuses the others. The open
+//   requests no access rights (hidraw: a read-only descriptor); attributes
+//   and capabilities can be read through it, feature reports are refused.
 enum class Access { ReadWrite, FeatureOnly, QueryOnly };
 
 struct HidAttributes {
