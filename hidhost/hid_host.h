@@ -13,16 +13,20 @@
 
 namespace hidhost {
 
-using DeviceListHandle = std::intptr_t;
-using DeviceHandle = std::intptr_t;
-using PreparsedData = std::intptr_t;
-using EventHandle = std::intptr_t;
+// The four kinds of handle are distinct types, so that one kind cannot be
+// passed where another is expected. Each holds the platform's value; a
+// backend makes one with DeviceHandle{value} and reads it back with
+// static_cast.
+enum class DeviceListHandle : std::intptr_t {};
+enum class DeviceHandle : std::intptr_t {};
+enum class PreparsedData : std::intptr_t {};
+enum class EventHandle : std::intptr_t {};
 
-inline constexpr DeviceListHandle kInvalidDeviceList = -1;
+inline constexpr DeviceListHandle kInvalidDeviceList{-1};
 // All bits set, as the platform's invalid file handle.
-inline constexpr DeviceHandle kInvalidHandle = -1;
-inline constexpr PreparsedData kNoPreparsedData = 0;
-inline constexpr EventHandle kNoEvent = 0;
+inline constexpr DeviceHandle kInvalidHandle{-1};
+inline constexpr PreparsedData kNoPreparsedData{0};
+inline constexpr EventHandle kNoEvent{0};
 
 // Status of a successful capabilities query, as the HID parser reports it.
 inline constexpr std::uint32_t kHidpStatusSuccess = 0x00110000;
@@ -31,9 +35,17 @@ inline constexpr std::uint32_t kHidpStatusInvalidPreparsedData = 0xC0110001;
 
 enum class EnumResult { Ok, NoMoreItems, Failed };
 
-// Read-write open, or an open that requests no access rights: attributes can
-// still be read through it, feature reports cannot.
-enum class Access { ReadWrite, QueryOnly };
+// How a path is opened.
+// ReadWrite: for every request.
+// FeatureOnly: to send and receive feature reports without reading input.
+//   On Windows the open requests no access rights and shares reading and
+//   writing, which the system allows even on a keyboard it holds for itself;
+//   on hidraw it is a read-write descriptor, since sending a report writes
+//   to the device and the node has to grant that.
+// QueryOnly: the fallback for a device that refuses the others. The open
+//   requests no access rights (hidraw: a read-only descriptor); attributes
+//   and capabilities can be read through it, feature reports are refused.
+enum class Access { ReadWrite, FeatureOnly, QueryOnly };
 
 struct HidAttributes {
   std::uint32_t Size = 0;

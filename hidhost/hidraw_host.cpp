@@ -65,7 +65,7 @@ HidrawHost::~HidrawHost() {
 DeviceListHandle HidrawHost::OpenDeviceList() {
   auto nodes = ListHidrawNodes(class_dir_);
   if (!nodes) return kInvalidDeviceList;
-  const DeviceListHandle list = next_id_++;
+  const DeviceListHandle list{next_id_++};
   lists_.emplace(list, std::move(*nodes));
   return list;
 }
@@ -92,11 +92,12 @@ void HidrawHost::DestroyDeviceList(DeviceListHandle list) { lists_.erase(list); 
 DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
   // Reading is enough for the attribute and descriptor ioctls, so a node the
   // user may only read still opens query-only.
-  const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  const int flags = (access == Access::QueryOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   const int fd = kernel_->Open(path, flags);
   if (fd < 0) return kInvalidHandle;
-  devices_[fd] = access;
-  return fd;
+  const DeviceHandle handle{fd};
+  devices_[handle] = access;
+  return handle;
 }
 
 bool HidrawHost::CloseDevice(DeviceHandle handle) {
@@ -125,7 +126,7 @@ PreparsedData HidrawHost::GetPreparsedData(DeviceHandle handle) {
   hidraw_report_descriptor descriptor{};
   descriptor.size = static_cast<std::uint32_t>(size);
   if (kernel_->GetDescriptor(fd, descriptor) < 0) return kNoPreparsedData;
-  const PreparsedData data = next_id_++;
+  const PreparsedData data{next_id_++};
   descriptors_.emplace(data, std::vector<std::uint8_t>(descriptor.value, descriptor.value + size));
   return data;
 }
@@ -152,7 +153,7 @@ std::optional<int> HidrawHost::FeatureFd(DeviceHandle handle) const {
   // The feature ioctls would work on a read-only fd too; a query-only open
   // must not move reports, as on the other platform.
   const auto it = devices_.find(handle);
-  if (it == devices_.end() || it->second != Access::ReadWrite) return std::nullopt;
+  if (it == devices_.end() || it->second == Access::QueryOnly) return std::nullopt;
   return static_cast<int>(handle);
 }
 
@@ -178,8 +179,9 @@ EventHandle HidrawHost::CreateReadEvent() {
     fd = moved;
   }
   if (fd < 0) return kNoEvent;
-  events_.insert(fd);
-  return fd;
+  const EventHandle event{fd};
+  events_.insert(event);
+  return event;
 }
 
 void HidrawHost::CloseEvent(EventHandle event) {

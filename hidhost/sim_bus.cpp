@@ -4,6 +4,25 @@
 
 namespace hidhost {
 
+namespace {
+
+// The number a handle of any kind carries, for the log.
+std::intptr_t Value(auto handle) { return static_cast<std::intptr_t>(handle); }
+
+const char* OpenCallName(Access access) {
+  switch (access) {
+    case Access::ReadWrite:
+      return "OpenPath";
+    case Access::FeatureOnly:
+      return "OpenPathFeatureOnly";
+    case Access::QueryOnly:
+      return "OpenPathQueryOnly";
+  }
+  return "OpenPath";
+}
+
+}  // namespace
+
 bool RecordingSimDevice::OnSetFeature(std::span<const std::uint8_t> report) {
   received.emplace_back(report.begin(), report.end());
   return true;
@@ -48,7 +67,17 @@ int SimHidBus::CountCalls(const std::string& name) const {
                                         [&](const SimCall& call) { return call.name == name; }));
 }
 
+void SimHidBus::SetLogLimit(std::size_t limit) {
+  logLimit_ = limit;
+  while (log_.size() > logLimit_) log_.pop_front();
+}
+
 void SimHidBus::Record(SimCall call) {
+  if (logLimit_ == 0) {
+    if (afterCall) afterCall(call);
+    return;
+  }
+  if (log_.size() >= logLimit_) log_.pop_front();
   log_.push_back(std::move(call));
   if (afterCall) afterCall(log_.back());
 }
@@ -70,14 +99,14 @@ const std::vector<std::size_t>* SimHidBus::ListMembers(DeviceListHandle list) co
 DeviceListHandle SimHidBus::OpenDeviceList() {
   DeviceListHandle list = kInvalidDeviceList;
   if (!faults_.deviceListFails) {
-    list = nextId_++;
+    list = DeviceListHandle{nextId_++};
     std::vector<std::size_t> members;
     for (std::size_t place = 0; place < devices_.size(); ++place) {
       if (devices_[place].present) members.push_back(place);
     }
     lists_[list] = std::move(members);
   }
-  Record({"OpenDeviceList", {}, list, list != kInvalidDeviceList, {}});
+  Record({"OpenDeviceList", {}, Value(list), list != kInvalidDeviceList, {}});
   return list;
 }
 
@@ -110,7 +139,7 @@ std::optional<std::string> SimHidBus::GetInterfacePath(DeviceListHandle list, st
 
 void SimHidBus::DestroyDeviceList(DeviceListHandle list) {
   const bool ok = lists_.erase(list) != 0;
-  Record({"DestroyDeviceList", {}, list, ok, {}});
+  Record({"DestroyDeviceList", {}, Value(list), ok, {}});
 }
 
 DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
@@ -119,21 +148,20 @@ DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
     const Plugged& device = devices_[place];
     if (!device.present || device.config.path != path) continue;
     const bool refused = device.faults.openFails ||
-                         (device.faults.onlyQueryOnly && access == Access::ReadWrite);
+                         (device.faults.onlyQueryOnly && access != Access::QueryOnly);
     if (!refused) {
-      handle = nextId_++;
+      handle = DeviceHandle{nextId_++};
       handles_[handle] = OpenHandle{place, access};
     }
     break;
   }
-  Record({access == Access::ReadWrite ? "OpenPath" : "OpenPathQueryOnly", path, handle,
-          handle != kInvalidHandle, {}});
+  Record({OpenCallName(access), path, Value(handle), handle != kInvalidHandle, {}});
   return handle;
 }
 
 bool SimHidBus::CloseDevice(DeviceHandle handle) {
   const bool ok = handles_.erase(handle) != 0;
-  Record({"CloseDevice", {}, handle, ok, {}});
+  Record({"CloseDevice", {}, Value(handle), ok, {}});
   return ok;
 }
 
@@ -145,7 +173,7 @@ bool SimHidBus::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
     attributes = device->config.attributes;
     attributes.Size = size;
   }
-  Record({"GetAttributes", {}, handle, ok, {}});
+  Record({"GetAttributes", {}, Value(handle), ok, {}});
   return ok;
 }
 
@@ -153,16 +181,16 @@ PreparsedData SimHidBus::GetPreparsedData(DeviceHandle handle) {
   PreparsedData data = kNoPreparsedData;
   const Plugged* device = DeviceBehind(handle);
   if (device != nullptr && !device->faults.preparsedDataFails) {
-    data = nextId_++;
+    data = PreparsedData{nextId_++};
     preparsed_[data] = handles_.at(handle).place;
   }
-  Record({"GetPreparsedData", {}, handle, data != kNoPreparsedData, {}});
+  Record({"GetPreparsedData", {}, Value(handle), data != kNoPreparsedData, {}});
   return data;
 }
 
 void SimHidBus::FreePreparsedData(PreparsedData data) {
   const bool ok = preparsed_.erase(data) != 0;
-  Record({"FreePreparsedData", {}, data, ok, {}});
+  Record({"FreePreparsedData", {}, Value(data), ok, {}});
 }
 
 std::uint32_t SimHidBus::GetCaps(PreparsedData data, HidCaps& caps) {
@@ -172,7 +200,7 @@ std::uint32_t SimHidBus::GetCaps(PreparsedData data, HidCaps& caps) {
     caps = devices_[found->second].config.caps;
     status = kHidpStatusSuccess;
   }
-  Record({"GetCaps", {}, data, status == kHidpStatusSuccess, {}});
+  Record({"GetCaps", {}, Value(data), status == kHidpStatusSuccess, {}});
   return status;
 }
 
@@ -180,11 +208,13 @@ bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> re
   ++setFeatureCount_;
   Access access = Access::ReadWrite;
   const Plugged* device = DeviceBehind(handle, &access);
-  bool ok = device != nullptr && access == Access::ReadWrite && !report.empty() &&
-            report.size() == device->config.caps.FeatureReportByteLength &&
+  bool ok = device != nullptr && access != Access::QueryOnly && !report.empty() &&
+            (report.size() == device->config.caps.FeatureReportByteLength ||
+             device->config.extraSetFeatureLengths.contains(report.size())) &&
             faults_.refuseSetFeature.count(setFeatureCount_) == 0;
   if (ok) ok = device->config.device != nullptr && device->config.device->OnSetFeature(report);
-  Record({"SetFeature", {}, handle, ok, std::vector<std::uint8_t>(report.begin(), report.end())});
+  Record({"SetFeature", {}, Value(handle), ok,
+          std::vector<std::uint8_t>(report.begin(), report.end())});
   return ok;
 }
 
@@ -192,7 +222,7 @@ bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) 
   ++getFeatureCount_;
   Access access = Access::ReadWrite;
   const Plugged* device = DeviceBehind(handle, &access);
-  bool ok = device != nullptr && access == Access::ReadWrite && !report.empty() &&
+  bool ok = device != nullptr && access != Access::QueryOnly && !report.empty() &&
             report.size() == device->config.caps.FeatureReportByteLength &&
             faults_.refuseGetFeature.count(getFeatureCount_) == 0;
   if (ok) {
@@ -202,7 +232,7 @@ bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) 
     ok = device->config.device != nullptr && device->config.device->OnGetFeature(answer);
     if (ok) std::copy(answer.begin(), answer.end(), report.begin());
   }
-  Record({"GetFeature", {}, handle, ok,
+  Record({"GetFeature", {}, Value(handle), ok,
           ok ? std::vector<std::uint8_t>(report.begin(), report.end())
              : std::vector<std::uint8_t>{}});
   return ok;
@@ -211,16 +241,16 @@ bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) 
 EventHandle SimHidBus::CreateReadEvent() {
   EventHandle event = kNoEvent;
   if (!faults_.createEventFails) {
-    event = nextId_++;
+    event = EventHandle{nextId_++};
     events_.insert(event);
   }
-  Record({"CreateReadEvent", {}, event, event != kNoEvent, {}});
+  Record({"CreateReadEvent", {}, Value(event), event != kNoEvent, {}});
   return event;
 }
 
 void SimHidBus::CloseEvent(EventHandle event) {
   const bool ok = events_.erase(event) != 0;
-  Record({"CloseEvent", {}, event, ok, {}});
+  Record({"CloseEvent", {}, Value(event), ok, {}});
 }
 
 }  // namespace hidhost

@@ -1,12 +1,15 @@
 #pragma once
 
 // An in-process HID bus of emulated devices. Every call of HidHost can be
-// made to fail, every call is logged with its bytes, and the bus counts what
-// is held (lists, handles, preparsed data, events) so tests can prove that
+// made to fail, every call is logged with its bytes (the whole run, or only
+// the latest calls for a bus that runs for long), and the bus counts what is
+// held (lists, handles, preparsed data, events) so tests can prove that
 // nothing leaks.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,13 +48,16 @@ struct SimDeviceConfig {
   HidAttributes attributes;
   HidCaps caps;
   std::shared_ptr<SimDevice> device;
+  // Set-feature lengths the device takes besides caps.FeatureReportByteLength,
+  // for a device that also understands shorter reports.
+  std::set<std::size_t> extraSetFeatureLengths = {};
 };
 
 // Faults for one device, by its place on the bus.
 struct SimDeviceFaults {
   bool pathUnreadable = false;
-  bool openFails = false;       // both read-write and query-only opens fail
-  bool onlyQueryOnly = false;   // read-write open fails, query-only succeeds
+  bool openFails = false;       // every open fails
+  bool onlyQueryOnly = false;   // only query-only opens succeed
   bool attributesFail = false;
   bool preparsedDataFails = false;
   bool capsFail = false;
@@ -68,9 +74,11 @@ struct SimFaults {
 };
 
 struct SimCall {
-  std::string name;                // the HidHost method, e.g. "SetFeature"
+  // The HidHost method, e.g. "SetFeature"; OpenPath is logged as "OpenPath",
+  // "OpenPathFeatureOnly" or "OpenPathQueryOnly" after its access.
+  std::string name;
   std::string path;                // for OpenPath and GetInterfacePath
-  std::intptr_t argument = 0;      // handle, list index or preparsed data
+  std::intptr_t argument = 0;      // value of the handle, list index or preparsed data
   bool ok = false;
   std::vector<std::uint8_t> bytes; // report bytes for Set/GetFeature
 };
@@ -92,8 +100,12 @@ class SimHidBus : public HidHost {
   // (unplug a device, press a button).
   std::function<void(const SimCall&)> afterCall;
 
-  const std::vector<SimCall>& Log() const { return log_; }
+  // The logged calls, oldest first: every call since the last ClearLog, or
+  // only the latest `limit` of them after SetLogLimit(limit). A limit of 0
+  // keeps no log; afterCall still sees every call.
+  const std::deque<SimCall>& Log() const { return log_; }
   void ClearLog() { log_.clear(); }
+  void SetLogLimit(std::size_t limit);
   // Bytes of the logged set-feature requests (accepted or not) in order.
   std::vector<std::vector<std::uint8_t>> SetFeatureReports() const;
   int CountCalls(const std::string& name) const;
@@ -136,7 +148,8 @@ class SimHidBus : public HidHost {
 
   std::vector<Plugged> devices_;
   SimFaults faults_;
-  std::vector<SimCall> log_;
+  std::deque<SimCall> log_;
+  std::size_t logLimit_ = std::numeric_limits<std::size_t>::max();
   std::map<DeviceListHandle, std::vector<std::size_t>> lists_;
   std::map<DeviceHandle, OpenHandle> handles_;
   std::map<PreparsedData, std::size_t> preparsed_;

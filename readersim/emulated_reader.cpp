@@ -26,6 +26,7 @@ const PackedTextMemory& EmulatedReader::KeyMemory(KeyLayer layer) const {
 bool EmulatedReader::OnSetFeature(std::span<const std::uint8_t> report) {
   // A new command ends any read-back the host did not fetch to the end.
   answers_.clear();
+  if (report.size() == kFeedReportLength) return feed_.OnReport(report);
   if (report.size() != kReportLength || report[0] != 0) return false;
 
   switch (report[kGroupOffset]) {

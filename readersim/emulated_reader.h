@@ -4,10 +4,12 @@
 // written from the wire format alone. It keeps what the host writes, answers
 // the read commands, and drives a small character display.
 //
-// Every report is 131 bytes: byte 0 the report ID (always 0), byte 1 the
-// group, byte 2 an index, chunk or block number, bytes 3 to 130 the rest.
+// Every command report is 131 bytes: byte 0 the report ID (always 0), byte 1
+// the group, byte 2 an index, chunk or block number, bytes 3 to 130 the rest.
 // Reports of another length or report ID, unknown groups and out-of-range
-// fields are refused (OnSetFeature returns false) and change nothing.
+// fields are refused (OnSetFeature returns false) and change nothing. The
+// one exception is the keyboard feed, whose reports are 9 bytes long (see
+// FeedReceiver).
 //
 // Memory
 //   card texts      8 blocks of 128 bytes (1024). Texts 0 to 12 packed in
@@ -48,6 +50,7 @@
 
 #include "hidhost/sim_bus.h"
 #include "readersim/character_display.h"
+#include "readersim/feed_receiver.h"
 #include "readersim/packed_texts.h"
 #include "readersim/reader_wire.h"
 
@@ -69,6 +72,7 @@ class EmulatedReader : public hidhost::SimDevice {
   // Key number 0 to 127.
   std::string KeyText(KeyLayer layer, int key) const;
   const CharacterDisplay& Display() const { return display_; }
+  const FeedReceiver& Feed() const { return feed_; }
   // Read-back answers still waiting for a get-feature.
   std::size_t PendingAnswers() const { return answers_.size(); }
 
@@ -96,6 +100,7 @@ class EmulatedReader : public hidhost::SimDevice {
   std::array<std::uint8_t, kLanguageTableLength> language_{};
   std::array<std::uint8_t, kDecodeSettingsLength> decode_{};
   CharacterDisplay display_;
+  FeedReceiver feed_;
   std::deque<Report> answers_;
 };
 

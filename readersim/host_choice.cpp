@@ -19,7 +19,11 @@ bool SimulatedReaderFromEnvironment() {
 std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested) {
   std::shared_ptr<hidhost::HidHost> host;
   if (simulatedReaderRequested || SimulatedReaderFromEnvironment()) {
-    host = CreateSimulatedReaderBus().bus;
+    auto bus = CreateSimulatedReaderBus().bus;
+    // Nothing in a running program reads the bus's call log: keep none, so
+    // that its memory does not grow with every request.
+    bus->SetLogLimit(0);
+    host = std::move(bus);
   } else {
     host = hidhost::CreatePlatformHidHost();
   }

@@ -13,8 +13,9 @@ namespace readersim {
 inline constexpr const char* kSimulatedReaderVariable = "MSR_SIMULATED_READER";
 
 // The simulated bus with one emulated reader when `simulatedReaderRequested`
-// is set or MSR_SIMULATED_READER is "1"; otherwise the platform's HID access.
-// Either way feature reports are traced when MSR_TRACE_FILE names a file.
+// is set or MSR_SIMULATED_READER is "1" (a bus that keeps no call log);
+// otherwise the platform's HID access. Either way feature reports are traced
+// when MSR_TRACE_FILE names a file.
 std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested);
 
 }  // namespace readersim

@@ -59,4 +59,13 @@ inline constexpr std::size_t kBlockLength = kReportLength - kBlockOffset;  // 12
 inline constexpr int kCardTextBlocks = 8;
 inline constexpr int kKeyTextBlocks = 20;
 
+// The keyboard feed travels in reports of its own length: a header
+// [0, 0x40, 0x06, 0, 0, 0, 0, n, 0] announcing n bytes, then the bytes
+// themselves 8 to a report in bytes 1 to 8.
+inline constexpr std::size_t kFeedReportLength = 9;
+inline constexpr std::uint8_t kFeedHeaderGroup = 0x40;
+inline constexpr std::uint8_t kFeedHeaderCommand = 0x06;
+inline constexpr std::size_t kFeedCountOffset = 7;
+inline constexpr std::size_t kFeedPieceLength = 8;
+
 }  // namespace readersim

@@ -30,6 +30,7 @@ SimulatedReaderBus CreateSimulatedReaderBus() {
   config.caps.Usage = kVendorUsage;
   config.caps.FeatureReportByteLength = static_cast<std::uint16_t>(kReportLength);
   config.device = result.reader;
+  config.extraSetFeatureLengths = {kFeedReportLength};
   result.place = result.bus->AddDevice(std::move(config));
   return result;
 }

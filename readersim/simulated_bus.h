@@ -22,7 +22,8 @@ struct SimulatedReaderBus {
 };
 
 // The bus holds the reader with the build's vendor and product id and a
-// feature report length of 131.
+// feature report length of 131; it also takes the 9-byte reports of the
+// keyboard feed.
 SimulatedReaderBus CreateSimulatedReaderBus();
 
 }  // namespace readersim

@@ -189,8 +189,8 @@ TEST_F(HidrawHostTest, ListIsASnapshotAndVanishedEntriesHaveNoPath) {
 }
 
 TEST_F(HidrawHostTest, ListFailures) {
-  EXPECT_EQ(host_->EnumerateInterface(12345, 0), EnumResult::Failed);
-  EXPECT_EQ(host_->GetInterfacePath(12345, 0), std::nullopt);
+  EXPECT_EQ(host_->EnumerateInterface(DeviceListHandle{12345}, 0), EnumResult::Failed);
+  EXPECT_EQ(host_->GetInterfacePath(DeviceListHandle{12345}, 0), std::nullopt);
 
   // No hidraw driver loaded: an empty list, not a failure.
   HidrawHost without_driver(root_ / "missing", root_ / "dev", std::make_unique<FakeKernel>(state_));
@@ -205,10 +205,13 @@ TEST_F(HidrawHostTest, ListFailures) {
 
 TEST_F(HidrawHostTest, OpensReadWriteOrReadOnly) {
   const DeviceHandle rw = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  const DeviceHandle feature = host_->OpenPath(kReaderPath, Access::FeatureOnly);
   const DeviceHandle query = host_->OpenPath(kReaderPath, Access::QueryOnly);
   EXPECT_NE(rw, kInvalidHandle);
+  EXPECT_NE(feature, kInvalidHandle);
   EXPECT_NE(query, kInvalidHandle);
-  EXPECT_EQ(state_->open_flags, (std::vector<int>{O_RDWR | O_CLOEXEC, O_RDONLY | O_CLOEXEC}));
+  EXPECT_EQ(state_->open_flags, (std::vector<int>{O_RDWR | O_CLOEXEC, O_RDWR | O_CLOEXEC,
+                                                  O_RDONLY | O_CLOEXEC}));
   EXPECT_EQ(host_->OpenPath("/dev/hidraw99", Access::QueryOnly), kInvalidHandle);
 }
 
@@ -318,6 +321,17 @@ TEST_F(HidrawHostTest, GetFeatureFillsTheCallersBuffer) {
   EXPECT_EQ(report, Reader().answer);
 }
 
+TEST_F(HidrawHostTest, FeatureOnlyHandleMovesFeatureReports) {
+  Reader().answer = Bytes(9, 0x5A);
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::FeatureOnly);
+  const Bytes sent = {0x00, 0x40, 0x06, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00};
+  EXPECT_TRUE(host_->SetFeature(handle, sent));
+  EXPECT_EQ(state_->set_reports, std::vector<Bytes>{sent});
+  Bytes received(9, 0x00);
+  EXPECT_TRUE(host_->GetFeature(handle, received));
+  EXPECT_EQ(received, Reader().answer);
+}
+
 TEST_F(HidrawHostTest, QueryOnlyHandleReadsAttributesButMovesNoReports) {
   const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::QueryOnly);
   HidAttributes attributes;
@@ -364,7 +378,7 @@ TEST_F(HidrawHostTest, UnplugMakesEveryCallOnTheHandleFail) {
 TEST_F(HidrawHostTest, HandlesItDidNotOpenAreLeftAlone) {
   const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
   ASSERT_TRUE(host_->CloseDevice(handle));
-  const DeviceHandle stranger = 7;
+  const DeviceHandle stranger{7};
   for (const DeviceHandle h : {handle, stranger, kInvalidHandle}) {
     HidAttributes attributes;
     Bytes report(9, 0x00);
@@ -407,7 +421,7 @@ TEST_F(HidrawHostTest, ReadEventsAreUnsignalledEventFds) {
 TEST_F(HidrawHostTest, CloseEventLeavesForeignDescriptorsOpen) {
   int pipe_fds[2];
   ASSERT_EQ(::pipe(pipe_fds), 0);
-  host_->CloseEvent(pipe_fds[0]);
+  host_->CloseEvent(EventHandle{pipe_fds[0]});
   EXPECT_TRUE(FdIsOpen(pipe_fds[0]));
   ::close(pipe_fds[0]);
   ::close(pipe_fds[1]);

@@ -76,6 +76,41 @@ TEST(SimHidBus, QueryOnlyHandleReadsAttributesButRefusesFeatureReports) {
   EXPECT_EQ(bus.OpenHandles(), 0);
 }
 
+TEST(SimHidBus, FeatureOnlyHandleMovesFeatureReportsUnlessOnlyQueryOnlyOpens) {
+  SimHidBus bus;
+  auto model = std::make_shared<RecordingSimDevice>();
+  const auto place = bus.AddDevice(Device("a", 1, 2, 3, model));
+  const DeviceHandle handle = bus.OpenPath("a", Access::FeatureOnly);
+  ASSERT_NE(handle, kInvalidHandle);
+  const std::vector<std::uint8_t> report{0, 1, 2};
+  EXPECT_TRUE(bus.SetFeature(handle, report));
+  std::vector<std::uint8_t> answer(3, 0xEE);
+  EXPECT_TRUE(bus.GetFeature(handle, answer));
+  EXPECT_EQ(model->received, std::vector<std::vector<std::uint8_t>>{report});
+  EXPECT_EQ(bus.Log().front().name, "OpenPathFeatureOnly");
+  bus.CloseDevice(handle);
+
+  bus.DeviceFaults(place).onlyQueryOnly = true;
+  EXPECT_EQ(bus.OpenPath("a", Access::FeatureOnly), kInvalidHandle);
+}
+
+TEST(SimHidBus, DeviceTakesItsExtraSetFeatureLengthsOnly) {
+  SimHidBus bus;
+  auto model = std::make_shared<RecordingSimDevice>();
+  auto config = Device("a", 1, 2, 131, model);
+  config.extraSetFeatureLengths = {9};
+  bus.AddDevice(config);
+  const DeviceHandle handle = bus.OpenPath("a", Access::ReadWrite);
+  EXPECT_TRUE(bus.SetFeature(handle, std::vector<std::uint8_t>(9, 0)));
+  EXPECT_TRUE(bus.SetFeature(handle, std::vector<std::uint8_t>(131, 0)));
+  EXPECT_FALSE(bus.SetFeature(handle, std::vector<std::uint8_t>(10, 0)));
+  // Get-feature requests still need the full length.
+  std::vector<std::uint8_t> shortAnswer(9, 0);
+  EXPECT_FALSE(bus.GetFeature(handle, shortAnswer));
+  EXPECT_EQ(model->received.size(), 2u);
+  bus.CloseDevice(handle);
+}
+
 TEST(SimHidBus, PerDeviceFaultsMakeTheirCallFail) {
   struct Case {
     const char* name;
@@ -174,6 +209,34 @@ TEST(SimHidBus, AfterCallHookSeesEachCallAsItHappens) {
   bus.DestroyDeviceList(list);
   EXPECT_EQ(seen, (std::vector<std::string>{"OpenDeviceList", "GetInterfacePath", "OpenPath",
                                             "DestroyDeviceList"}));
+}
+
+TEST(SimHidBus, LogLimitKeepsOnlyTheLatestCalls) {
+  SimHidBus bus;
+  int seen = 0;
+  bus.afterCall = [&](const SimCall&) { ++seen; };
+  const auto callTenTimes = [&] {
+    for (int i = 0; i < 5; ++i) bus.DestroyDeviceList(bus.OpenDeviceList());
+  };
+  callTenTimes();
+  ASSERT_EQ(bus.Log().size(), 10u);
+
+  bus.SetLogLimit(3);
+  EXPECT_EQ(bus.Log().size(), 3u);
+  const std::intptr_t lastList = bus.Log().back().argument;
+  callTenTimes();
+  ASSERT_EQ(bus.Log().size(), 3u);
+  EXPECT_EQ(bus.Log()[0].name, "DestroyDeviceList");
+  EXPECT_EQ(bus.Log()[1].name, "OpenDeviceList");
+  EXPECT_EQ(bus.Log()[2].name, "DestroyDeviceList");
+  EXPECT_EQ(bus.Log()[2].argument, lastList + 5);
+  EXPECT_EQ(bus.CountCalls("OpenDeviceList"), 1);
+
+  bus.SetLogLimit(0);
+  EXPECT_TRUE(bus.Log().empty());
+  callTenTimes();
+  EXPECT_TRUE(bus.Log().empty());
+  EXPECT_EQ(seen, 30);
 }
 
 }  // namespace

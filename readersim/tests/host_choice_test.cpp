@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "hidhost/sim_bus.h"
+
 namespace readersim {
 namespace {
 
@@ -39,6 +41,14 @@ TEST_F(HostChoiceTest, TheEnvironmentChoosesTheSimulatedReader) {
   const auto host = ChooseHidHost(false);
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(FirstPath(*host), "sim:reader0");
+}
+
+TEST_F(HostChoiceTest, TheProgramsSimulatedBusKeepsNoCallLog) {
+  const auto host = ChooseHidHost(true);
+  const auto bus = std::dynamic_pointer_cast<hidhost::SimHidBus>(host);
+  ASSERT_NE(bus, nullptr);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(FirstPath(*host), "sim:reader0");
+  EXPECT_TRUE(bus->Log().empty());
 }
 
 }  // namespace

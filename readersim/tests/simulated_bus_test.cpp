@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "build_config.h"
 #include "readersim/tests/report_bytes.h"
 
@@ -32,6 +34,22 @@ TEST(SimulatedBusTest, HoldsOneReaderThatAnswersThroughTheBus) {
   EXPECT_EQ(sim.reader->CardText(1), "ok");
 
   bus.FreePreparsedData(preparsed);
+  bus.CloseDevice(handle);
+}
+
+TEST(SimulatedBusTest, TheReaderTakesTheKeyboardFeedThroughTheBus) {
+  const SimulatedReaderBus sim = CreateSimulatedReaderBus();
+  hidhost::SimHidBus& bus = *sim.bus;
+  const auto handle = bus.OpenPath("sim:reader0", hidhost::Access::FeatureOnly);
+  const testing::Bytes header{0x00, 0x40, 0x06, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00};
+  const testing::Bytes data{0x00, 'a', 'b', 'c', 0x00, 0x00, 0x00, 0x00, 0x00};
+  ASSERT_TRUE(bus.SetFeature(handle, header));
+  ASSERT_TRUE(bus.SetFeature(handle, data));
+  const auto& feed = sim.reader->Feed().LatestFeed();
+  ASSERT_EQ(feed.size(), 2u);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), feed[1].begin()));
+  // The header's first bytes are those of a card text frame; it writes none.
+  EXPECT_EQ(sim.reader->CardText(6), "");
   bus.CloseDevice(handle);
 }
 
