@@ -2,7 +2,7 @@
 
 // The identifier text KbdOpen takes: characters 4 to 7 hold the vendor
 // identifier and 13 to 16 the product identifier, four hexadecimal digits
-// each, as in a USB hardware identifier fragment "VID_0C2E&PID_0034".
+// each, as in a USB hardware identifier fragment "VID_5A3C&PID_0034".
 
 #include <cstdint>
 #include <optional>

@@ -36,7 +36,7 @@ extern "C" {
  * keeps it open. `id` is text of at least 17 characters whose characters 4
  * to 7 hold the vendor identifier and 13 to 16 the product identifier, as
  * four hexadecimal digits each (upper or lower case), so that a fragment
- * like "VID_0C2E&PID_0034" can be passed as it is; the other characters are
+ * like "VID_5A3C&PID_0034" can be passed as it is; the other characters are
  * not looked at. A device still open from an earlier call is closed first.
  * Returns the device's handle value (anything but -1) on success; -1 when
  * `id` is null, too short or not hexadecimal in those places, or when no

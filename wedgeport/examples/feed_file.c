@@ -1,6 +1,6 @@
 /* Sends the bytes of a file to a HID device through wedgeport.
  *
- *   feed_file VID_0C2E&PID_0034 file.txt
+ *   feed_file VID_5A3C&PID_0034 file.txt
  *
  * Opens the device whose identifiers the first argument names, sends the
  * file in blocks of at most 255 bytes, and closes the device. */

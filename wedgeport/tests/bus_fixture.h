@@ -21,8 +21,8 @@ namespace wedgeport::testing {
 using Bytes = std::vector<std::uint8_t>;
 using Timeline = std::vector<std::string>;
 
-inline constexpr const char* kWantedId = "VID_0C2E&PID_0034";
-inline constexpr std::uint16_t kWantedVendor = 0x0C2E;
+inline constexpr const char* kWantedId = "VID_5A3C&PID_0034";
+inline constexpr std::uint16_t kWantedVendor = 0x5A3C;
 inline constexpr std::uint16_t kWantedProduct = 0x0034;
 
 class BusFixture : public ::testing::Test {

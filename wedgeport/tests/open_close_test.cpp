@@ -105,7 +105,7 @@ TEST_F(OpenCloseTest, AnotherOpenClosesTheDeviceOpenedBefore) {
 
 TEST_F(OpenCloseTest, TextsThatNameNoIdentifiersGiveMinusOneWithoutASearch) {
   Plug("wanted");
-  const char zeroInside[] = "VID_0C2E&P\0D_0034";
+  const char zeroInside[] = "VID_5A3C&P\0D_0034";
   struct Case {
     const char* name;
     const char* id;
@@ -113,10 +113,10 @@ TEST_F(OpenCloseTest, TextsThatNameNoIdentifiersGiveMinusOneWithoutASearch) {
   const Case cases[] = {
       {"null", nullptr},
       {"empty", ""},
-      {"sixteen characters", "VID_0C2E&PID_003"},
+      {"sixteen characters", "VID_5A3C&PID_003"},
       {"ends inside the product", zeroInside},
       {"G in the vendor", "VID_0C2G&PID_0034"},
-      {"space in the product", "VID_0C2E&PID_0 34"},
+      {"space in the product", "VID_5A3C&PID_0 34"},
       {"sign in the vendor", "VID_+C2E&PID_0034"},
   };
   for (const Case& c : cases) {
