@@ -32,17 +32,6 @@ class SimDevice {
   virtual bool OnGetFeature(std::span<std::uint8_t> report) = 0;
 };
 
-// A device that takes every report and keeps it, and answers get-feature
-// requests from a queue of prepared answers (zeros when the queue is empty).
-class RecordingSimDevice : public SimDevice {
- public:
-  bool OnSetFeature(std::span<const std::uint8_t> report) override;
-  bool OnGetFeature(std::span<std::uint8_t> report) override;
-
-  std::vector<std::vector<std::uint8_t>> received;
-  std::vector<std::vector<std::uint8_t>> answers;
-};
-
 struct SimDeviceConfig {
   std::string path;
   HidAttributes attributes;

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "testsupport/recording_sim_device.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -67,7 +69,7 @@ hidhost::SimDeviceConfig ForeignDevice(const std::string& path) {
   config.attributes.VendorID = buildconfig::READER_VENDOR_ID;
   config.attributes.ProductID = static_cast<std::uint16_t>(buildconfig::READER_PRODUCT_ID + 1);
   config.caps.FeatureReportByteLength = 9;
-  config.device = std::make_shared<hidhost::RecordingSimDevice>();
+  config.device = std::make_shared<testsupport::RecordingSimDevice>();
   return config;
 }
 
@@ -77,7 +79,7 @@ hidhost::SimDeviceConfig ReaderDevice(const std::string& path, std::uint16_t fea
   config.attributes.VendorID = buildconfig::READER_VENDOR_ID;
   config.attributes.ProductID = buildconfig::READER_PRODUCT_ID;
   config.caps.FeatureReportByteLength = featureLength;
-  config.device = std::make_shared<hidhost::RecordingSimDevice>();
+  config.device = std::make_shared<testsupport::RecordingSimDevice>();
   return config;
 }
 

@@ -1,4 +1,5 @@
 #include "hidhost/sim_bus.h"
+#include "testsupport/recording_sim_device.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ SimDeviceConfig Device(const std::string& path, std::uint16_t vendor, std::uint1
   config.attributes.VendorID = vendor;
   config.attributes.ProductID = product;
   config.caps.FeatureReportByteLength = featureLength;
-  config.device = model ? model : std::make_shared<RecordingSimDevice>();
+  config.device = model ? model : std::make_shared<testsupport::RecordingSimDevice>();
   return config;
 }
 
@@ -78,7 +79,7 @@ TEST(SimHidBus, QueryOnlyHandleReadsAttributesButRefusesFeatureReports) {
 
 TEST(SimHidBus, FeatureOnlyHandleMovesFeatureReportsUnlessOnlyQueryOnlyOpens) {
   SimHidBus bus;
-  auto model = std::make_shared<RecordingSimDevice>();
+  auto model = std::make_shared<testsupport::RecordingSimDevice>();
   const auto place = bus.AddDevice(Device("a", 1, 2, 3, model));
   const DeviceHandle handle = bus.OpenPath("a", Access::FeatureOnly);
   ASSERT_NE(handle, kInvalidHandle);
@@ -96,7 +97,7 @@ TEST(SimHidBus, FeatureOnlyHandleMovesFeatureReportsUnlessOnlyQueryOnlyOpens) {
 
 TEST(SimHidBus, DeviceTakesItsExtraSetFeatureLengthsOnly) {
   SimHidBus bus;
-  auto model = std::make_shared<RecordingSimDevice>();
+  auto model = std::make_shared<testsupport::RecordingSimDevice>();
   auto config = Device("a", 1, 2, 131, model);
   config.extraSetFeatureLengths = {9};
   bus.AddDevice(config);
@@ -145,7 +146,7 @@ TEST(SimHidBus, PerDeviceFaultsMakeTheirCallFail) {
 
 TEST(SimHidBus, FeatureReportsReachTheDeviceAndTheNthIsRefused) {
   SimHidBus bus;
-  auto model = std::make_shared<RecordingSimDevice>();
+  auto model = std::make_shared<testsupport::RecordingSimDevice>();
   model->answers.push_back({0, 7, 8});
   bus.AddDevice(Device("a", 1, 2, 3, model));
   bus.Faults().refuseSetFeature = {2};
@@ -169,7 +170,7 @@ TEST(SimHidBus, FeatureReportsReachTheDeviceAndTheNthIsRefused) {
 
 TEST(SimHidBus, RefusedGetFeatureLeavesTheBufferAlone) {
   SimHidBus bus;
-  auto model = std::make_shared<RecordingSimDevice>();
+  auto model = std::make_shared<testsupport::RecordingSimDevice>();
   model->answers.push_back({0, 7, 8});
   bus.AddDevice(Device("a", 1, 2, 3, model));
   bus.Faults().refuseGetFeature = {1};

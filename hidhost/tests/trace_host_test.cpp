@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "hidhost/sim_bus.h"
+#include "testsupport/recording_sim_device.h"
 
 namespace hidhost {
 namespace {
@@ -23,7 +24,7 @@ TEST(TraceHost, AppendsOneLinePerFeatureRequestWithItsBytes) {
   std::filesystem::remove(file);
 
   auto bus = std::make_shared<SimHidBus>();
-  auto model = std::make_shared<RecordingSimDevice>();
+  auto model = std::make_shared<testsupport::RecordingSimDevice>();
   model->answers.push_back({0x00, 0xab, 0x0c});
   bus->AddDevice({"a", {0, 1, 2, 0}, HidCaps{.FeatureReportByteLength = 3}, model});
   bus->Faults().refuseSetFeature = {2};

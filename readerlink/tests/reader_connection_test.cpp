@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hidhost/sim_bus.h"
+#include "testsupport/recording_sim_device.h"
 
 namespace readerlink {
 namespace {
@@ -24,7 +25,7 @@ class ReaderLinkTest : public ::testing::Test {
     config.path = path;
     config.attributes = {0, vendor, product, 0x0100};
     config.caps.FeatureReportByteLength = featureLength;
-    config.device = std::make_shared<hidhost::RecordingSimDevice>();
+    config.device = std::make_shared<testsupport::RecordingSimDevice>();
     return bus->AddDevice(config);
   }
 

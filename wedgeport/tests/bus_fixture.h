@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hidhost/sim_bus.h"
+#include "testsupport/recording_sim_device.h"
 #include "wedgeport/process_feed.h"
 #include "wedgeport/wedgeport.h"
 
@@ -44,7 +45,7 @@ class BusFixture : public ::testing::Test {
     config.path = path;
     config.attributes = {12, vendor, product, 0x0100};
     config.caps.FeatureReportByteLength = 9;
-    config.device = std::make_shared<hidhost::RecordingSimDevice>();
+    config.device = std::make_shared<testsupport::RecordingSimDevice>();
     return bus_->AddDevice(config);
   }
 
