@@ -1,0 +1,50 @@
+# Fails when a source file includes a header of a layer it may not use: layers point down only.
+# Run as: cmake -DROOT=<source tree> -P check_layers.cmake
+#
+# Each folder lists the folders its code may include from (its own is always allowed). A tests/
+# folder may use what its folder uses plus the test-support library.
+
+set(allowed_hidhost "")
+set(allowed_keytext "")
+set(allowed_readerlink hidhost)
+set(allowed_readersim hidhost)
+set(allowed_protocol readerlink keytext hidhost)
+set(allowed_session protocol readerlink keytext hidhost)
+set(allowed_wedgeport hidhost readersim)
+set(allowed_app session protocol readerlink keytext hidhost readersim)
+set(allowed_cli session protocol readerlink keytext hidhost readersim)
+set(allowed_testsupport session protocol readerlink keytext hidhost readersim)
+set(layers hidhost keytext readerlink readersim protocol session wedgeport app cli testsupport)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT names the source tree to check")
+endif()
+
+set(violations "")
+foreach(layer IN LISTS layers)
+  if(NOT IS_DIRECTORY "${ROOT}/${layer}")
+    continue()
+  endif()
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp"
+       "${ROOT}/${layer}/*.c")
+  foreach(source IN LISTS sources)
+    set(permitted ${layer} ${allowed_${layer}})
+    if(source MATCHES "^${layer}/tests/")
+      list(APPEND permitted testsupport)
+    endif()
+    file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*$" "\\1" target "${line}")
+      list(FIND layers "${target}" known)
+      list(FIND permitted "${target}" allowed)
+      if(known GREATER_EQUAL 0 AND allowed LESS 0)
+        string(APPEND violations "\n  ${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "Includes that point up or sideways across the layers:${violations}")
+endif()
+message(STATUS "Every include points down the layers.")
