@@ -57,6 +57,24 @@ class MainWindowConnectTest : public QObject {
     QVERIFY(!apptest::HourglassUp());
   }
 
+  void aCloseDuringASearchThatFindsNothingTakesEffectAfterItsBox() {
+    apptest::WindowFixture fixture;
+    fixture.bus->AddDevice(apptest::ForeignDevice("hid:0"));
+    app::MainWindow& window = fixture.Open();
+    window.show();
+    bool visibleAfterClose = false;
+    fixture.duringDelay = [&] {
+      window.close();
+      visibleAfterClose = window.isVisible();
+    };
+    fixture.FireTimer1();
+
+    QVERIFY(visibleAfterClose);
+    QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
+    QCOMPARE(fixture.dialogs->calls[0].text, QString(app::kDeviceNotFoundMessage));
+    QVERIFY(!window.isVisible());
+  }
+
   void oneRecordedWaitPerExaminedInterface() {
     apptest::WindowFixture fixture;
     fixture.bus->AddDevice(apptest::ForeignDevice("hid:0"));

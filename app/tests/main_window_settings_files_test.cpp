@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "window_fixture.h"
 
 #ifdef Q_OS_UNIX
@@ -256,6 +258,45 @@ class MainWindowSettingsFilesTest : public QObject {
   QTemporaryDir folder_;
 
  private slots:
+  // Files that are not settings files end at once with a warning, and the window keeps what it
+  // held: a device that never ends, a 4 GB file without a line break, a named pipe nobody
+  // writes to.
+  void filesThatAreNotSettingsFilesAreRefusedAtOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("device") << "device" << "it is a device, not a file saved on disk";
+    QTest::newRow("huge") << "huge" << "its line 1 runs on past 65536 bytes";
+    QTest::newRow("pipe") << "pipe" << "it is a named pipe, not a file saved on disk";
+  }
+
+  void filesThatAreNotSettingsFilesAreRefusedAtOnce() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reasonPart);
+    QTemporaryDir folder;
+    QString path = QStringLiteral("/dev/zero");
+    if (kind == "huge") {
+      path = folder.filePath("huge.map");
+      QFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64{4} << 30)) {
+        QSKIP("this filesystem holds no 4 GB sparse file");
+      }
+    } else if (kind == "pipe") {
+      path = folder.filePath("pipe.map");
+      if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) QSKIP("no named pipes here");
+    }
+    apptest::WindowFixture fixture;
+    app::MainWindow& window = fixture.Open();
+    QTest::keyClicks(apptest::TextBox(window, "tk1_prefix_01"), "kept");
+
+    Load(fixture, path);
+
+    const QStringList warnings = Warnings(*fixture.dialogs);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].contains(reasonPart, Qt::CaseInsensitive), qPrintable(warnings[0]));
+    QVERIFY(warnings[0].contains("keeps all its previous settings"));
+    QCOMPARE(apptest::TextBox(window, "tk1_prefix_01")->Text(), std::string("kept"));
+  }
+
   void savingAfterStartUpWritesTheStartUpFile() {
     apptest::WindowFixture fixture;
     app::MainWindow& window = fixture.Open();

@@ -241,6 +241,18 @@ class MainWindowStartupTest : public QObject {
     QVERIFY(!apptest::Control(window, "Command2_57"));
   }
 
+  void aLongKeyCodeFilePathShowsItsStartAndAllOfItAsATooltip() {
+    apptest::WindowFixture fixture;
+    const QString path = "/tmp/" + QString(200, 'k') + "/layouts/french.key";
+    fixture.settings->setValue("KeyCode/File", path);
+    app::MainWindow& window = fixture.Open();
+    window.show();
+    auto* box = apptest::ControlAs<QLineEdit>(window, "txtKeyFile");
+    QCOMPARE(box->text(), path);
+    QCOMPARE(box->cursorPosition(), 0);
+    QCOMPARE(box->toolTip(), path);
+  }
+
   void readerToolsLiveInTheirOwnWindowClosedAtStart() {
     apptest::WindowFixture fixture;
     app::MainWindow& window = fixture.Open();
