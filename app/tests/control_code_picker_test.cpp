@@ -115,7 +115,7 @@ class AsciiTableTest : public QObject {
     QCOMPARE(cancel->geometry(), FromTwips(6720, 4440, 1215, 375));
 
     const QPixmap picture = picker->grab();
-    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/ascii_table.png");
+    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/control_code_picker.png");
     QVERIFY2(picture.save(path), qPrintable(path));
   }
 

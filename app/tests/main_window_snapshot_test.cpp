@@ -1,4 +1,5 @@
-// Writes a picture of the window as it opens on the simulated reader, for looking at the layout.
+// Writes pictures of the main window as it opens on the simulated reader and of its tool window,
+// for looking at the layout.
 
 #include <QtTest>
 
@@ -18,22 +19,22 @@ class MainWindowSnapshotTest : public QObject {
 
     const QImage picture = window.grab().toImage();
     QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(802, 450));
-    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/form1_selvor.png");
+    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/main_window.png");
     QVERIFY2(picture.save(path), qPrintable(path));
   }
 
-  // The same window with the covering panel lifted and room for the display panel on its right:
-  // the controls nobody sees, laid out for looking at.
-  void controlsBeneathTheCoveringPanel() {
+  // The tool window with the key-programming, read-back, display and encryption controls.
+  void readerToolsWindow() {
     apptest::WindowFixture fixture;
     fixture.bus = readersim::CreateSimulatedReaderBus().bus;
     app::MainWindow& window = fixture.OpenAndConnect();
-    window.setFixedSize(1000, 720);
-    apptest::Control(window, "Picture1")->hide();
     window.show();
+    window.OpenReaderTools();
+    QWidget* tools = apptest::Control(window, "ReaderTools");
+    QVERIFY(tools->isVisible());
 
-    const QImage picture = window.grab().toImage();
-    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/form1_selvor_beneath.png");
+    const QImage picture = tools->grab().toImage();
+    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/reader_tools.png");
     QVERIFY2(picture.save(path), qPrintable(path));
   }
 };
