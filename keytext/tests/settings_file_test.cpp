@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "special_files.h"
+#include "testsupport/startup_settings_file.h"
 #include "testsupport/temp_folder.h"
 
 namespace keytext {
@@ -12,33 +13,7 @@ namespace {
 
 using testsupport::TempFolder;
 
-constexpr std::string_view kStartUpFile =
-    "PP:\r\n"
-    "PS:\r\n"
-    "TK1P:\r\n"
-    "TK1S:\r\n"
-    "TK2P:\r\n"
-    "TK2S:\r\n"
-    "TK3P:\r\n"
-    "TK3S:\r\n"
-    "TK1M:2\r\n"
-    "TK2M:2\r\n"
-    "TK3M:2\r\n"
-    "OO:0\r\n"
-    "L:0\r\n"
-    "TK1SS:%\r\n"
-    "TK1ES:?\r\n"
-    "TK2SS:;\r\n"
-    "TK2ES:?\r\n"
-    "TK3SS:+\r\n"
-    "TK3ES:?\r\n"
-    "TK1ErrMsg:\r\n"
-    "TK2ErrMsg:\r\n"
-    "TK3ErrMsg:\r\n"
-    "OKPrefix:\r\n"
-    "FailedPrefix:\r\n"
-    "EncryptEnabled:1\r\n"
-    "EncryptionKey:HV47-PLOMBER-XQT\r\n";
+constexpr std::string_view kStartUpFile = testsupport::kStartUpSettingsFile;
 
 // The value of a text line and of a number line, by line number.
 std::string& Text(SettingsFileValues& values, int line) { return values.at(line - 1).text; }
