@@ -2,7 +2,8 @@
 # Run as: cmake -DROOT=<source tree> -P check_layers.cmake
 #
 # Each folder lists the folders its code may include from (its own is always allowed). A tests/
-# folder may use what its folder uses plus the test-support library.
+# folder may use what its folder uses plus the test-support library; no file includes another
+# folder's test headers.
 
 set(allowed_hidhost "")
 set(allowed_keytext "")
@@ -38,6 +39,9 @@ foreach(layer IN LISTS layers)
       list(FIND layers "${target}" known)
       list(FIND permitted "${target}" allowed)
       if(known GREATER_EQUAL 0 AND allowed LESS 0)
+        string(APPEND violations "\n  ${source}: ${line}")
+      elseif(line MATCHES "\"[^\"/]+/tests/" AND NOT target STREQUAL layer)
+        # Test headers stay with their folder; shared rigs belong in testsupport.
         string(APPEND violations "\n  ${source}: ${line}")
       endif()
     endforeach()
