@@ -53,9 +53,9 @@ std::unique_ptr<HidrawKernel> MakeSystemHidrawKernel() {
   return std::make_unique<SystemHidrawKernel>();
 }
 
-HidrawHost::HidrawHost(std::filesystem::path class_dir, std::filesystem::path dev_dir,
+HidrawHost::HidrawHost(std::filesystem::path classDir, std::filesystem::path devDir,
                        std::unique_ptr<HidrawKernel> kernel)
-    : class_dir_(std::move(class_dir)), dev_dir_(std::move(dev_dir)), kernel_(std::move(kernel)) {}
+    : class_dir_(std::move(classDir)), dev_dir_(std::move(devDir)), kernel_(std::move(kernel)) {}
 
 HidrawHost::~HidrawHost() {
   for (const auto& device : devices_) kernel_->Close(static_cast<int>(device.first));

@@ -51,9 +51,9 @@ inline constexpr std::size_t kMaxFeatureReportBytes = _IOC_SIZEMASK;
 
 class HidrawHost : public HidHost {
  public:
-  // `class_dir` is listed for the device nodes, which are opened in `dev_dir`.
-  explicit HidrawHost(std::filesystem::path class_dir = kSysfsHidrawClass,
-                      std::filesystem::path dev_dir = kDevFolder,
+  // `classDir` is listed for the device nodes, which are opened in `devDir`.
+  explicit HidrawHost(std::filesystem::path classDir = kSysfsHidrawClass,
+                      std::filesystem::path devDir = kDevFolder,
                       std::unique_ptr<HidrawKernel> kernel = MakeSystemHidrawKernel());
   // Closes whatever the caller left open.
   ~HidrawHost() override;

@@ -86,26 +86,26 @@ class Parser {
           return Fault(offset, "long item header needs 3 bytes, the descriptor has " +
                                    Bytes(left) + " left");
         }
-        const std::size_t data_size = bytes_[pos + 1];
-        if (left - kLongItemHeaderBytes < data_size) {
-          return Fault(offset, "long item needs " + Bytes(data_size) +
+        const std::size_t dataSize = bytes_[pos + 1];
+        if (left - kLongItemHeaderBytes < dataSize) {
+          return Fault(offset, "long item needs " + Bytes(dataSize) +
                                    " of data, the descriptor has " +
                                    Bytes(left - kLongItemHeaderBytes) + " left");
         }
-        pos += kLongItemHeaderBytes + data_size;
+        pos += kLongItemHeaderBytes + dataSize;
         continue;
       }
       static constexpr std::size_t kDataSizes[4] = {0, 1, 2, 4};
-      const std::size_t data_size = kDataSizes[prefix & 0x3];
-      if (left - 1 < data_size) {
-        return Fault(offset, "item " + Hex(prefix) + " needs " + Bytes(data_size) +
+      const std::size_t dataSize = kDataSizes[prefix & 0x3];
+      if (left - 1 < dataSize) {
+        return Fault(offset, "item " + Hex(prefix) + " needs " + Bytes(dataSize) +
                                  " of data, the descriptor has " + Bytes(left - 1) + " left");
       }
       std::uint32_t value = 0;
-      for (std::size_t i = 0; i < data_size; ++i) {
+      for (std::size_t i = 0; i < dataSize; ++i) {
         value |= static_cast<std::uint32_t>(bytes_[pos + 1 + i]) << (8 * i);
       }
-      pos += 1 + data_size;
+      pos += 1 + dataSize;
 
       const std::uint8_t type = (prefix >> 2) & 0x3;
       const std::uint8_t tag = prefix >> 4;
@@ -115,7 +115,7 @@ class Parser {
       } else if (type == kTypeGlobal) {
         error = GlobalItem(offset, tag, value);
       } else if (type == kTypeLocal) {
-        LocalItem(tag, value, data_size);
+        LocalItem(tag, value, dataSize);
       }
       // Items of the reserved type carry nothing this parser needs.
       if (error) return *std::move(error);
@@ -125,7 +125,7 @@ class Parser {
                                       (depth_ == 1 ? " collection is" : " collections are") +
                                       " still open at the end");
     }
-    if (!found_collection_) {
+    if (!foundCollection_) {
       return Fault(bytes_.size(), "the descriptor declares no collection");
     }
     return layout_;
@@ -145,8 +145,8 @@ class Parser {
         error = AddReportBits(offset, layout_.feature_bits, "feature");
         break;
       case kTagCollection:
-        if (depth_ == 0 && !found_collection_) {
-          found_collection_ = true;
+        if (depth_ == 0 && !foundCollection_) {
+          foundCollection_ = true;
           TakeCollectionUsage();
         }
         ++depth_;
@@ -202,10 +202,10 @@ class Parser {
     return std::nullopt;
   }
 
-  void LocalItem(std::uint8_t tag, std::uint32_t value, std::size_t data_size) {
+  void LocalItem(std::uint8_t tag, std::uint32_t value, std::size_t dataSize) {
     if (tag == kTagUsage && !local_.first_usage) {
       local_.first_usage = value;
-      local_.first_usage_has_page = data_size == 4;
+      local_.first_usage_has_page = dataSize == 4;
     }
   }
 
@@ -239,7 +239,7 @@ class Parser {
   LocalState local_;
   std::vector<GlobalState> stack_;
   std::size_t depth_ = 0;
-  bool found_collection_ = false;
+  bool foundCollection_ = false;
 };
 
 }  // namespace

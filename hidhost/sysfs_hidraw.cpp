@@ -28,9 +28,9 @@ std::optional<std::uint64_t> NodeNumber(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ListHidrawNodes(const std::filesystem::path& class_dir) {
+std::optional<std::vector<std::string>> ListHidrawNodes(const std::filesystem::path& classDir) {
   std::error_code error;
-  std::filesystem::directory_iterator it(class_dir, error);
+  std::filesystem::directory_iterator it(classDir, error);
   // The class folder only exists while the hidraw driver is loaded.
   if (error == std::errc::no_such_file_or_directory) return std::vector<std::string>{};
   if (error) return std::nullopt;

@@ -10,10 +10,10 @@
 
 namespace hidhost {
 
-// Names of the "hidrawN" entries of `class_dir`, sorted by N as a number
+// Names of the "hidrawN" entries of `classDir`, sorted by N as a number
 // (hidraw10 after hidraw9); other entries are ignored. A folder that does
 // not exist means no hidraw device is present: an empty list. nullopt when
 // the folder exists but cannot be read.
-std::optional<std::vector<std::string>> ListHidrawNodes(const std::filesystem::path& class_dir);
+std::optional<std::vector<std::string>> ListHidrawNodes(const std::filesystem::path& classDir);
 
 }  // namespace hidhost

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Checks the tree's names with clang-tidy's naming check (.clang-tidy) and its layout with
+# clang-format (.clang-format). Slow: run it by hand before sending a change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build/style -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build build/style -j "$(nproc)" >/dev/null
+
+mapfile -t sources < <(git ls-files '*.cpp' | grep -v '^cmake/')
+clang-tidy -p build/style --quiet --warnings-as-errors='*' "${sources[@]}"
+mapfile -t all < <(git ls-files '*.cpp' '*.h' '*.c' | grep -v '^cmake/')
+clang-format --dry-run --Werror "${all[@]}"
+echo "Names and layout follow the tree's convention."
