@@ -13,7 +13,9 @@ namespace keytext {
 inline constexpr std::size_t kExcerptLength = 40;
 
 // The text in double quotes, cut after kExcerptLength bytes with "..." before the closing quote.
-// File texts are single-byte code page text, so a cut never splits a character.
+// File texts are single-byte code page text, so a cut never splits a character. Bytes outside
+// printable ASCII are shown as "<0xNN>" tokens: the message around the quote may name a path in
+// the system's own encoding, and a code page byte must not be read in that encoding.
 std::string QuotedExcerpt(std::string_view text);
 
 }  // namespace keytext

@@ -17,9 +17,10 @@ TEST(Excerpt, QuotesShortTextsWholeAndCutsLongOnes) {
       {forty, "\"" + forty + "\""},
       {forty + "8", "\"" + forty + "...\""},
       {std::string(5'000'000, '9'), "\"" + std::string(40, '9') + "...\""},
-      // Code page bytes are single characters, so a cut after byte 40 keeps whole characters.
-      {std::string(39, 'a') + "\xE4\xF6\xFC", "\"" + std::string(39, 'a') + "\xE4...\""},
-      {std::string("a\0b", 3), std::string("\"a\0b\"", 5)},
+      // Code page bytes are single characters, so a cut after byte 40 keeps whole characters;
+      // bytes outside printable ASCII are shown as tokens.
+      {std::string(39, 'a') + "\xE4\xF6\xFC", "\"" + std::string(39, 'a') + "<0xE4>...\""},
+      {std::string("a\0b\r\n", 5), "\"a<0x00>b<0x0D><0x0A>\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QuotedExcerpt(c.text), c.quoted) << c.text.size();
