@@ -21,11 +21,21 @@ std::string Shown(std::string_view bytes) {
   return shown;
 }
 
+// Built by appending: the shorter `"\"" + text` form trips a false overlap warning of GCC 12.
+std::string InQuotes(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace
 
 std::string QuotedExcerpt(std::string_view text) {
-  if (text.size() <= kExcerptLength) return "\"" + Shown(text) + "\"";
-  return "\"" + Shown(text.substr(0, kExcerptLength)) + "...\"";
+  if (text.size() <= kExcerptLength) return InQuotes(Shown(text));
+  return InQuotes(Shown(text.substr(0, kExcerptLength)) + "...");
 }
+
+std::string QuotedPath(const std::filesystem::path& path) { return InQuotes(path.string()); }
 
 }  // namespace keytext

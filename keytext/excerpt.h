@@ -1,9 +1,10 @@
 #pragma once
 
-// Messages quote file content through this: a value in a file can run to megabytes, and a message
+// Messages quote file names and file content through these: a value in a file can run to megabytes, and a message
 // box drawing all of it freezes the window.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ inline constexpr std::size_t kExcerptLength = 40;
 // printable ASCII are shown as "<0xNN>" tokens: the message around the quote may name a path in
 // the system's own encoding, and a code page byte must not be read in that encoding.
 std::string QuotedExcerpt(std::string_view text);
+
+// A path in double quotes, as messages name files.
+std::string QuotedPath(const std::filesystem::path& path);
 
 }  // namespace keytext

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "keytext/excerpt.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +16,6 @@
 namespace keytext {
 
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 std::string SystemReason(int errorNumber) {
   if (errorNumber == ENOENT) {
@@ -178,7 +178,7 @@ std::optional<std::string> ReadLeadingLines(const std::filesystem::path& path, L
   TextLineReader reader(lineBreak, maxLineLength);
   std::string reason;
   if (!reader.Open(path, reason)) {
-    error = "The file " + Quoted(path) + " cannot be opened: " + reason + ".";
+    error = "The file " + QuotedPath(path) + " cannot be opened: " + reason + ".";
     return std::nullopt;
   }
   std::string bytes;
@@ -192,12 +192,12 @@ std::optional<std::string> ReadLeadingLines(const std::filesystem::path& path, L
       case TextLineReader::Status::End:
         return bytes;
       case TextLineReader::Status::TooLong:
-        error = "The file " + Quoted(path) + " is not one this program reads: its line " +
+        error = "The file " + QuotedPath(path) + " is not one this program reads: its line " +
                 std::to_string(lineNumber) + " runs on past " + std::to_string(maxLineLength) +
                 " bytes, and no line of such a file is that long. Choose another file.";
         return std::nullopt;
       case TextLineReader::Status::ReadFailed:
-        error = "Reading the file " + Quoted(path) + " failed at line " +
+        error = "Reading the file " + QuotedPath(path) + " failed at line " +
                 std::to_string(lineNumber) +
                 ". Check that the disk or network folder that holds it is available, then try "
                 "again.";

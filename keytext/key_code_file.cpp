@@ -19,8 +19,6 @@ KeyCodeFileResult Failure(int errorNumber, std::string description, int linesRea
   return {KeyCodeFileOutcome::Failed, errorNumber, std::move(description), linesRead};
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
 // A field's number, or nullopt when it lies outside 0 to 255.
 std::optional<std::uint8_t> FieldNumber(std::string_view field) {
   const int number = ReadLeadingNumber(field);
@@ -44,7 +42,7 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
   std::string reason;
   if (!file.Open(path, reason)) {
     return Failure(kKeyCodeFileCannotOpen,
-                   "The key code file " + Quoted(path) + " cannot be opened: " + reason + "." +
+                   "The key code file " + QuotedPath(path) + " cannot be opened: " + reason + "." +
                        afterwards,
                    0);
   }
@@ -59,20 +57,20 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
         break;
       case TextLineReader::Status::End:
         return Failure(kKeyCodeFileTooShort,
-                       "The key code file " + Quoted(path) + " ends after line " +
+                       "The key code file " + QuotedPath(path) + " ends after line " +
                            std::to_string(k) + ", but it needs 128 lines, one for each character "
                            "code 0 to 127." + afterwards,
                        k);
       case TextLineReader::Status::TooLong:
         return Failure(kKeyCodeFileLineTooLong,
-                       "Line " + std::to_string(k + 1) + " of the key code file " + Quoted(path) +
+                       "Line " + std::to_string(k + 1) + " of the key code file " + QuotedPath(path) +
                            " runs on past " + std::to_string(kMaxLineLength) +
                            " bytes, so the file is not a key code file: each of its lines is a "
                            "label, \"= \" and two numbers." + afterwards,
                        k);
       case TextLineReader::Status::ReadFailed:
         return Failure(kKeyCodeFileReadError,
-                       "Reading the key code file " + Quoted(path) + " failed after line " +
+                       "Reading the key code file " + QuotedPath(path) + " failed after line " +
                            std::to_string(k) + "." + afterwards,
                        k);
     }
@@ -86,7 +84,7 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
     const std::string_view fields = std::string_view(line).substr(separator + kSeparator.size());
     const std::size_t comma = fields.find(',');
     const std::string lineName = "Line " + std::to_string(k + 1) + " of the key code file " +
-                                 Quoted(path);
+                                 QuotedPath(path);
     const auto outOfRange = [&](const char* fieldName, std::string_view field) {
       return Failure(kKeyCodeFileNumberOutOfRange,
                      lineName + " holds the " + fieldName + " code " + QuotedExcerpt(field) +

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a plain
 # build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Before them it builds the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,5 +19,7 @@ run_configuration() {
   ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
 }
 
+# The package first, so that the test runs' summaries close the output.
+scripts/test-deb.sh
 run_configuration build/test
 run_configuration build/sanitize -DMSR_SANITIZE=ON

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it: the files it installs, lintian's verdict (errors fail,
+# warnings are listed) and that the installed msrctl runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/build-deb.sh
+deb=$(ls build/deb/hid-msr-selvor_*.deb | head -n 1)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+missing=0
+for path in usr/bin/hid_msr_selvor usr/bin/msrctl usr/share/hid_msr_selvor/germany.key \
+            usr/lib/udev/rules.d/70-hid-msr-selvor.rules \
+            usr/share/applications/hid_msr_selvor.desktop \
+            usr/share/icons/hicolor/scalable/apps/hid_msr_selvor.svg \
+            usr/include/wedgeport.h usr/share/doc/hid-msr-selvor/copyright; do
+  if [ ! -e "$root/$path" ]; then
+    echo "The package lacks /$path"
+    missing=1
+  fi
+done
+if ! ls "$root"/usr/lib/*/libwedgeport.so* "$root"/usr/lib/libwedgeport.so* >/dev/null 2>&1; then
+  echo "The package lacks libwedgeport.so"
+  missing=1
+fi
+[ "$missing" -eq 0 ]
+
+echo "Package depends on: $(dpkg-deb -f "$deb" Depends)"
+version=$("$root/usr/bin/msrctl" --version)
+echo "Installed msrctl says: $version"
+case "$version" in
+  *1.0.3*) ;;
+  *) echo "msrctl --version does not print the version 1.0.3"; exit 1 ;;
+esac
+
+# lintian runs as a normal user when it can; its errors fail the check, its warnings are listed.
+lintian_output=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
+printf '%s\n' "$lintian_output"
+if printf '%s\n' "$lintian_output" | grep -q '^E:'; then
+  echo "lintian reports errors for $deb"
+  exit 1
+fi
+echo "The package $deb passed its checks."
