@@ -8,5 +8,6 @@ scripts/install-deps.sh
 cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_BUILD_TESTS=OFF \
       -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build/deb -j "$(nproc)"
+rm -f build/deb/*.deb
 (cd build/deb && cpack -G DEB)
 ls build/deb/*.deb
