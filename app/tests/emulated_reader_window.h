@@ -37,6 +37,9 @@ struct EmulatedReaderWindow {
   QString Info() { return QString::fromStdString(apptest::TextBox(Window(), "info")->Text()); }
   void Click(const char* name) { QTest::mouseClick(apptest::Control(Window(), name), Qt::LeftButton); }
   void Type(const char* box, const char* text) { QTest::keyClicks(apptest::TextBox(Window(), box), text); }
+  // Opens the tool window with the keypad, read-back and display controls, as Ctrl+K does.
+  void OpenTools() { Window().OpenReaderTools(); }
+  bool Enabled(const char* name) { return apptest::Control(Window(), name)->isEnabled(); }
 
   readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
   WindowFixture fixture;
