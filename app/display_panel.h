@@ -21,7 +21,9 @@ namespace app {
 
 class DisplayPanel {
  public:
-  enum class Button { Clear, SetCursor, ReadCursor, WriteText, ReadText, BacklightOn, BacklightOff };
+  enum class Button {
+    Clear, SetCursor, ReadCursor, WriteText, ReadText, BacklightOn, BacklightOff
+  };
   static constexpr std::array<Button, 7> kButtons = {
       Button::Clear,    Button::SetCursor,   Button::ReadCursor,  Button::WriteText,
       Button::ReadText, Button::BacklightOn, Button::BacklightOff};

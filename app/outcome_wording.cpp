@@ -140,7 +140,9 @@ OutcomeText DescribeLanguageDownload(const session::LanguageOutcome& outcome) {
 OutcomeText DescribeReadBack(const session::ReadBackOutcome& outcome) {
   if (outcome.notConnected) return {kNoReaderYetMessage, true};
   NotDoneList list;
-  for (const ReadStore store : protocol::kReadStores) list.Note(outcome.Read(store).result, StoreName(store));
+  for (const ReadStore store : protocol::kReadStores) {
+    list.Note(outcome.Read(store).result, StoreName(store));
+  }
   if (list.Empty()) return {"Data updated.", false};
   return {list.Text("Not read: ", outcome.readerLost, outcome.featureReportLength,
                     "read the programmed data again") +

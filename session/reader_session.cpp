@@ -187,9 +187,8 @@ ReadBackOutcome ReaderSession::ReadBack() {
     // The decode settings are the second half of the card read: they follow only a complete
     // card-text read, on the connection it left open.
     const bool decode = store == protocol::ReadStore::CardDecode;
-    if (decode && outcome.Read(protocol::ReadStore::CardText).result != protocol::SendResult::Sent) {
-      break;
-    }
+    const RequestResult& cardTexts = outcome.Read(protocol::ReadStore::CardText).result;
+    if (decode && cardTexts != protocol::SendResult::Sent) break;
     protocol::StoreRead read = protocol::ReadStoreAnswers(
         context, store, stores_, decode ? protocol::OpenCheck::Skip : protocol::OpenCheck::Run);
     StoreReadOutcome& slot = outcome.reads[static_cast<std::size_t>(store)];
@@ -233,7 +232,9 @@ KeysOutcome ReaderSession::ProgramKeys(int key, std::optional<std::string> upper
   readerLost_ = false;
   protocol::CommandContext context = Context();
   const auto number = static_cast<std::uint8_t>(key);
-  if (upper) outcome.upper = protocol::SendKeyText(context, protocol::KeyLayer::Upper, number, *upper);
+  if (upper) {
+    outcome.upper = protocol::SendKeyText(context, protocol::KeyLayer::Upper, number, *upper);
+  }
   if (lower && !readerLost_) {
     outcome.lower = protocol::SendKeyText(context, protocol::KeyLayer::Lower, number, *lower);
   }

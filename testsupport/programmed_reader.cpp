@@ -23,7 +23,8 @@ void FillProgrammedData(readersim::EmulatedReader& reader) {
     Write(reader, Frame131({0, 0x20, number, static_cast<std::uint8_t>(upper.size())}, upper));
   }
   for (std::uint8_t index = 0; index < 13; ++index) {
-    const std::string text(static_cast<std::size_t>(index * 7 % 60), static_cast<char>('A' + index));
+    const auto length = static_cast<std::size_t>(index * 7 % 60);
+    const std::string text(length, static_cast<char>('A' + index));
     Write(reader, Frame131({0, 0x40, index, static_cast<std::uint8_t>(text.size())}, text));
   }
   for (std::uint8_t chunk = 0; chunk < 4; ++chunk) {
@@ -41,7 +42,9 @@ std::vector<Bytes> DeviceReadBack(readersim::EmulatedReader& reader) {
     Write(reader, Frame131({0, group}));
     for (int i = 0; i < count; ++i) {
       Bytes answer(131, 0);
-      if (!reader.OnGetFeature(answer)) throw std::logic_error("the emulated reader did not answer");
+      if (!reader.OnGetFeature(answer)) {
+        throw std::logic_error("the emulated reader did not answer");
+      }
       answers.push_back(answer);
     }
   }
@@ -50,7 +53,7 @@ std::vector<Bytes> DeviceReadBack(readersim::EmulatedReader& reader) {
 
 bool SameProgrammedData(const readersim::EmulatedReader& a, const readersim::EmulatedReader& b) {
   for (int key = 0; key < 128; ++key) {
-    for (const readersim::KeyLayer layer : {readersim::KeyLayer::Lower, readersim::KeyLayer::Upper}) {
+    for (const auto layer : {readersim::KeyLayer::Lower, readersim::KeyLayer::Upper}) {
       if (a.KeyText(layer, key) != b.KeyText(layer, key)) return false;
     }
   }

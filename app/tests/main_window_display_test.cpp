@@ -85,9 +85,9 @@ class MainWindowDisplayTest : public QObject {
         " Type the row (0 or 1) and the column (0 to 19), then set the cursor position again.";
     QTest::newRow("both empty") << "" << "" << "The cursor row is empty." + retry;
     QTest::newRow("column empty") << "1" << "" << "The cursor column is empty." + retry;
-    QTest::newRow("row letter") << "x" << "3" << "The cursor row is not a whole number from 0 to 255." + retry;
-    QTest::newRow("column negative") << "0" << "-1"
-                                     << "The cursor column is not a whole number from 0 to 255." + retry;
+    const QString notWhole = " is not a whole number from 0 to 255.";
+    QTest::newRow("row letter") << "x" << "3" << "The cursor row" + notWhole + retry;
+    QTest::newRow("column negative") << "0" << "-1" << "The cursor column" + notWhole + retry;
   }
 
   void aCursorThatIsNotAWholeNumberIsNotSent() {
@@ -230,10 +230,8 @@ class MainWindowDisplayTest : public QObject {
     apptest::TextBox(rig.Window(), "Text_Lcd_Data")->SetText("xy");
     rig.Click(kWriteText);
     Bytes shorter = decodeAnswer;
-    for (const auto& [at, byte] : std::initializer_list<std::pair<std::size_t, std::uint8_t>>{
-             {1, 0xB0}, {2, 0x02}, {3, 2}, {4, 'x'}, {5, 'y'}, {6, 'C'}, {7, 'D'}, {8, 'E'}, {9, 'F'}}) {
-      shorter[at] = byte;
-    }
+    const Bytes head = {0x00, 0xB0, 0x02, 2, 'x', 'y', 'C', 'D', 'E', 'F'};
+    std::copy(head.begin() + 1, head.end(), shorter.begin() + 1);
     QCOMPARE(rig.Sent().back(), shorter);
   }
 

@@ -1,5 +1,5 @@
 // Key programming through the reader tools window on the emulated reader: the key number, the
-// insertion target and the special-key tokens, "清空", and "鍵盤編程" with its honest outcome.
+// insertion target, the special-key tokens, "清空", and "鍵盤編程" with its honest outcome.
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -44,9 +44,9 @@ class MainWindowKeysTest : public QObject {
     rig.Type("TextDown", "<F1>");
     rig.Click("Command3");
 
-    QCOMPARE(rig.Sent(), (std::vector<Bytes>{
-                             Frame131({0x00, 0x20, 0x05, 0x02, 0x61, 0x62}),
-                             Frame131({0x00, 0x10, 0x05, 0x07, 'x', 0x0D, 0x0A, '<', 'F', '1', '>'})}));
+    QCOMPARE(rig.Sent(),
+             (std::vector<Bytes>{Frame131({0x00, 0x20, 0x05, 0x02, 0x61, 0x62}),
+                                 Frame131({0x00, 0x10, 0x05, 0x07, 'x', 0x0D, 0x0A}, "<F1>")}));
     QCOMPARE(rig.Reader().KeyText(KeyLayer::Upper, 5), std::string("ab"));
     QCOMPARE(rig.Reader().KeyText(KeyLayer::Lower, 5), std::string("x\r\n<F1>"));
     QCOMPARE(rig.Info(), QString("Keyboard updated."));
@@ -146,8 +146,8 @@ class MainWindowKeysTest : public QObject {
     QCOMPARE(Text(rig.Window(), "TextDown"), std::string(125, 'k') + "<F");
     Uncheck(rig.Window(), "Checkup");
     rig.Click("Command3");
-    QCOMPARE(rig.Sent(),
-             (std::vector<Bytes>{Frame131({0x00, 0x10, 0x00, 0x7F}, std::string(125, 'k') + "<F")}));
+    const std::string cut = std::string(125, 'k') + "<F";
+    QCOMPARE(rig.Sent(), (std::vector<Bytes>{Frame131({0x00, 0x10, 0x00, 0x7F}, cut)}));
   }
 
   void clearEmptiesBothBoxesAndKeepsKeyAndTarget() {

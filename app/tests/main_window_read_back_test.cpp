@@ -45,9 +45,12 @@ std::optional<std::vector<int>> Numbers(const std::string& text) {
 }
 
 // The bytes of answers `first` to `first + count - 1` of a read-back, run together.
-std::vector<int> AnswerBytes(const std::vector<Bytes>& answers, std::size_t first, std::size_t count) {
+std::vector<int> AnswerBytes(const std::vector<Bytes>& answers, std::size_t first,
+                             std::size_t count) {
   std::vector<int> bytes;
-  for (std::size_t i = first; i < first + count; ++i) bytes.insert(bytes.end(), answers[i].begin(), answers[i].end());
+  for (std::size_t i = first; i < first + count; ++i) {
+    bytes.insert(bytes.end(), answers[i].begin(), answers[i].end());
+  }
   return bytes;
 }
 
@@ -133,9 +136,11 @@ class MainWindowReadBackTest : public QObject {
     QStringList titles;
     for (const QLabel* label : form->findChildren<QLabel*>()) titles << label->text();
     titles.sort();
-    QStringList expected = {QString::fromUtf8("鍵盤Up層編程數據"), QString::fromUtf8("鍵盤Down層編程數據"),
-                            QString::fromUtf8("語系表編程數據"), QString::fromUtf8("磁卡編程數據"),
-                            QString::fromUtf8("LCD配製數據")};
+    QStringList expected;
+    for (const char* title : {"鍵盤Up層編程數據", "鍵盤Down層編程數據", "語系表編程數據",
+                              "磁卡編程數據", "LCD配製數據"}) {
+      expected << QString::fromUtf8(title);
+    }
     expected.sort();
     QCOMPARE(titles, expected);
   }

@@ -166,7 +166,9 @@ TEST(ReadBackWordingTest, NamesEveryReadThatDidNotArriveAndWhy) {
             "programmed data again." + kReadBackNote);
 
   session::ReadBackOutcome shortReports;
-  for (session::StoreReadOutcome& read : shortReports.reads) read.result = SendResult::ReportTooShort;
+  for (session::StoreReadOutcome& read : shortReports.reads) {
+    read.result = SendResult::ReportTooShort;
+  }
   shortReports.reads[4].result.reset();
   shortReports.featureReportLength = 64;
   EXPECT_EQ(DescribeReadBack(shortReports).infoText,

@@ -57,7 +57,8 @@ TEST_P(DisplayFrameTest, SetsOnlyItsOwnBytesOverWhatTheBufferHeld) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayFrameTest,
     ::testing::Values(
-        FrameCase{"Clear", DisplayCommand::Clear(), OverAnswer({0x00, 0xB0, 0x00}), SendResult::Sent},
+        FrameCase{"Clear", DisplayCommand::Clear(), OverAnswer({0x00, 0xB0, 0x00}),
+                  SendResult::Sent},
         FrameCase{"CursorRow1Column19",
                   DisplayCommand::SetCursor(1, 19),
                   OverAnswer({0x00, 0xB0, 0x01, 0x01, 0x13}), SendResult::Sent},
@@ -137,7 +138,8 @@ class DisplayTextAnswerTest : public ::testing::TestWithParam<TextAnswerCase> {}
 TEST_P(DisplayTextAnswerTest, ReadsTheCountedCharactersInsideTheReport) {
   const TextAnswerCase& c = GetParam();
   ReaderRig rig;
-  auto device = testsupport::PlugScriptedReader(rig.sim, static_cast<std::uint16_t>(c.answer.size()));
+  const auto length = static_cast<std::uint16_t>(c.answer.size());
+  auto device = testsupport::PlugScriptedReader(rig.sim, length);
   device->answers.push_back(c.answer);
   rig.Connect();
 
@@ -216,7 +218,8 @@ TEST(DisplayCommandTest, TheOpenCheckReopensAClosedConnectionAndStopsWhenTheRead
 
   rig.link.CloseReader();
   rig.Unplug();
-  EXPECT_EQ(SendDisplayCommand(rig.context, DisplayCommand::Clear()).request, SendResult::ReaderLost);
+  EXPECT_EQ(SendDisplayCommand(rig.context, DisplayCommand::Clear()).request,
+            SendResult::ReaderLost);
   EXPECT_EQ(rig.readerLostCalls, 1);
   EXPECT_EQ(rig.SentReports().size(), 1u);
 }

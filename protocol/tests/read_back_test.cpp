@@ -99,7 +99,9 @@ TEST(ReadBackTest, ARefusedAnswerKeepsTheEarlierRowsAndTheOlderContentsAfterThem
 
   EXPECT_EQ(read.result, SendResult::Refused);
   ASSERT_EQ(read.answers.size(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(RowBytes(stores.Rows(ReadStore::KeyDown)[i], 131), expected[i]);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(RowBytes(stores.Rows(ReadStore::KeyDown)[i], 131), expected[i]) << i;
+  }
   StoreRow older;
   older.fill(0x77);
   for (std::size_t i = 4; i < 20; ++i) EXPECT_EQ(stores.Rows(ReadStore::KeyDown)[i], older) << i;
@@ -142,7 +144,9 @@ TEST(ReadBackTest, ReportsLongerThanARowAreShownWholeButStoredOnlyToTheRowsEnd) 
   std::vector<Bytes> prepared;
   for (std::size_t answer = 0; answer < 20; ++answer) {
     Bytes report(200);
-    for (std::size_t i = 0; i < report.size(); ++i) report[i] = static_cast<std::uint8_t>(answer + i);
+    for (std::size_t i = 0; i < report.size(); ++i) {
+      report[i] = static_cast<std::uint8_t>(answer + i);
+    }
     prepared.push_back(report);
   }
   device->answers = prepared;
@@ -243,7 +247,8 @@ TEST_P(ResendRefusalTest, StopsAndClosesAtTheFirstRefusal) {
   EXPECT_EQ(target.sim.bus->CountCalls("OpenDeviceList"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstMiddleAndLast, ResendRefusalTest, ::testing::Values(1, 21, 45, 52, 53));
+INSTANTIATE_TEST_SUITE_P(FirstMiddleAndLast, ResendRefusalTest,
+                         ::testing::Values(1, 21, 45, 52, 53));
 
 TEST_F(ResendTest, AClosedConnectionIsNotReopened) {
   target.link.CloseReader();
