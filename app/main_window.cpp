@@ -14,6 +14,7 @@
 #include "app/delay_with_events.h"
 #include "app/main_window_controls.h"
 #include "app/main_window_layout.h"
+#include "app/programmed_data_window.h"
 #include "app/reader_tools_window.h"
 #include "build_config.h"
 
@@ -67,6 +68,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   language_ = std::make_unique<LanguagePanel>(lookup);
   decode_ = std::make_unique<DecodePanel>(lookup);
   encryption_ = std::make_unique<EncryptionPanel>(lookup);
+  keys_ = new KeyProgrammingPanel(lookup, this);
+  display_ = std::make_unique<DisplayPanel>(lookup);
+  readBack_ = std::make_unique<ReadBackPanel>(lookup);
   coveringPanel_ = lookup.Get<QWidget>("Picture1");
   refreshButton_ = lookup.Get<QPushButton>("Command14");
   loadButton_ = lookup.Get<QPushButton>("Command12");
@@ -74,9 +78,6 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   updateButton_ = lookup.Get<QPushButton>("Command_card");
   asciiTableButton_ = lookup.Get<QPushButton>("Command16");
   exitButton_ = lookup.Get<QPushButton>("Command13");
-  for (const std::string& name : DisplayButtonNames()) {
-    displayButtons_.push_back(lookup.Get<QPushButton>(name));
-  }
 
   connectTimer_ = new QTimer(this);
   connectTimer_->setObjectName("Timer1");
@@ -118,7 +119,9 @@ void MainWindow::RunStartUp() {
   decode_->FillLists();
   selectedKey_ = 0;
   // The display panel waits for a reader.
-  for (QPushButton* button : displayButtons_) button->setEnabled(false);
+  for (const DisplayPanel::Button button : DisplayPanel::kButtons) {
+    display_->ButtonOf(button)->setEnabled(false);
+  }
   // The connect step runs once the window is on screen.
   connectTimer_->start();
 
@@ -169,6 +172,7 @@ void MainWindow::WireHandlers() {
               if (button == Qt::LeftButton) RunExclusive([this] { OpenControlCodePicker(); });
             });
   }
+  WireReaderToolsHandlers();
 }
 
 void MainWindow::WireReaderToolsAccess() {
@@ -201,6 +205,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   tools_->close();
+  if (programmedData_) programmedData_->close();
   QWidget::closeEvent(event);
 }
 

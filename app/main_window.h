@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QTimer>
@@ -16,9 +17,12 @@
 
 #include "app/card_output_panel.h"
 #include "app/decode_panel.h"
+#include "app/display_panel.h"
 #include "app/encryption_panel.h"
+#include "app/key_programming_panel.h"
 #include "app/language_panel.h"
 #include "app/picker_outcome.h"
+#include "app/read_back_panel.h"
 #include "app/user_dialogs.h"
 #include "hidhost/hid_host.h"
 #include "readerlink/reader_connection.h"
@@ -30,6 +34,7 @@ class QPushButton;
 namespace app {
 
 struct OutcomeText;
+class ProgrammedDataWindow;
 class ReaderToolsWindow;
 
 inline constexpr const char* kDesignCaption = "MagStripe Card Reader Configuration Utility";
@@ -109,8 +114,8 @@ class MainWindow : public QWidget {
   // The connect step: reset, search, and report the result.
   void ConnectReader();
   void ReportReaderNotFound();
-  // Every control not tagged "X" follows `enabled`; then the covering panel and "Refresh" are
-  // enabled whatever it was.
+  // Every control not tagged "X" follows `enabled` ("全部下載" only once a complete read-back
+  // was kept); then the covering panel and "Refresh" are enabled whatever it was.
   void SetControlsEnabled(bool enabled);
 
   // "Select...": the key code file, remembered at once in the per-user settings.
@@ -118,6 +123,16 @@ class MainWindow : public QWidget {
   // "Update" and the hidden language "Update" button: the session's command, then its outcome.
   void UpdateReaderSettings();
   void DownloadLanguage();
+  // The reader tools window's commands: the read-back and its re-send, the key texts, the
+  // display.
+  void WireReaderToolsHandlers();
+  void ReadProgrammedData();
+  void DownloadAll();
+  void ProgramKeys();
+  void SendDisplayCommand(DisplayPanel::Button button);
+  // The programmed-data window, created hidden when there is none.
+  ProgrammedDataWindow& ProgrammedData();
+
   // The key code file's own box, shown while the download runs.
   void ReportKeyCodeFileProblem(const session::KeyCodeFileReport& report);
   // The information line and, when needed, one warning box; a lost reader also leaves the window
@@ -136,6 +151,11 @@ class MainWindow : public QWidget {
   std::unique_ptr<LanguagePanel> language_;
   std::unique_ptr<DecodePanel> decode_;
   std::unique_ptr<EncryptionPanel> encryption_;
+  KeyProgrammingPanel* keys_ = nullptr;
+  std::unique_ptr<DisplayPanel> display_;
+  std::unique_ptr<ReadBackPanel> readBack_;
+  // Deleted when the operator closes it; the next read-back creates it again.
+  QPointer<ProgrammedDataWindow> programmedData_;
   QWidget* coveringPanel_ = nullptr;
   QPushButton* refreshButton_ = nullptr;
   QPushButton* loadButton_ = nullptr;
@@ -143,7 +163,6 @@ class MainWindow : public QWidget {
   QPushButton* updateButton_ = nullptr;
   QPushButton* asciiTableButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
-  std::vector<QPushButton*> displayButtons_;
 
   int selectedKey_ = 0;
   PickerOutcome pickerOutcome_;

@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/busy_cursor.h"
 #include "app/main_window.h"
+#include "app/outcome_wording.h"
 
 namespace app {
 
@@ -38,7 +39,7 @@ bool MainWindow::RunExclusive(const std::function<void()>& handler) {
 bool MainWindow::RunReaderCommand(const std::function<void()>& command) {
   if (busy_ || ended_) return false;
   if (!session_->HasCommandBuffer()) {
-    SetInfo("No reader connected yet. Attach the reader and press \"Refresh\".");
+    SetInfo(kNoReaderYetMessage);
     return false;
   }
   return RunExclusive(command);
@@ -78,6 +79,8 @@ void MainWindow::SetControlsEnabled(bool enabled) {
   for (QWidget* control : controls_) {
     if (control->property("tag").toString() != QStringLiteral("X")) control->setEnabled(enabled);
   }
+  // "全部下載" only once a complete read-back has given it something to write.
+  readBack_->FollowReader(enabled);
   coveringPanel_->setEnabled(true);
   refreshButton_->setEnabled(true);
 }

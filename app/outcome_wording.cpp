@@ -11,6 +11,7 @@ namespace app {
 
 namespace {
 
+using protocol::ReadStore;
 using protocol::SendResult;
 
 bool Any(const std::vector<SendResult>& results, std::initializer_list<SendResult> wanted) {
@@ -19,29 +20,39 @@ bool Any(const std::vector<SendResult>& results, std::initializer_list<SendResul
   });
 }
 
-// What went wrong, most fundamental cause first, and what the operator can do.
+std::string ReportTooLongMessage(int length) {
+  return "The reader's feature reports are " + std::to_string(length) +
+         " bytes long, longer than the 132 bytes kept of each report read back, so the data "
+         "cannot be written back to it. Attach a reader of the supported model and press "
+         "\"Refresh\".";
+}
+
+// What went wrong, most fundamental cause first, and what the operator can do; `again` says how
+// to repeat the command ("press \"Update\" again").
 std::string Advice(const std::vector<SendResult>& failures, bool readerLost,
-                   std::uint16_t featureReportLength) {
+                   std::uint16_t featureReportLength, std::string_view again) {
+  const std::string repeat(again);
   if (Any(failures, {SendResult::NoReportLength, SendResult::ReportTooShort})) {
     return ReportTooShortMessage(featureReportLength);
   }
+  if (Any(failures, {SendResult::ReportTooLong})) return ReportTooLongMessage(featureReportLength);
   if (Any(failures, {SendResult::BufferTooShort})) {
-    return "The reader's feature report length changed since it was found. Press \"Refresh\" and "
-           "press \"Update\" again.";
+    return "The reader's feature report length changed since it was found. Press \"Refresh\" and " +
+           repeat + ".";
   }
   if (readerLost || Any(failures, {SendResult::ReaderLost})) {
-    return "The reader could not be found again. Attach the reader, press \"Refresh\" and press "
-           "\"Update\" again.";
+    return "The reader could not be found again. Attach the reader, press \"Refresh\" and " +
+           repeat + ".";
   }
   if (Any(failures, {SendResult::Refused, SendResult::SetupFailed})) {
-    return "Attach the reader, press \"Refresh\" and press \"Update\" again.";
+    return "Attach the reader, press \"Refresh\" and " + repeat + ".";
   }
   // Nothing failed at the reader: only the language download was skipped.
-  return "Choose a valid key code file and press \"Update\" again.";
+  return "Choose a valid key code file and " + repeat + ".";
 }
 
-// Collects the settings that were not written and why.
-class NotWrittenList {
+// Collects what was not written (or read) and why.
+class NotDoneList {
  public:
   void Note(const session::RequestResult& result, std::string_view name) {
     if (result == SendResult::Sent) return;
@@ -52,13 +63,15 @@ class NotWrittenList {
   bool Empty() const { return names_.empty(); }
   bool AnyFailure() const { return !failures_.empty(); }
 
-  std::string Text(bool readerLost, std::uint16_t featureReportLength) const {
-    std::string text = "Not written: ";
+  // "Not written: a, b. " and the advice.
+  std::string Text(std::string_view heading, bool readerLost, std::uint16_t featureReportLength,
+                   std::string_view again) const {
+    std::string text(heading);
     for (std::size_t i = 0; i < names_.size(); ++i) {
       if (i > 0) text += ", ";
       text += names_[i];
     }
-    return text + ". " + Advice(failures_, readerLost, featureReportLength);
+    return text + ". " + Advice(failures_, readerLost, featureReportLength, again);
   }
 
  private:
@@ -66,26 +79,138 @@ class NotWrittenList {
   std::vector<SendResult> failures_;
 };
 
+constexpr std::string_view kUpdateAgain = "press \"Update\" again";
+
+std::string_view StoreName(ReadStore store) {
+  switch (store) {
+    case ReadStore::KeyDown:
+      return "lower-layer key texts";
+    case ReadStore::KeyUp:
+      return "upper-layer key texts";
+    case ReadStore::Language:
+      return "language table";
+    case ReadStore::CardText:
+      return "card texts";
+    case ReadStore::CardDecode:
+      break;
+  }
+  return "decode settings";
+}
+
+std::string_view DisplayActionName(protocol::DisplayAction action) {
+  switch (action) {
+    case protocol::DisplayAction::Clear:
+      return "clear the screen";
+    case protocol::DisplayAction::SetCursor:
+      return "set the cursor position";
+    case protocol::DisplayAction::WriteText:
+      return "write the text";
+    case protocol::DisplayAction::ReadCursor:
+      return "read the cursor position";
+    case protocol::DisplayAction::ReadText:
+      return "read the displayed text";
+    case protocol::DisplayAction::Backlight:
+      break;
+  }
+  return "switch the backlight";
+}
+
 }  // namespace
 
 OutcomeText DescribeUpdate(const session::UpdateOutcome& outcome) {
-  NotWrittenList list;
+  NotDoneList list;
   list.Note(outcome.language, "language table");
   for (const session::CardTextEntry& entry : session::CardTextTable()) {
     list.Note(outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)], entry.settingName);
   }
   list.Note(outcome.decode, "decode settings");
   if (list.Empty()) return {"MSR Updated.", false};
-  return {list.Text(outcome.readerLost, outcome.featureReportLength),
+  return {list.Text("Not written: ", outcome.readerLost, outcome.featureReportLength, kUpdateAgain),
           list.AnyFailure() || outcome.readerLost};
 }
 
 OutcomeText DescribeLanguageDownload(const session::LanguageOutcome& outcome) {
-  NotWrittenList list;
+  NotDoneList list;
   list.Note(outcome.language, "language table");
   if (list.Empty()) return {"Language updated.", false};
-  return {list.Text(outcome.readerLost, outcome.featureReportLength),
+  return {list.Text("Not written: ", outcome.readerLost, outcome.featureReportLength, kUpdateAgain),
           list.AnyFailure() || outcome.readerLost};
+}
+
+OutcomeText DescribeReadBack(const session::ReadBackOutcome& outcome) {
+  if (outcome.notConnected) return {kNoReaderYetMessage, true};
+  NotDoneList list;
+  for (const ReadStore store : protocol::kReadStores) {
+    list.Note(outcome.Read(store).result, StoreName(store));
+  }
+  if (list.Empty()) return {"Data updated.", false};
+  return {list.Text("Not read: ", outcome.readerLost, outcome.featureReportLength,
+                    "read the programmed data again") +
+              " The data can be written back only after a read-back that receives every report.",
+          true};
+}
+
+OutcomeText DescribeResend(const session::ResendOutcome& outcome) {
+  if (outcome.notConnected) return {kNoReaderYetMessage, true};
+  if (outcome.AllAccepted()) return {"Data updated.", false};
+  std::vector<SendResult> failures;
+  if (outcome.result) failures.push_back(*outcome.result);
+  const std::string advice =
+      Advice(failures, false, outcome.featureReportLength, "write the data back again");
+  if (outcome.written == 0) {
+    const std::string what =
+        outcome.result == SendResult::Refused
+            ? "Nothing written: the reader refused the first of the " +
+                  std::to_string(protocol::kStoredReportCount) + " stored reports. "
+            : std::string("Nothing written. ");
+    return {what + advice, true};
+  }
+  return {"Written: " + std::to_string(outcome.written) + " of the " +
+              std::to_string(protocol::kStoredReportCount) +
+              " stored reports. The reader may now hold a mix of its earlier data and the data "
+              "read back. " + advice,
+          true};
+}
+
+OutcomeText DescribeKeys(const session::KeysOutcome& outcome) {
+  if (outcome.notConnected) return {kNoReaderYetMessage, true};
+  if (outcome.keyOutOfRange) {
+    return {"Key number " + std::to_string(outcome.key) +
+                " is not on the keypad, which has keys 0 to 127. Nothing was written.",
+            true};
+  }
+  NotDoneList list;
+  const std::string key = " of key " + std::to_string(outcome.key);
+  if (outcome.upperRequested) list.Note(outcome.upper, "upper layer" + key);
+  if (outcome.lowerRequested) list.Note(outcome.lower, "lower layer" + key);
+  if (list.Empty()) return {"Keyboard updated.", false};
+  return {list.Text("Not written: ", outcome.readerLost, outcome.featureReportLength,
+                    "program the key again"),
+          true};
+}
+
+OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
+  if (outcome.notConnected) return {kNoReaderYetMessage, true};
+  if (outcome.AllAccepted()) return {};
+  std::vector<SendResult> failures;
+  for (const session::RequestResult& result : {outcome.request, outcome.answer}) {
+    if (result && *result != SendResult::Sent) failures.push_back(*result);
+  }
+  std::string why;
+  if (outcome.request == SendResult::ReportTooShort) {
+    const bool text = outcome.action == protocol::DisplayAction::WriteText;
+    why = "The reader's feature reports are " + std::to_string(outcome.featureReportLength) +
+          " bytes long, too short for this command. " + (text ? "Shorten the text, or a" : "A") +
+          "ttach a reader of the supported model and press \"Refresh\".";
+  } else {
+    why = Advice(failures, outcome.readerLost, outcome.featureReportLength,
+                 "send the display command again");
+  }
+  const std::string failedStep =
+      outcome.answer == SendResult::Refused ? " (the reader gave no answer)" : "";
+  return {"Display command not carried out: " + std::string(DisplayActionName(outcome.action)) +
+              failedStep + ". " + why,
+          true};
 }
 
 std::string ReportTooShortMessage(int length) {

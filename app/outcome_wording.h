@@ -1,8 +1,9 @@
 #pragma once
 
-// How the window tells the operator what a reader command did: "MSR Updated." or "Language
-// updated." only when every request was accepted; otherwise which settings were not written, why
-// and what to do.
+// How the window tells the operator what a reader command did: the command's fixed message
+// ("MSR Updated.", "Language updated.", "Keyboard updated.", "Data updated.") only when every
+// request was accepted; otherwise what was not written or read, why, and what to do. Every text
+// fits the information line, which holds only characters of the single-byte code page.
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,18 @@ struct OutcomeText {
 
 OutcomeText DescribeUpdate(const session::UpdateOutcome& outcome);
 OutcomeText DescribeLanguageDownload(const session::LanguageOutcome& outcome);
+OutcomeText DescribeReadBack(const session::ReadBackOutcome& outcome);
+OutcomeText DescribeResend(const session::ResendOutcome& outcome);
+OutcomeText DescribeKeys(const session::KeysOutcome& outcome);
+// A display command that was carried out gives an empty text and no warning: the display
+// commands write nothing to the information line then.
+OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome);
 
 // The message for a reader whose feature reports are too short for the frames (0 included).
 std::string ReportTooShortMessage(int length);
+
+// The refusal of a command started before any reader was found.
+inline constexpr const char* kNoReaderYetMessage =
+    "No reader connected yet. Attach the reader and press \"Refresh\".";
 
 }  // namespace app

@@ -15,6 +15,10 @@ SendResult BeginCommand(CommandContext& context) {
   if (!context.link.EnsureReaderOpen(context.onReaderLost)) {
     return context.link.IsOpen() ? SendResult::SetupFailed : SendResult::ReaderLost;
   }
+  return PrepareCommandBuffer(context);
+}
+
+SendResult PrepareCommandBuffer(CommandContext& context) {
   const std::size_t length = context.link.FeatureReportLength();
   if (length == 0) return SendResult::NoReportLength;
   if (length < kFrameLength) return SendResult::ReportTooShort;
@@ -32,6 +36,15 @@ SendResult SendCommandBuffer(CommandContext& context) {
   const std::span<const std::uint8_t> report(context.commandBuffer.data(),
                                              context.link.FeatureReportLength());
   if (context.link.SetFeature(report)) return SendResult::Sent;
+  context.link.CloseReader();
+  return SendResult::Refused;
+}
+
+SendResult ReceiveIntoCommandBuffer(CommandContext& context) {
+  if (!BufferHoldsReport(context)) return SendResult::BufferTooShort;
+  const std::span<std::uint8_t> report(context.commandBuffer.data(),
+                                       context.link.FeatureReportLength());
+  if (context.link.GetFeature(report)) return SendResult::Sent;
   context.link.CloseReader();
   return SendResult::Refused;
 }

@@ -30,11 +30,16 @@ enum class SendResult {
   NoReportLength,  // the reader reports a feature report length of 0
   ReportTooShort,  // the reader's feature reports cannot hold a 131-byte frame
   BufferTooShort,  // the command buffer is shorter than the reader's feature reports
+  ReportTooLong,   // the reader's feature reports are longer than a read-back store row
 };
 
 // Steps 1 to 3, once per sender: the open check, the length tests, the clear.
 // Sent means the sender may build its frame in CommandFrame(context).
 SendResult BeginCommand(CommandContext& context);
+
+// Steps 2 and 3 alone, for a sender that knows the connection is open: the
+// length tests and the clear.
+SendResult PrepareCommandBuffer(CommandContext& context);
 
 // The frame at the start of the command buffer; valid after BeginCommand
 // returned Sent.
@@ -45,8 +50,9 @@ Frame CommandFrame(CommandContext& context);
 // Refused.
 SendResult SendCommandBuffer(CommandContext& context);
 
-// The message for a reader whose feature reports are too short for the
-// frames (`length` 0 included).
-std::string ReportTooShortMessage(int length);
+// One get-feature into the command buffer, one feature report long: the
+// reader's answer replaces the buffer's first bytes, report ID included. When
+// it fails the connection is closed and the result is Refused.
+SendResult ReceiveIntoCommandBuffer(CommandContext& context);
 
 }  // namespace protocol

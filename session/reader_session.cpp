@@ -1,10 +1,12 @@
 #include "session/reader_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
 #include "keytext/key_code_file.h"
 #include "protocol/card_settings.h"
+#include "protocol/key_text.h"
 #include "protocol/language_download.h"
 
 namespace session {
@@ -32,6 +34,32 @@ bool UpdateOutcome::AllAccepted() const {
     if (!accepted(text)) return false;
   }
   return true;
+}
+
+bool ReadBackOutcome::AllAccepted() const {
+  return std::all_of(reads.begin(), reads.end(), [](const StoreReadOutcome& read) {
+    return read.result == protocol::SendResult::Sent;
+  });
+}
+
+std::optional<protocol::ReadBackStores> ReadBackOutcome::CompleteStores() const {
+  if (!AllAccepted()) return std::nullopt;
+  return stores;
+}
+
+bool KeysOutcome::AllAccepted() const {
+  if (notConnected || keyOutOfRange || readerLost) return false;
+  const auto done = [](bool requested, const RequestResult& result) {
+    return !requested || result == protocol::SendResult::Sent;
+  };
+  return done(upperRequested, upper) && done(lowerRequested, lower);
+}
+
+bool DisplayOutcome::AllAccepted() const {
+  const bool reads = action == protocol::DisplayAction::ReadCursor ||
+                     action == protocol::DisplayAction::ReadText;
+  return request == protocol::SendResult::Sent &&
+         (!reads || answer == protocol::SendResult::Sent);
 }
 
 ReaderSession::ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks,
@@ -141,6 +169,94 @@ UpdateOutcome ReaderSession::Update(const ReaderSettings& settings) {
   }
   if (goOn) Record(outcome.decode, protocol::SendCardDecode(context, DecodeSettingsOf(settings)));
 
+  outcome.readerLost = readerLost_;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  return outcome;
+}
+
+ReadBackOutcome ReaderSession::ReadBack() {
+  ReadBackOutcome outcome;
+  if (!commandBuffer_) {
+    outcome.notConnected = true;
+    return outcome;
+  }
+  readerLost_ = false;
+  protocol::CommandContext context = Context();
+  for (const protocol::ReadStore store : protocol::kReadStores) {
+    if (readerLost_) break;
+    // The decode settings are the second half of the card read: they follow only a complete
+    // card-text read, on the connection it left open.
+    const bool decode = store == protocol::ReadStore::CardDecode;
+    const RequestResult& cardTexts = outcome.Read(protocol::ReadStore::CardText).result;
+    if (decode && cardTexts != protocol::SendResult::Sent) break;
+    protocol::StoreRead read = protocol::ReadStoreAnswers(
+        context, store, stores_, decode ? protocol::OpenCheck::Skip : protocol::OpenCheck::Run);
+    StoreReadOutcome& slot = outcome.reads[static_cast<std::size_t>(store)];
+    slot.result = read.result;
+    slot.answers = std::move(read.answers);
+  }
+  outcome.stores = stores_;
+  outcome.readerLost = readerLost_;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  return outcome;
+}
+
+ResendOutcome ReaderSession::Resend(const protocol::ReadBackStores& stores) {
+  ResendOutcome outcome;
+  if (!commandBuffer_) {
+    outcome.notConnected = true;
+    return outcome;
+  }
+  protocol::CommandContext context = Context();
+  const protocol::ResendResult resend = protocol::ResendStores(context, stores);
+  outcome.result = resend.result;
+  outcome.written = resend.accepted;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  return outcome;
+}
+
+KeysOutcome ReaderSession::ProgramKeys(int key, std::optional<std::string> upper,
+                                       std::optional<std::string> lower) {
+  KeysOutcome outcome;
+  outcome.key = key;
+  outcome.upperRequested = upper.has_value();
+  outcome.lowerRequested = lower.has_value();
+  if (!commandBuffer_) {
+    outcome.notConnected = true;
+    return outcome;
+  }
+  if (key < 0 || key >= protocol::kKeyCount) {
+    outcome.keyOutOfRange = true;
+    return outcome;
+  }
+  readerLost_ = false;
+  protocol::CommandContext context = Context();
+  const auto number = static_cast<std::uint8_t>(key);
+  if (upper) {
+    outcome.upper = protocol::SendKeyText(context, protocol::KeyLayer::Upper, number, *upper);
+  }
+  if (lower && !readerLost_) {
+    outcome.lower = protocol::SendKeyText(context, protocol::KeyLayer::Lower, number, *lower);
+  }
+  outcome.readerLost = readerLost_;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  return outcome;
+}
+
+DisplayOutcome ReaderSession::Display(const protocol::DisplayCommand& command) {
+  DisplayOutcome outcome;
+  outcome.action = command.action;
+  if (!commandBuffer_) {
+    outcome.notConnected = true;
+    return outcome;
+  }
+  readerLost_ = false;
+  protocol::CommandContext context = Context();
+  protocol::DisplayExchange exchange = protocol::SendDisplayCommand(context, command);
+  outcome.request = exchange.request;
+  outcome.answer = exchange.answer;
+  outcome.cursor = exchange.cursor;
+  outcome.text = std::move(exchange.text);
   outcome.readerLost = readerLost_;
   outcome.featureReportLength = link_.FeatureReportLength();
   return outcome;

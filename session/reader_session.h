@@ -56,6 +56,31 @@ class ReaderSession {
   // The language table download on its own.
   LanguageOutcome DownloadLanguage(const ReaderSettings& settings);
 
+  // Reads the reader's programmed data into the session's stores, in this order: lower-layer key
+  // texts (0x60, 20 answers), upper-layer key texts (0x70, 20), language table (0x80, 4), card
+  // texts (0x90, 8) and, when those all arrived, the decode settings (0xA0, 1, without a second
+  // open check). A refused request or answer ends only its own read; the next read reopens the
+  // reader. Once the reader cannot be found again nothing more is attempted. Rows a read did not
+  // reach keep what they held.
+  ReadBackOutcome ReadBack();
+  // Writes stores back to the reader: the 53 reports byte for byte, in store order. Hand it only
+  // the stores of a complete read-back (ReadBackOutcome::CompleteStores), from this reader or
+  // another one, to clone it. There is no open check: after a refused request the connection
+  // stays closed until another command or a connect step reopens it. The first refused report
+  // ends the re-send, so the reader may then hold a mix of old and written data.
+  ResendOutcome Resend(const protocol::ReadBackStores& stores);
+  // Programs the texts of key `key` (0 to 127): the upper layer first when `upper` is given, then
+  // the lower layer when `lower` is given. The texts go as written (bytes in the single-byte code
+  // page, line breaks as CR LF), cut to 127 bytes. A refused layer does not stop the other one.
+  KeysOutcome ProgramKeys(int key, std::optional<std::string> upper,
+                          std::optional<std::string> lower);
+  // One display command; the two reads bring back the cursor or the displayed text. The frame is
+  // built over what the command buffer last held (nothing is cleared).
+  DisplayOutcome Display(const protocol::DisplayCommand& command);
+
+  // The read-back stores as the latest read-backs left them (zeros before the first).
+  const protocol::ReadBackStores& Stores() const { return stores_; }
+
   // The two layout tables; the alternate one holds what the key code file last put in.
   const keytext::LanguageTable& EnglishTable() const { return englishTable_; }
   const keytext::LanguageTable& AlternateTable() const { return alternateTable_; }
@@ -78,6 +103,7 @@ class ReaderSession {
   std::optional<std::vector<std::uint8_t>> commandBuffer_;
   keytext::LanguageTable englishTable_{};
   keytext::LanguageTable alternateTable_{};
+  protocol::ReadBackStores stores_;
   // Set by the open check of the running command when the reader is gone.
   bool readerLost_ = false;
 };

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "keytext/key_code_file.h"
+#include "protocol/display_command.h"
+#include "protocol/read_back.h"
 #include "protocol/sender.h"
 #include "session/reader_settings.h"
 
@@ -61,6 +64,79 @@ struct LanguageOutcome {
   bool notConnected = false;
 
   bool AllAccepted() const { return language == protocol::SendResult::Sent; }
+};
+
+// What one read request of a read-back brought.
+struct StoreReadOutcome {
+  // Sent: the request and every answer were accepted; nullopt: not attempted.
+  RequestResult result;
+  // The answers received this time, in order, each one feature report long (the text the
+  // programmed-data window shows is protocol::AnswersText of these).
+  std::vector<protocol::Report> answers;
+};
+
+struct ReadBackOutcome {
+  // In the order of protocol::kReadStores: lower layer, upper layer, language, card texts,
+  // decode settings. The decode read follows the card-text read only when that one completed.
+  std::array<StoreReadOutcome, protocol::kReadStores.size()> reads;
+  // The session's stores after this read-back: the rows received now, older contents in the rest.
+  protocol::ReadBackStores stores;
+  std::uint16_t featureReportLength = 0;
+  bool readerLost = false;
+  bool notConnected = false;
+
+  const StoreReadOutcome& Read(protocol::ReadStore store) const {
+    return reads[static_cast<std::size_t>(store)];
+  }
+  // Every request was attempted and accepted, all 53 answers received.
+  bool AllAccepted() const;
+  // The stores, only when this read-back filled every row of them: the one thing that may be
+  // written back to a reader with Resend.
+  std::optional<protocol::ReadBackStores> CompleteStores() const;
+};
+
+struct ResendOutcome {
+  // Sent: all 53 stored reports were accepted; nullopt: not attempted.
+  RequestResult result;
+  // Reports the reader accepted, from the first; those after a refusal were not sent.
+  int written = 0;
+  std::uint16_t featureReportLength = 0;
+  bool notConnected = false;
+
+  bool AllAccepted() const { return result == protocol::SendResult::Sent; }
+};
+
+struct KeysOutcome {
+  int key = 0;
+  // Which layers were to be sent (their texts were given).
+  bool upperRequested = false;
+  bool lowerRequested = false;
+  // nullopt: not requested, or not attempted because the reader was lost.
+  RequestResult upper;
+  RequestResult lower;
+  std::uint16_t featureReportLength = 0;
+  bool readerLost = false;
+  bool notConnected = false;
+  // The key number was not 0 to 127: nothing was attempted.
+  bool keyOutOfRange = false;
+
+  // Every requested layer was accepted (also true when none was requested).
+  bool AllAccepted() const;
+};
+
+struct DisplayOutcome {
+  protocol::DisplayAction action = protocol::DisplayAction::Clear;
+  // The frame's set-feature; nullopt only when not connected.
+  RequestResult request;
+  // The answer's get-feature for the two reads; nullopt otherwise or when the request failed.
+  RequestResult answer;
+  std::optional<protocol::CursorPosition> cursor;
+  std::optional<std::string> text;
+  std::uint16_t featureReportLength = 0;
+  bool readerLost = false;
+  bool notConnected = false;
+
+  bool AllAccepted() const;
 };
 
 }  // namespace session

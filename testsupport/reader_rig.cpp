@@ -23,4 +23,17 @@ readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength) {
   return sim;
 }
 
+std::shared_ptr<hidhost::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
+                                                                std::uint16_t featureLength) {
+  sim.bus->SetPresent(sim.place, false);
+  auto device = std::make_shared<hidhost::RecordingSimDevice>();
+  hidhost::SimDeviceConfig config;
+  config.path = "sim:scripted";
+  config.attributes = {12, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID, 0x0100};
+  config.caps.FeatureReportByteLength = featureLength;
+  config.device = device;
+  sim.bus->AddDevice(config);
+  return device;
+}
+
 }  // namespace testsupport

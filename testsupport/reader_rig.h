@@ -23,6 +23,12 @@ Bytes Frame131(std::initializer_list<std::uint8_t> head, std::string_view text =
 // The emulated reader, or one like it whose feature reports have another length.
 readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength);
 
+// Unplugs the emulated reader and plugs in, with the reader's identifiers, a device whose answers
+// the test prepares (zeros once they run out) and which keeps every report it is sent. The next
+// search finds it.
+std::shared_ptr<hidhost::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
+                                                                std::uint16_t featureLength);
+
 struct ReaderRig {
   explicit ReaderRig(std::uint16_t featureLength = 131) : sim(MakeBus(featureLength)) {}
 

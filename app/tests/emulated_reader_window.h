@@ -35,8 +35,15 @@ struct EmulatedReaderWindow {
   // Every set-feature request since the window connected, accepted or not.
   std::vector<Bytes> Sent() const { return sim.bus->SetFeatureReports(); }
   QString Info() { return QString::fromStdString(apptest::TextBox(Window(), "info")->Text()); }
-  void Click(const char* name) { QTest::mouseClick(apptest::Control(Window(), name), Qt::LeftButton); }
-  void Type(const char* box, const char* text) { QTest::keyClicks(apptest::TextBox(Window(), box), text); }
+  void Click(const char* name) {
+    QTest::mouseClick(apptest::Control(Window(), name), Qt::LeftButton);
+  }
+  void Type(const char* box, const char* text) {
+    QTest::keyClicks(apptest::TextBox(Window(), box), text);
+  }
+  // Opens the tool window with the keypad, read-back and display controls, as Ctrl+K does.
+  void OpenTools() { Window().OpenReaderTools(); }
+  bool Enabled(const char* name) { return apptest::Control(Window(), name)->isEnabled(); }
 
   readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
   WindowFixture fixture;

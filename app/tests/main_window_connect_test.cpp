@@ -26,6 +26,10 @@ QStringList AllControlsBut(const QStringList& excluded) {
   return names;
 }
 
+// What the connect step leaves disabled: the key code file box and "Select..." (tagged "X"), and
+// "全部下載", which waits for a read-back that received every report.
+const QStringList kLeftDisabled = {"txtKeyFile", "Command15", "DownLoad_All"};
+
 QString Info(app::MainWindow& window) {
   return QString::fromStdString(apptest::TextBox(window, "info")->Text());
 }
@@ -48,7 +52,7 @@ class MainWindowConnectTest : public QObject {
     app::MainWindow& window = fixture.OpenAndConnect();
 
     QCOMPARE(Info(window), QString("Device Found"));
-    QCOMPARE(EnabledControls(window), AllControlsBut({"txtKeyFile", "Command15"}));
+    QCOMPARE(EnabledControls(window), AllControlsBut(kLeftDisabled));
     QVERIFY(window.Session().CommandBuffer());
     QCOMPARE(*window.Session().CommandBuffer(), std::vector<std::uint8_t>(131, 0));
     QVERIFY(fixture.dialogs->calls.empty());
@@ -132,7 +136,7 @@ class MainWindowConnectTest : public QObject {
     fixture.bus->SetPresent(reader, true);
     Click(window, "Command14");
     QCOMPARE(Info(window), QString("Device Found"));
-    QCOMPARE(EnabledControls(window), AllControlsBut({"txtKeyFile", "Command15"}));
+    QCOMPARE(EnabledControls(window), AllControlsBut(kLeftDisabled));
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
     QVERIFY(!apptest::Timer1(window)->isActive());
   }
@@ -185,7 +189,7 @@ class MainWindowConnectTest : public QObject {
     fixture.bus->SetPresent(reader, true);
     Click(window, "Command14");
     QCOMPARE(Info(window), QString("Device Found"));
-    QCOMPARE(EnabledControls(window), AllControlsBut({"txtKeyFile", "Command15"}));
+    QCOMPARE(EnabledControls(window), AllControlsBut(kLeftDisabled));
     QCOMPARE(apptest::TextBox(window, "tk1_prefix_01")->Text(), std::string("abc"));
   }
 

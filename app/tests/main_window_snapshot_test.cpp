@@ -37,6 +37,26 @@ class MainWindowSnapshotTest : public QObject {
     const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/reader_tools.png");
     QVERIFY2(picture.save(path), qPrintable(path));
   }
+
+  // The reader tools window, and the programmed-data window after a read-back of a fresh reader.
+  void readerToolsAndProgrammedData() {
+    apptest::WindowFixture fixture;
+    fixture.bus = readersim::CreateSimulatedReaderBus().bus;
+    app::MainWindow& window = fixture.OpenAndConnect();
+    window.show();
+    window.OpenReaderTools();
+    QWidget* tools = apptest::Control(window, "ReaderTools");
+    const QString toolsPath = QStringLiteral(APP_TEST_OUTPUT_DIR "/reader_tools.png");
+    QVERIFY2(tools->grab().toImage().save(toolsPath), qPrintable(toolsPath));
+
+    QTest::mouseClick(apptest::Control(window, "UpLoad_Button"), Qt::LeftButton);
+    QWidget* form = apptest::Control(window, "Form2");
+    QVERIFY(form && form->isVisible());
+    const QImage picture = form->grab().toImage();
+    QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(720, 515));
+    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/form2_program_data.png");
+    QVERIFY2(picture.save(path), qPrintable(path));
+  }
 };
 
 QTEST_MAIN(MainWindowSnapshotTest)

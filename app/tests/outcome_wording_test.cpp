@@ -130,5 +130,158 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+session::ReadBackOutcome CompleteReadBack() {
+  session::ReadBackOutcome outcome;
+  for (session::StoreReadOutcome& read : outcome.reads) read.result = SendResult::Sent;
+  outcome.featureReportLength = 131;
+  return outcome;
+}
+
+const std::string kReadBackNote =
+    " The data can be written back only after a read-back that receives every report.";
+
+TEST(ReadBackWordingTest, DataUpdatedOnlyWhenEveryReadArrived) {
+  EXPECT_EQ(DescribeReadBack(CompleteReadBack()).infoText, "Data updated.");
+  EXPECT_FALSE(DescribeReadBack(CompleteReadBack()).warning);
+
+  session::ReadBackOutcome outcome = CompleteReadBack();
+  outcome.reads[0].result = SendResult::Refused;
+  const OutcomeText text = DescribeReadBack(outcome);
+  EXPECT_EQ(text.infoText,
+            "Not read: lower-layer key texts. Attach the reader, press \"Refresh\" and read the "
+            "programmed data again." + kReadBackNote);
+  EXPECT_TRUE(text.warning);
+}
+
+TEST(ReadBackWordingTest, NamesEveryReadThatDidNotArriveAndWhy) {
+  session::ReadBackOutcome outcome = CompleteReadBack();
+  outcome.reads[1].result = SendResult::Refused;
+  outcome.reads[2].result = SendResult::ReaderLost;
+  outcome.reads[3].result.reset();
+  outcome.reads[4].result.reset();
+  outcome.readerLost = true;
+  EXPECT_EQ(DescribeReadBack(outcome).infoText,
+            "Not read: upper-layer key texts, language table, card texts, decode settings. The "
+            "reader could not be found again. Attach the reader, press \"Refresh\" and read the "
+            "programmed data again." + kReadBackNote);
+
+  session::ReadBackOutcome shortReports;
+  for (session::StoreReadOutcome& read : shortReports.reads) {
+    read.result = SendResult::ReportTooShort;
+  }
+  shortReports.reads[4].result.reset();
+  shortReports.featureReportLength = 64;
+  EXPECT_EQ(DescribeReadBack(shortReports).infoText,
+            "Not read: lower-layer key texts, upper-layer key texts, language table, card texts, "
+            "decode settings. " + ReportTooShortMessage(64) + kReadBackNote);
+}
+
+struct ResendCase {
+  const char* name;
+  session::RequestResult result;
+  int written;
+  std::uint16_t featureReportLength;
+  const char* infoText;
+};
+
+void PrintTo(const ResendCase& c, std::ostream* out) { *out << c.name; }
+
+class ResendWordingTest : public ::testing::TestWithParam<ResendCase> {};
+
+TEST_P(ResendWordingTest, SaysHowMuchWasWritten) {
+  const ResendCase& c = GetParam();
+  session::ResendOutcome outcome;
+  outcome.result = c.result;
+  outcome.written = c.written;
+  outcome.featureReportLength = c.featureReportLength;
+  const OutcomeText text = DescribeResend(outcome);
+  EXPECT_EQ(text.infoText, c.infoText);
+  EXPECT_EQ(text.warning, c.result != SendResult::Sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResendWordingTest,
+    ::testing::Values(
+        ResendCase{"AllWritten", SendResult::Sent, 53, 131, "Data updated."},
+        ResendCase{"RefusedPartWay", SendResult::Refused, 29, 131,
+                   "Written: 29 of the 53 stored reports. The reader may now hold a mix of its "
+                   "earlier data and the data read back. Attach the reader, press \"Refresh\" and "
+                   "write the data back again."},
+        ResendCase{"FirstRefused", SendResult::Refused, 0, 131,
+                   "Nothing written: the reader refused the first of the 53 stored reports. Attach "
+                   "the reader, press \"Refresh\" and write the data back again."},
+        ResendCase{"ReportsTooLong", SendResult::ReportTooLong, 0, 200,
+                   "Nothing written. The reader's feature reports are 200 bytes long, longer than "
+                   "the 132 bytes kept of each report read back, so the data cannot be written "
+                   "back to it. Attach a reader of the supported model and press \"Refresh\"."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeysWordingTest, KeyboardUpdatedWhenNothingRequestedWasRefused) {
+  session::KeysOutcome none;
+  EXPECT_EQ(DescribeKeys(none).infoText, "Keyboard updated.");
+
+  session::KeysOutcome both;
+  both.key = 5;
+  both.upperRequested = both.lowerRequested = true;
+  both.upper = both.lower = SendResult::Sent;
+  EXPECT_EQ(DescribeKeys(both).infoText, "Keyboard updated.");
+  EXPECT_FALSE(DescribeKeys(both).warning);
+
+  both.upper = SendResult::Refused;
+  EXPECT_EQ(DescribeKeys(both).infoText,
+            "Not written: upper layer of key 5. Attach the reader, press \"Refresh\" and program "
+            "the key again.");
+  EXPECT_TRUE(DescribeKeys(both).warning);
+}
+
+TEST(KeysWordingTest, ALostReaderNamesTheLayerNotAttempted) {
+  session::KeysOutcome outcome;
+  outcome.key = 127;
+  outcome.upperRequested = outcome.lowerRequested = true;
+  outcome.upper = SendResult::ReaderLost;
+  outcome.readerLost = true;
+  EXPECT_EQ(DescribeKeys(outcome).infoText,
+            "Not written: upper layer of key 127, lower layer of key 127. The reader could not be "
+            "found again. Attach the reader, press \"Refresh\" and program the key again.");
+
+  session::KeysOutcome outside;
+  outside.key = 200;
+  outside.keyOutOfRange = true;
+  EXPECT_EQ(DescribeKeys(outside).infoText,
+            "Key number 200 is not on the keypad, which has keys 0 to 127. Nothing was written.");
+}
+
+TEST(DisplayWordingTest, NothingWhenCarriedOutAndTheCommandOtherwise) {
+  session::DisplayOutcome done;
+  done.request = SendResult::Sent;
+  EXPECT_EQ(DescribeDisplay(done).infoText, "");
+  EXPECT_FALSE(DescribeDisplay(done).warning);
+
+  session::DisplayOutcome refused;
+  refused.action = protocol::DisplayAction::SetCursor;
+  refused.request = SendResult::Refused;
+  EXPECT_EQ(DescribeDisplay(refused).infoText,
+            "Display command not carried out: set the cursor position. Attach the reader, press "
+            "\"Refresh\" and send the display command again.");
+  EXPECT_TRUE(DescribeDisplay(refused).warning);
+
+  session::DisplayOutcome noAnswer;
+  noAnswer.action = protocol::DisplayAction::ReadText;
+  noAnswer.request = SendResult::Sent;
+  noAnswer.answer = SendResult::Refused;
+  EXPECT_EQ(DescribeDisplay(noAnswer).infoText,
+            "Display command not carried out: read the displayed text (the reader gave no answer). "
+            "Attach the reader, press \"Refresh\" and send the display command again.");
+
+  session::DisplayOutcome tooShort;
+  tooShort.action = protocol::DisplayAction::WriteText;
+  tooShort.request = SendResult::ReportTooShort;
+  tooShort.featureReportLength = 64;
+  EXPECT_EQ(DescribeDisplay(tooShort).infoText,
+            "Display command not carried out: write the text. The reader's feature reports are 64 "
+            "bytes long, too short for this command. Shorten the text, or attach a reader of the "
+            "supported model and press \"Refresh\".");
+}
+
 }  // namespace
 }  // namespace app
