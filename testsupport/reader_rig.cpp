@@ -23,10 +23,10 @@ readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength) {
   return sim;
 }
 
-std::shared_ptr<hidhost::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
+std::shared_ptr<testsupport::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
                                                                 std::uint16_t featureLength) {
   sim.bus->SetPresent(sim.place, false);
-  auto device = std::make_shared<hidhost::RecordingSimDevice>();
+  auto device = std::make_shared<testsupport::RecordingSimDevice>();
   hidhost::SimDeviceConfig config;
   config.path = "sim:scripted";
   config.attributes = {12, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID, 0x0100};

@@ -12,6 +12,7 @@
 #include "build_config.h"
 #include "protocol/sender.h"
 #include "readersim/simulated_bus.h"
+#include "testsupport/recording_sim_device.h"
 
 namespace testsupport {
 
@@ -26,7 +27,7 @@ readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength);
 // Unplugs the emulated reader and plugs in, with the reader's identifiers, a device whose answers
 // the test prepares (zeros once they run out) and which keeps every report it is sent. The next
 // search finds it.
-std::shared_ptr<hidhost::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
+std::shared_ptr<testsupport::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
                                                                 std::uint16_t featureLength);
 
 struct ReaderRig {

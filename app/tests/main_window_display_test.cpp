@@ -32,7 +32,7 @@ struct ScriptedReaderWindow {
   }
 
   apptest::EmulatedReaderWindow rig;
-  std::shared_ptr<hidhost::RecordingSimDevice> device;
+  std::shared_ptr<testsupport::RecordingSimDevice> device;
 };
 
 Bytes TextAnswer(std::uint8_t count, std::string_view text) {
