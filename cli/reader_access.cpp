@@ -20,14 +20,16 @@ class SimulatedReaderAccess : public HidAccess {
   explicit SimulatedReaderAccess(std::string stateFile) : stateFile_(std::move(stateFile)) {}
 
   std::shared_ptr<hidhost::HidHost> Open() override {
-    sim_ = readersim::CreateSimulatedReaderBus();
+    readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
     // Nothing reads the bus's call log here.
-    sim_.bus->SetLogLimit(0);
+    sim.bus->SetLogLimit(0);
     if (!stateFile_.empty()) {
-      if (const auto problem = readersim::LoadReaderStateFile(stateFile_, *sim_.reader)) {
+      if (const auto problem = readersim::LoadReaderStateFile(stateFile_, *sim.reader)) {
         throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(stateFile_, *problem));
       }
     }
+    // Only a reader whose state was loaded is saved: a file that is not a state stays as it is.
+    sim_ = std::move(sim);
     return sim_.bus;
   }
 

@@ -78,6 +78,25 @@ std::vector<Request> UpdateRequests(const session::UpdateOutcome& outcome) {
   return requests;
 }
 
+// How much a failure explains: the lower, the more fundamental.
+int Rank(SendResult result) {
+  switch (result) {
+    case SendResult::NoReportLength:
+    case SendResult::ReportTooShort:
+      return 0;
+    case SendResult::BufferTooShort:
+      return 1;
+    case SendResult::ReaderLost:
+      return 2;
+    case SendResult::SetupFailed:
+      return 3;
+    case SendResult::Refused:
+    case SendResult::Sent:
+      break;
+  }
+  return 4;
+}
+
 // Why a request failed, and what to do about it.
 struct Cause {
   std::string what;
@@ -93,7 +112,7 @@ Cause CauseOf(const Request& request, SendResult result, std::uint16_t featureRe
       return {"the reader refused the " + request.name + " (" + request.frame + ")",
               "Check the reader's connection and run the command again."};
     case SendResult::ReaderLost:
-      return {"the reader could not be found again for the " + request.name,
+      return {"the reader could not be found again from the " + request.name + " on",
               "Attach the reader and run the command again."};
     case SendResult::SetupFailed:
       return {"the connection to the reader could not be prepared for the " + request.name,
@@ -121,11 +140,13 @@ std::string DescribeNoReader(const session::ConnectOutcome& outcome, const std::
            "). Run the command again.";
   }
   if (!devicePath.empty()) return DescribePickedInterface(devicePath, present);
-  for (const session::HidInterfaceEntry& entry : present.interfaces) {
-    if (entry.isReader && !entry.opened) {
-      return "the " + ReaderModel() + " at " + Quoted(entry.path) + " could not be opened." +
-             kMayUse;
-    }
+  const auto unopened = std::count_if(present.interfaces.begin(), present.interfaces.end(),
+                                      [](const auto& entry) { return !entry.opened; });
+  if (unopened > 0) {
+    // Without permission to open an interface nobody can tell whether it is the reader.
+    return "no " + ReaderModel() + " was found, and " + std::to_string(unopened) +
+           " HID interface(s) could not be opened to see whether it is one. Check that you may "
+           "use them (the reader's udev rule gives access), then run the command again.";
   }
   return "no " + ReaderModel() + " was found. Attach the reader and run the command again." +
          kSeeDevices;
@@ -138,11 +159,18 @@ bool UpdateComplete(const session::UpdateOutcome& outcome) {
 std::string DescribeUpdateFailure(const session::UpdateOutcome& outcome) {
   const std::vector<Request> requests = UpdateRequests(outcome);
   std::string notWritten;
-  const Request* firstFailure = nullptr;
   for (const Request& request : requests) {
     if (request.result == SendResult::Sent) continue;
     notWritten += (notWritten.empty() ? "" : ", ") + request.name;
-    if (request.result && !firstFailure) firstFailure = &request;
+  }
+  // The most fundamental cause is told: a reader that cannot take the frames at all, then one
+  // that went away, then single refusals; the first request of that kind names it.
+  const Request* culprit = nullptr;
+  for (const Request& request : requests) {
+    if (request.result && request.result != SendResult::Sent &&
+        (!culprit || Rank(*request.result) < Rank(*culprit->result))) {
+      culprit = &request;
+    }
   }
 
   Cause cause;
@@ -152,8 +180,8 @@ std::string DescribeUpdateFailure(const session::UpdateOutcome& outcome) {
                  DescribeKeyCodeFile(*outcome.keyCodeFile),
              "Correct the file and run the command again."};
     if (notWritten.empty()) notWritten = "the language table as the file describes it";
-  } else if (firstFailure) {
-    cause = CauseOf(*firstFailure, *firstFailure->result, outcome.featureReportLength);
+  } else if (culprit) {
+    cause = CauseOf(*culprit, *culprit->result, outcome.featureReportLength);
   } else {
     cause = {"the reader could not be found again", "Attach the reader and run the command again."};
   }

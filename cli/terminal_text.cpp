@@ -40,7 +40,7 @@ std::optional<std::string> ToReaderCodePage(std::string_view argument, std::stri
                                              argument.size() - position, &state);
     if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
       problem = "\"" + std::string(argument) + "\" is not valid text in the terminal's encoding (" +
-                nl_langinfo(CODESET) + ") after its first " + std::to_string(position) + " bytes.";
+                nl_langinfo(CODESET) + ") from its byte " + std::to_string(position + 1) + " on.";
       return std::nullopt;
     }
     // A NUL character is read as length 0 yet takes one byte; -3 gives a character without
