@@ -7,6 +7,7 @@
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "cli/help_formatter.h"
 #include "cli/usb_text.h"
 
 namespace cli {
@@ -28,28 +29,10 @@ std::string ProgramFooter() {
          "refused a request or was lost; 2 for an invalid command line; 3 for a file that is "
          "invalid or could not be read or written; 4 when there is no reader (" +
          UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) +
-         ") or no access to the HID interfaces.\n"
+         ") or no access to the HID interfaces.\n\n"
          "Environment: MSR_TRACE_FILE names a file to which every feature request is appended, "
          "as with the window.";
 }
-
-// Shows a flag that may take a value as "--simulated-reader[=STATE]" rather than with the
-// braces in which the parser keeps its default.
-class HelpFormatter : public CLI::Formatter {
- public:
-  std::string make_option_name(const CLI::Option* option, bool positional) const override {
-    std::string name = CLI::Formatter::make_option_name(option, positional);
-    const std::size_t brace = name.find('{');
-    if (brace != std::string::npos) name.erase(brace, name.find('}', brace) - brace + 1);
-    return name;
-  }
-  std::string make_option_opts(const CLI::Option* option) const override {
-    if (option->get_expected_min() == 0 && !option->get_type_name().empty()) {
-      return option->get_type_name();
-    }
-    return CLI::Formatter::make_option_opts(option);
-  }
-};
 
 void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
   program

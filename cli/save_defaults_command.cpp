@@ -33,7 +33,9 @@ class SaveDefaultsCommand : public Command {
     command.add_option("FILE.map", file_, "The settings file to write.")->required();
     command
         .add_option("--encryption-key", key_,
-                    "The data-encryption key written on the last line (at most 16 characters).")
+                    "The data-encryption key written on the last line, at most 16 characters "
+                    "(default: the key readers are delivered with, " +
+                        std::string(kDeliveredEncryptionKey) + ").")
         ->type_name("KEY");
     command.add_flag("--force", force_, "Replace FILE.map when it exists already.");
     return command;

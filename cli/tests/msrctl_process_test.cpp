@@ -299,6 +299,15 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   EXPECT_NE(help.out.find("--key-file FILE.key"), std::string::npos) << help.out;
   EXPECT_EQ(Msrctl(folder, {"update", "--help"}).out, help.out);
 
+  // Every help page fits a terminal of 80 columns.
+  for (const char* page : {"", "devices", "update", "save-defaults", "help"}) {
+    SCOPED_TRACE(page);
+    const ProcessResult pageRun = Msrctl(folder, {"help", page});
+    EXPECT_EQ(pageRun.exitStatus, kExitSuccess);
+    EXPECT_NE(pageRun.out.find("Usage: msrctl"), std::string::npos) << pageRun.out;
+    for (const std::string& line : Lines(pageRun.out)) EXPECT_LE(line.size(), 80u) << line;
+  }
+
   const ProcessResult devices = Msrctl(folder, {"devices", "--simulated-reader"});
   EXPECT_EQ(devices.exitStatus, kExitSuccess) << devices.err;
   EXPECT_EQ(devices.out,
