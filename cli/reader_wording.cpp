@@ -140,6 +140,10 @@ std::string DescribeNoReader(const session::ConnectOutcome& outcome, const std::
            "). Run the command again.";
   }
   if (!devicePath.empty()) return DescribePickedInterface(devicePath, present);
+  // A reader is attached, but its connect step failed: say what is wrong with it.
+  for (const session::HidInterfaceEntry& entry : present.interfaces) {
+    if (entry.isReader) return DescribePickedInterface(entry.path, present);
+  }
   const auto unopened = std::count_if(present.interfaces.begin(), present.interfaces.end(),
                                       [](const auto& entry) { return !entry.opened; });
   if (unopened > 0) {

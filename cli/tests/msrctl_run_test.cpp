@@ -136,6 +136,17 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
        {},
        "no card reader (" + testing::ReaderIdText() + ") was found, and 1 HID interface(s) could "
        "not be opened to see whether it is one. Check that you may use them"},
+      {"reader without a feature report length",
+       [&](hidhost::SimHidBus& bus) { AddInterface(bus, "/dev/hidraw3", vendor, product, 0); },
+       {},
+       "the card reader (" + testing::ReaderIdText() + ") at \"/dev/hidraw3\" reports no "
+       "feature report length, so no command can be sent to it."},
+      {"connection that cannot be prepared",
+       [&](hidhost::SimHidBus& bus) {
+         AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
+         bus.Faults().createEventFails = true;
+       },
+       {}, "the connection to the reader could not be prepared (CreateEvent Failed)"},
       {"path of no interface",
        [&](hidhost::SimHidBus& bus) { AddInterface(bus, "/dev/hidraw0", vendor, product, 131); },
        {"--device", "/dev/hidraw9"}, "no HID interface has the path \"/dev/hidraw9\""},
