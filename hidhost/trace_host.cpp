@@ -7,7 +7,14 @@
 namespace hidhost {
 
 TracingHidHost::TracingHidHost(std::shared_ptr<HidHost> inner, std::filesystem::path traceFile)
-    : inner_(std::move(inner)), traceFile_(std::move(traceFile)) {}
+    : TracingHidHost(std::move(inner), [file = std::move(traceFile)](const std::string& line) {
+        // A trace that cannot be written must not stop the reader from working.
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        if (out) out << line << '\n';
+      }) {}
+
+TracingHidHost::TracingHidHost(std::shared_ptr<HidHost> inner, TraceSink sink)
+    : inner_(std::move(inner)), sink_(std::move(sink)) {}
 
 std::string FormatTraceLine(const char* direction, bool ok, std::span<const std::uint8_t> report) {
   std::string line = direction;
@@ -23,9 +30,7 @@ std::string FormatTraceLine(const char* direction, bool ok, std::span<const std:
 
 void TracingHidHost::Append(const char* direction, bool ok,
                             std::span<const std::uint8_t> report) const {
-  // A trace that cannot be written must not stop the reader from working.
-  std::ofstream out(traceFile_, std::ios::binary | std::ios::app);
-  if (out) out << FormatTraceLine(direction, ok, report) << '\n';
+  sink_(FormatTraceLine(direction, ok, report));
 }
 
 DeviceListHandle TracingHidHost::OpenDeviceList() { return inner_->OpenDeviceList(); }

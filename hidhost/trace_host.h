@@ -5,15 +5,23 @@
 // file, and our own tests read it too.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "hidhost/hid_host.h"
 
 namespace hidhost {
 
+// Takes each trace line, without a line end.
+using TraceSink = std::function<void(const std::string& line)>;
+
 class TracingHidHost : public HidHost {
  public:
+  // Appends each line to `traceFile`, opened anew for every line.
   TracingHidHost(std::shared_ptr<HidHost> inner, std::filesystem::path traceFile);
+  // Hands each line to `sink` (a front end that shows the trace as it runs).
+  TracingHidHost(std::shared_ptr<HidHost> inner, TraceSink sink);
 
   DeviceListHandle OpenDeviceList() override;
   EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
@@ -34,7 +42,7 @@ class TracingHidHost : public HidHost {
   void Append(const char* direction, bool ok, std::span<const std::uint8_t> report) const;
 
   std::shared_ptr<HidHost> inner_;
-  std::filesystem::path traceFile_;
+  TraceSink sink_;
 };
 
 // One trace line: "set ok 3 00 40 0a" (direction, result, length, bytes).

@@ -15,8 +15,15 @@ namespace {
 constexpr std::string_view kSeparator = "= ";
 constexpr int kMaxCode = 255;
 
-KeyCodeFileResult Failure(int errorNumber, std::string description, int linesRead) {
-  return {KeyCodeFileOutcome::Failed, errorNumber, std::move(description), linesRead};
+// The caller goes ahead with the table as it stands, so every description says so.
+constexpr std::string_view kAfterwards =
+    " The codes read before the failure, on earlier lines and on the failing one, are in use; "
+    "every other entry keeps its previous value. Correct the file or choose another key code "
+    "file, then download the table again.";
+
+KeyCodeFileResult Failure(int errorNumber, const std::string& problem, int linesRead) {
+  return {KeyCodeFileOutcome::Failed, errorNumber, problem + std::string(kAfterwards), linesRead,
+          problem};
 }
 
 // A field's number, or nullopt when it lies outside 0 to 255.
@@ -32,18 +39,11 @@ std::optional<std::uint8_t> FieldNumber(std::string_view field) {
 
 KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTable& alternate,
                                   const std::function<void()>& beforeEachLine) {
-  // The caller goes ahead with the table as it stands, so every failure says so.
-  const std::string afterwards =
-      " The codes read before the failure, on earlier lines and on the failing one, are in use; "
-      "every other entry keeps its previous value. Correct the file or choose another key code "
-      "file, then download the table again.";
-
   TextLineReader file(LineBreak::LineFeed, kMaxLineLength);
   std::string reason;
   if (!file.Open(path, reason)) {
     return Failure(kKeyCodeFileCannotOpen,
-                   "The key code file " + QuotedPath(path) + " cannot be opened: " + reason + "." +
-                       afterwards,
+                   "The key code file " + QuotedPath(path) + " cannot be opened: " + reason + ".",
                    0);
   }
 
@@ -59,25 +59,25 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
         return Failure(kKeyCodeFileTooShort,
                        "The key code file " + QuotedPath(path) + " ends after line " +
                            std::to_string(k) + ", but it needs 128 lines, one for each character "
-                           "code 0 to 127." + afterwards,
+                           "code 0 to 127.",
                        k);
       case TextLineReader::Status::TooLong:
         return Failure(kKeyCodeFileLineTooLong,
                        "Line " + std::to_string(k + 1) + " of the key code file " + QuotedPath(path) +
                            " runs on past " + std::to_string(kMaxLineLength) +
                            " bytes, so the file is not a key code file: each of its lines is a "
-                           "label, \"= \" and two numbers." + afterwards,
+                           "label, \"= \" and two numbers.",
                        k);
       case TextLineReader::Status::ReadFailed:
         return Failure(kKeyCodeFileReadError,
                        "Reading the key code file " + QuotedPath(path) + " failed after line " +
-                           std::to_string(k) + "." + afterwards,
+                           std::to_string(k) + ".",
                        k);
     }
 
     const std::size_t separator = line.find(kSeparator);
     if (separator == std::string::npos) {
-      return {KeyCodeFileOutcome::InvalidLine, 0, {}, k};
+      return {KeyCodeFileOutcome::InvalidLine, 0, {}, k, {}};
     }
     // The fields are stored one by one as they are read, so a failure on a line leaves the
     // entries read before it on that line in the table.
@@ -88,7 +88,7 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
     const auto outOfRange = [&](const char* fieldName, std::string_view field) {
       return Failure(kKeyCodeFileNumberOutOfRange,
                      lineName + " holds the " + fieldName + " code " + QuotedExcerpt(field) +
-                         ", which is outside 0 to 255." + afterwards,
+                         ", which is outside 0 to 255.",
                      k);
     };
     const std::string_view modifierField = fields.substr(0, comma);
@@ -100,7 +100,7 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
     if (comma == std::string_view::npos) {
       return Failure(kKeyCodeFileNoComma,
                      lineName + " has no \",\" after \"= \": it needs a modifier code and a key "
-                                "usage code separated by a comma." + afterwards,
+                                "usage code separated by a comma.",
                      k);
     }
     std::string_view usageField = fields.substr(comma + 1);
@@ -111,7 +111,7 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
     }
     alternate[2 * k + 1] = *usage;
   }
-  return {KeyCodeFileOutcome::Read, 0, {}, kKeyCodeFileLines};
+  return {KeyCodeFileOutcome::Read, 0, {}, kKeyCodeFileLines, {}};
 }
 
 std::string InvalidKeyCodeFileMessage(const std::string& pathText) {

@@ -34,6 +34,9 @@ struct KeyCodeFileResult {
   int errorNumber;          // for Failed: one of the numbers above; 0 otherwise
   std::string description;  // for Failed: what went wrong, on which line, what to do
   int linesRead;            // whole lines stored into the table
+  // For Failed: what went wrong and on which line, without the advice of `description`, which
+  // speaks of a download going ahead: for a front end that refuses such a file instead.
+  std::string problem;
 };
 
 // Reads the file into alternate, line by line; beforeEachLine (may be empty) runs before each

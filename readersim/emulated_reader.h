@@ -72,6 +72,9 @@ class EmulatedReader : public hidhost::SimDevice {
   // Key number 0 to 127.
   std::string KeyText(KeyLayer layer, int key) const;
   const CharacterDisplay& Display() const { return display_; }
+  // The memory images behind the texts, block by block (for keeping the reader's state).
+  const PackedTextMemory& CardTextMemory() const { return cardTexts_; }
+  const PackedTextMemory& KeyTextMemory(KeyLayer layer) const { return KeyMemory(layer); }
   const FeedReceiver& Feed() const { return feed_; }
   // Read-back answers still waiting for a get-feature.
   std::size_t PendingAnswers() const { return answers_.size(); }

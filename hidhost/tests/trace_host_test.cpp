@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "hidhost/sim_bus.h"
 #include "testsupport/recording_sim_device.h"
@@ -19,17 +21,17 @@ std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST(TraceHost, AppendsOneLinePerFeatureRequestWithItsBytes) {
-  const auto file = std::filesystem::path(::testing::TempDir()) / "trace_host_test.txt";
-  std::filesystem::remove(file);
-
+// A reader that takes the first set-feature, refuses the second and answers one get-feature.
+std::shared_ptr<SimHidBus> BusRefusingTheSecondSet() {
   auto bus = std::make_shared<SimHidBus>();
   auto model = std::make_shared<testsupport::RecordingSimDevice>();
   model->answers.push_back({0x00, 0xab, 0x0c});
   bus->AddDevice({"a", {0, 1, 2, 0}, HidCaps{.FeatureReportByteLength = 3}, model});
   bus->Faults().refuseSetFeature = {2};
-  TracingHidHost host(bus, file);
+  return bus;
+}
 
+void SetSetGet(HidHost& host) {
   const DeviceHandle handle = host.OpenPath("a", Access::ReadWrite);
   const std::vector<std::uint8_t> report{0x00, 0x40, 0x0a};
   host.SetFeature(handle, report);
@@ -37,12 +39,32 @@ TEST(TraceHost, AppendsOneLinePerFeatureRequestWithItsBytes) {
   std::vector<std::uint8_t> answer(3, 0);
   host.GetFeature(handle, answer);
   host.CloseDevice(handle);
+}
+
+TEST(TraceHost, AppendsOneLinePerFeatureRequestWithItsBytes) {
+  const auto file = std::filesystem::path(::testing::TempDir()) / "trace_host_test.txt";
+  std::filesystem::remove(file);
+  const auto bus = BusRefusingTheSecondSet();
+  TracingHidHost host(bus, file);
+
+  SetSetGet(host);
 
   EXPECT_EQ(ReadText(file),
             "set ok 3 00 40 0a\n"
             "set fail 3 00 40 0a\n"
             "get ok 3 00 ab 0c\n");
   EXPECT_EQ(bus->OpenHandles(), 0);
+}
+
+TEST(TraceHost, HandsTheSameLinesToASink) {
+  std::vector<std::string> lines;
+  TracingHidHost host(BusRefusingTheSecondSet(),
+                      [&lines](const std::string& line) { lines.push_back(line); });
+
+  SetSetGet(host);
+
+  EXPECT_EQ(lines, (std::vector<std::string>{"set ok 3 00 40 0a", "set fail 3 00 40 0a",
+                                             "get ok 3 00 ab 0c"}));
 }
 
 TEST(TraceHost, EnvironmentVariableDecidesWhetherToTrace) {

@@ -311,6 +311,10 @@ TEST_F(KeyCodeFileTest, RandomFilesGiveConsistentResults) {
     EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Read, result.linesRead == 128);
     EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Failed, result.errorNumber != 0);
     EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Failed, !result.description.empty());
+    // The problem alone is the description without its advice about the download going ahead.
+    EXPECT_EQ(result.outcome == KeyCodeFileOutcome::Failed, !result.problem.empty());
+    EXPECT_EQ(result.description.rfind(result.problem, 0), 0u) << result.description;
+    EXPECT_EQ(result.problem.find("download"), std::string::npos) << result.problem;
     // A failing line may have had its modifier code stored, but nothing after it.
     if (result.linesRead < 128) {
       const std::size_t usage = 2 * static_cast<std::size_t>(result.linesRead) + 1;

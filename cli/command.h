@@ -1,0 +1,40 @@
+#pragma once
+
+// One msrctl command: its place on the command line and what it does. Each command lives in a
+// file of its own and is listed once in the command table.
+
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/reader_access.h"
+
+namespace cli {
+
+// Where a command writes: results on `out`, the failure line and the trace on `err`.
+struct Console {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// What a running command works with.
+struct Invocation {
+  Console console;
+  // The reader, opened when the command first asks for it.
+  ReaderAccess& reader;
+  // The whole command line's description, for help.
+  const CLI::App& program;
+};
+
+class Command {
+ public:
+  virtual ~Command() = default;
+
+  // Adds the command, with its arguments and options bound to members, to `program`.
+  virtual CLI::App& Describe(CLI::App& program) = 0;
+  // Runs the command once its arguments have been parsed. Returns the exit status; a failure
+  // throws CommandFailure.
+  virtual int Run(Invocation& invocation) = 0;
+};
+
+}  // namespace cli

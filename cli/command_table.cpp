@@ -1,0 +1,14 @@
+#include "cli/command_table.h"
+
+namespace cli {
+
+std::vector<std::unique_ptr<Command>> MakeCommands() {
+  std::vector<std::unique_ptr<Command>> commands;
+  commands.push_back(MakeDevicesCommand());
+  commands.push_back(MakeUpdateCommand());
+  commands.push_back(MakeSaveDefaultsCommand());
+  commands.push_back(MakeHelpCommand());
+  return commands;
+}
+
+}  // namespace cli

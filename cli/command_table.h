@@ -1,0 +1,19 @@
+#pragma once
+
+// Every msrctl command, in the order help lists them.
+
+#include <memory>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace cli {
+
+std::unique_ptr<Command> MakeDevicesCommand();
+std::unique_ptr<Command> MakeUpdateCommand();
+std::unique_ptr<Command> MakeSaveDefaultsCommand();
+std::unique_ptr<Command> MakeHelpCommand();
+
+std::vector<std::unique_ptr<Command>> MakeCommands();
+
+}  // namespace cli

@@ -1,0 +1,112 @@
+#include "cli/device_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "cli/usb_text.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::size_t kColumns = 5;
+using Row = std::array<std::string, kColumns>;
+
+constexpr const char* kUnknown = "-";
+
+Row RowOf(const session::HidInterfaceEntry& entry) {
+  Row row{entry.path, kUnknown, kUnknown, kUnknown, ""};
+  if (entry.attributes) {
+    row[1] = UsbIdText(entry.attributes->VendorID, entry.attributes->ProductID);
+    row[2] = UsbVersionText(entry.attributes->VersionNumber);
+  }
+  if (entry.featureReportLength) row[3] = std::to_string(*entry.featureReportLength);
+  if (entry.isReader) {
+    row[4] = "card reader";
+  } else if (!entry.opened) {
+    row[4] = "cannot be opened";
+  }
+  return row;
+}
+
+std::string JsonString(const std::string& text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      json.push_back('\\');
+      json.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      json += escaped;
+    } else {
+      json.push_back(c);
+    }
+  }
+  return json + "\"";
+}
+
+std::string Hex4(std::uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04x", value);
+  return text;
+}
+
+std::string JsonObject(const session::HidInterfaceEntry& entry) {
+  const auto& attributes = entry.attributes;
+  const std::string null = "null";
+  return "{\"path\": " + JsonString(entry.path) +
+         ", \"opened\": " + (entry.opened ? "true" : "false") +
+         ", \"vendorId\": " + (attributes ? JsonString(Hex4(attributes->VendorID)) : null) +
+         ", \"productId\": " + (attributes ? JsonString(Hex4(attributes->ProductID)) : null) +
+         ", \"version\": " +
+         (attributes ? JsonString(UsbVersionText(attributes->VersionNumber)) : null) +
+         ", \"featureReportLength\": " +
+         (entry.featureReportLength ? std::to_string(*entry.featureReportLength) : null) +
+         ", \"reader\": " + (entry.isReader ? "true" : "false") + "}";
+}
+
+}  // namespace
+
+std::string FormatDeviceTable(const session::HidInterfaceList& list) {
+  std::string text;
+  if (list.interfaces.empty()) {
+    text = "No HID interfaces are present.\n";
+  } else {
+    std::vector<Row> rows{{"PATH", "ID", "VERSION", "FEATURE", ""}};
+    for (const session::HidInterfaceEntry& entry : list.interfaces) rows.push_back(RowOf(entry));
+    std::array<std::size_t, kColumns> widths{};
+    for (const Row& row : rows) {
+      for (std::size_t column = 0; column < kColumns; ++column) {
+        widths[column] = std::max(widths[column], row[column].size());
+      }
+    }
+    for (const Row& row : rows) {
+      std::string line;
+      for (std::size_t column = 0; column < kColumns; ++column) {
+        line += row[column];
+        line.append(widths[column] - row[column].size() + 2, ' ');
+      }
+      line.erase(line.find_last_not_of(' ') + 1);
+      text += line + "\n";
+    }
+  }
+  if (list.unreadablePaths > 0) {
+    text += std::to_string(list.unreadablePaths) +
+            " more HID interface(s) are present whose path could not be read.\n";
+  }
+  return text;
+}
+
+std::string FormatDeviceJson(const session::HidInterfaceList& list) {
+  if (list.interfaces.empty()) return "[]\n";
+  std::string json = "[\n";
+  for (std::size_t i = 0; i < list.interfaces.size(); ++i) {
+    json += "  " + JsonObject(list.interfaces[i]) + (i + 1 < list.interfaces.size() ? ",\n" : "\n");
+  }
+  return json + "]\n";
+}
+
+}  // namespace cli

@@ -1,0 +1,18 @@
+#pragma once
+
+// The HID interface list as `msrctl devices` prints it: a table for people, JSON for scripts.
+
+#include <string>
+
+#include "session/device_list.h"
+
+namespace cli {
+
+// One row per interface (path, vendor:product, version, feature report length), the reader
+// marked; a sentence when there is none.
+std::string FormatDeviceTable(const session::HidInterfaceList& list);
+
+// A JSON array with one object per interface; values that could not be read are null.
+std::string FormatDeviceJson(const session::HidInterfaceList& list);
+
+}  // namespace cli

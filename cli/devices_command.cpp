@@ -1,0 +1,51 @@
+// msrctl devices: the HID interfaces present, the reader marked. Works without a reader.
+
+#include "build_config.h"
+#include "cli/command_failure.h"
+#include "cli/command_table.h"
+#include "cli/device_table.h"
+#include "cli/exit_status.h"
+#include "session/device_list.h"
+
+namespace cli {
+
+namespace {
+
+class DevicesCommand : public Command {
+ public:
+  CLI::App& Describe(CLI::App& program) override {
+    CLI::App& command = *program.add_subcommand(
+        "devices",
+        "List every HID interface present: path, vendor:product, version and feature report "
+        "length, the card reader marked. Works without a reader.");
+    command.add_flag("--json", json_, "Print a JSON array of objects instead of a table.");
+    return command;
+  }
+
+  int Run(Invocation& invocation) override {
+    const session::HidInterfaceList list = session::ListHidInterfaces(
+        invocation.reader.Host(), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
+    if (list.listFailed) {
+      throw CommandFailure(kExitNoReader,
+                           "the system did not give the list of HID interfaces. Run the command "
+                           "again.");
+    }
+    invocation.console.out << (json_ ? FormatDeviceJson(list) : FormatDeviceTable(list));
+    if (list.enumerationFailed) {
+      throw CommandFailure(kExitNoReader,
+                           "the system failed to give the HID interface after the " +
+                               std::to_string(list.interfaces.size() + list.unreadablePaths) +
+                               " listed, so the list may be incomplete. Run the command again.");
+    }
+    return kExitSuccess;
+  }
+
+ private:
+  bool json_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeDevicesCommand() { return std::make_unique<DevicesCommand>(); }
+
+}  // namespace cli

@@ -1,0 +1,17 @@
+#pragma once
+
+// msrctl's exit statuses, for scripts to tell the kinds of failure apart.
+
+namespace cli {
+
+inline constexpr int kExitSuccess = 0;
+// The reader refused a request, or could not be found again, during the command.
+inline constexpr int kExitReaderFailed = 1;
+// The command line is not a valid command.
+inline constexpr int kExitUsage = 2;
+// A file is invalid, or could not be read or written.
+inline constexpr int kExitFileProblem = 3;
+// No reader to run the command on, or no access to the HID interfaces at all.
+inline constexpr int kExitNoReader = 4;
+
+}  // namespace cli

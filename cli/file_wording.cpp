@@ -1,0 +1,56 @@
+#include "cli/file_wording.h"
+
+namespace cli {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+constexpr const char* kNothingSent = " Nothing was sent to the reader.";
+
+}  // namespace
+
+std::string DescribeKeyCodeFile(const session::KeyCodeFileReport& report) {
+  const keytext::KeyCodeFileResult& result = report.result;
+  if (result.outcome == keytext::KeyCodeFileOutcome::InvalidLine) {
+    return "key code file " + Quoted(report.path) + ", line " +
+           std::to_string(result.linesRead + 1) +
+           ": the line has no \"= \" between its label and its codes.";
+  }
+  return result.problem;
+}
+
+std::string DescribeUpdateFilesProblem(const session::UpdateFiles& files,
+                                       const std::string& settingsFile) {
+  switch (files.result) {
+    case session::UpdateFilesResult::Ready:
+      break;
+    case session::UpdateFilesResult::SettingsUnreadable:
+      return files.settingsReadError + kNothingSent;
+    case session::UpdateFilesResult::SettingsStopped:
+      return "settings file " + Quoted(settingsFile) + ": " + files.settingsStop->reason +
+             kNothingSent;
+    case session::UpdateFilesResult::KeyCodeFileNotNamed:
+      return "settings file " + Quoted(settingsFile) +
+             ", line 13: it selects the \"Others\" keyboard layout; name the key code file of "
+             "that layout with --key-file FILE.key." + kNothingSent;
+    case session::UpdateFilesResult::KeyCodeFileFailed:
+      return DescribeKeyCodeFile(*files.keyCodeFile) + kNothingSent;
+  }
+  return {};
+}
+
+std::string DescribeStateFileProblem(const std::string& stateFile,
+                                     const readersim::ReaderStateProblem& problem) {
+  std::string where = "simulated reader state " + Quoted(stateFile);
+  if (problem.lineNumber > 0) where += ", line " + std::to_string(problem.lineNumber);
+  return where + ": " + problem.reason +
+         ". Correct the file, or name a new one to start with a new reader.";
+}
+
+std::string DescribeStateSaveProblem(const std::string& stateFile, const std::string& reason) {
+  return "the simulated reader's state could not be saved to " + Quoted(stateFile) + ": " +
+         reason + ". The next command will not see what this one sent.";
+}
+
+}  // namespace cli

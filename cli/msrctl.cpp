@@ -1,0 +1,112 @@
+#include "cli/msrctl.h"
+
+#include <map>
+#include <memory>
+
+#include "build_config.h"
+#include "cli/command_failure.h"
+#include "cli/command_table.h"
+#include "cli/exit_status.h"
+#include "cli/help_formatter.h"
+#include "cli/usb_text.h"
+
+namespace cli {
+
+namespace {
+
+std::string VersionText() {
+  return "msrctl " + std::to_string(buildconfig::VERSION_MAJOR) + "." +
+         std::to_string(buildconfig::VERSION_MINOR) + "." +
+         std::to_string(buildconfig::VERSION_REVISION);
+}
+
+const std::string kGlobalOptionsNote =
+    "The global options (--simulated-reader[=STATE], --device PATH, --trace) may stand before or "
+    "after the command; \"msrctl --help\" describes them.";
+
+std::string ProgramFooter() {
+  return "Exit status: 0 when every request of the command was accepted; 1 when the reader "
+         "refused a request or was lost; 2 for an invalid command line; 3 for a file that is "
+         "invalid or could not be read or written; 4 when there is no reader (" +
+         UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) +
+         ") or no access to the HID interfaces.\n\n"
+         "Environment: MSR_TRACE_FILE names a file to which every feature request is appended, "
+         "as with the window.";
+}
+
+void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
+  program
+      .add_flag("--simulated-reader{}", options.stateFile,
+                "Work on the emulated reader instead of this machine's devices; with =STATE its "
+                "memory is loaded from the file STATE (a new reader when the file does not exist "
+                "yet) and saved to it afterwards, so that successive commands see one reader.")
+      ->type_name("[=STATE]");
+  program.add_option("--device", options.devicePath,
+                     "Use only the HID interface with this path (as \"msrctl devices\" lists "
+                     "it), when several readers are attached. It must be the card reader.")
+      ->type_name("PATH");
+  program.add_flag("--trace", options.trace,
+                   "Write every feature request on standard error as it goes: \"set ok 131 00 "
+                   "30 ...\" (direction, result, length, bytes in hex).");
+}
+
+}  // namespace
+
+int RunMsrctl(const std::vector<std::string>& arguments, Console console,
+              const HidAccessFactory& hidAccess) {
+  CLI::App program("Configure the USB magnetic-stripe card reader from the command line.",
+                   "msrctl");
+  program.formatter(std::make_shared<HelpFormatter>());
+  program.footer(ProgramFooter());
+  program.set_version_flag("--version", VersionText(), "Print the version and exit.");
+  // One command a run; past the first, a command's name is an argument ("msrctl help update").
+  program.require_subcommand(0, 1);
+  ReaderOptions options;
+  DescribeGlobalOptions(program, options);
+
+  const std::vector<std::unique_ptr<Command>> commands = MakeCommands();
+  std::map<const CLI::App*, Command*> commandOf;
+  for (const std::unique_ptr<Command>& command : commands) {
+    CLI::App& described = command->Describe(program);
+    described.fallthrough();
+    described.footer(kGlobalOptionsNote);
+    commandOf[&described] = command.get();
+  }
+
+  try {
+    // The parser takes the arguments last first, without the program name.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    if (!reversed.empty()) reversed.pop_back();
+    program.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      // --help and --version.
+      return program.exit(error, console.out, console.err);
+    }
+    console.err << "msrctl: " << error.what() << " (\"msrctl help\" describes the commands)\n";
+    return kExitUsage;
+  }
+  const std::vector<CLI::App*> chosen = program.get_subcommands();
+  if (chosen.empty()) {
+    console.err << "msrctl: no command given; \"msrctl help\" lists the commands.\n";
+    return kExitUsage;
+  }
+
+  options.simulated = program.count("--simulated-reader") > 0;
+  ReaderAccess reader(options, hidAccess, console.err);
+  Invocation invocation{console, reader, program};
+  int status = kExitSuccess;
+  try {
+    status = commandOf.at(chosen.front())->Run(invocation);
+  } catch (const CommandFailure& failure) {
+    console.err << "msrctl: " << failure.what() << "\n";
+    status = failure.Status();
+  }
+  if (const std::optional<std::string> problem = reader.Finish()) {
+    console.err << "msrctl: " << *problem << "\n";
+    if (status == kExitSuccess) status = kExitFileProblem;
+  }
+  return status;
+}
+
+}  // namespace cli

@@ -1,0 +1,105 @@
+#include "cli/reader_access.h"
+
+#include "build_config.h"
+#include "cli/command_failure.h"
+#include "cli/exit_status.h"
+#include "cli/file_wording.h"
+#include "cli/reader_wording.h"
+#include "hidhost/platform_host.h"
+#include "hidhost/trace_host.h"
+#include "readersim/reader_state_file.h"
+#include "readersim/simulated_bus.h"
+#include "session/device_list.h"
+
+namespace cli {
+
+namespace {
+
+class SimulatedReaderAccess : public HidAccess {
+ public:
+  explicit SimulatedReaderAccess(std::string stateFile) : stateFile_(std::move(stateFile)) {}
+
+  std::shared_ptr<hidhost::HidHost> Open() override {
+    readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
+    // Nothing reads the bus's call log here.
+    sim.bus->SetLogLimit(0);
+    if (!stateFile_.empty()) {
+      if (const auto problem = readersim::LoadReaderStateFile(stateFile_, *sim.reader)) {
+        throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(stateFile_, *problem));
+      }
+    }
+    // Only a reader whose state was loaded is saved: a file that is not a state stays as it is.
+    sim_ = std::move(sim);
+    return sim_.bus;
+  }
+
+  std::optional<std::string> Close() override {
+    if (stateFile_.empty() || !sim_.reader) return std::nullopt;
+    if (const auto problem = readersim::SaveReaderStateFile(stateFile_, *sim_.reader)) {
+      return DescribeStateSaveProblem(stateFile_, *problem);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string stateFile_;
+  readersim::SimulatedReaderBus sim_;
+};
+
+class PlatformAccess : public HidAccess {
+ public:
+  std::shared_ptr<hidhost::HidHost> Open() override { return hidhost::CreatePlatformHidHost(); }
+  std::optional<std::string> Close() override { return std::nullopt; }
+};
+
+}  // namespace
+
+std::unique_ptr<HidAccess> MakeSystemHidAccess(const ReaderOptions& options) {
+  if (options.simulated) return std::make_unique<SimulatedReaderAccess>(options.stateFile);
+  return std::make_unique<PlatformAccess>();
+}
+
+ReaderAccess::ReaderAccess(ReaderOptions options, HidAccessFactory factory,
+                           std::ostream& traceOut)
+    : options_(std::move(options)), factory_(std::move(factory)), traceOut_(traceOut) {}
+
+hidhost::HidHost& ReaderAccess::Host() {
+  if (host_) return *host_;
+  access_ = factory_(options_);
+  std::shared_ptr<hidhost::HidHost> host = hidhost::WithTraceFromEnvironment(access_->Open());
+  if (options_.trace) {
+    host = std::make_shared<hidhost::TracingHidHost>(
+        std::move(host), [this](const std::string& line) { traceOut_ << line << '\n'; });
+  }
+  host_ = std::move(host);
+  return *host_;
+}
+
+session::ReaderSession& ReaderAccess::Session() {
+  if (session_) return *session_;
+  Host();
+  auto session = std::make_unique<session::ReaderSession>(
+      host_, session::SessionHooks{}, buildconfig::READER_VENDOR_ID,
+      buildconfig::READER_PRODUCT_ID);
+  const session::ConnectOutcome outcome = options_.devicePath.empty()
+                                              ? session->Connect()
+                                              : session->ConnectPath(options_.devicePath);
+  if (outcome.result != session::ConnectResult::Found) {
+    const session::HidInterfaceList present = session::ListHidInterfaces(
+        *host_, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
+    throw CommandFailure(kExitNoReader,
+                         DescribeNoReader(outcome, options_.devicePath, present));
+  }
+  session_ = std::move(session);
+  return *session_;
+}
+
+std::optional<std::string> ReaderAccess::Finish() {
+  if (session_) session_->Release();
+  session_.reset();
+  host_.reset();
+  if (!access_) return std::nullopt;
+  return access_->Close();
+}
+
+}  // namespace cli

@@ -1,0 +1,69 @@
+#pragma once
+
+// The reader a command works on, as the global options choose it: the simulated reader (its
+// memory kept in a state file between commands when one is named) or this machine's HID
+// interfaces; one interface picked by its path; every feature request traced on request.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "hidhost/hid_host.h"
+#include "session/reader_session.h"
+
+namespace cli {
+
+struct ReaderOptions {
+  bool simulated = false;
+  // With `simulated`: the file that keeps the emulated reader's memory; empty for none.
+  std::string stateFile;
+  // Only this interface is considered; empty for the first reader found.
+  std::string devicePath;
+  // Every feature request on standard error.
+  bool trace = false;
+};
+
+// Where the HID access comes from. Tests hand in a bus of their own.
+class HidAccess {
+ public:
+  virtual ~HidAccess() = default;
+  // Throws CommandFailure when there is none.
+  virtual std::shared_ptr<hidhost::HidHost> Open() = 0;
+  // Keeps what must outlive the command; returns why that failed.
+  virtual std::optional<std::string> Close() = 0;
+};
+
+using HidAccessFactory = std::function<std::unique_ptr<HidAccess>(const ReaderOptions&)>;
+
+// The simulated reader when the options ask for it, otherwise this machine's HID interfaces.
+std::unique_ptr<HidAccess> MakeSystemHidAccess(const ReaderOptions& options);
+
+class ReaderAccess {
+ public:
+  ReaderAccess(ReaderOptions options, HidAccessFactory factory, std::ostream& traceOut);
+  ReaderAccess(const ReaderAccess&) = delete;
+  ReaderAccess& operator=(const ReaderAccess&) = delete;
+
+  const ReaderOptions& Options() const { return options_; }
+
+  // The HID access, traced as the options and MSR_TRACE_FILE ask; opened on first use.
+  hidhost::HidHost& Host();
+  // A session on the reader after its connect step; throws CommandFailure saying why there is
+  // none.
+  session::ReaderSession& Session();
+  // Ends the session and closes the access, if they were opened; returns why keeping the
+  // access's state failed.
+  std::optional<std::string> Finish();
+
+ private:
+  ReaderOptions options_;
+  HidAccessFactory factory_;
+  std::ostream& traceOut_;
+  std::unique_ptr<HidAccess> access_;
+  std::shared_ptr<hidhost::HidHost> host_;
+  std::unique_ptr<session::ReaderSession> session_;
+};
+
+}  // namespace cli

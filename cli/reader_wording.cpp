@@ -1,0 +1,201 @@
+#include "cli/reader_wording.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "build_config.h"
+#include "cli/file_wording.h"
+#include "cli/usb_text.h"
+#include "session/card_text_table.h"
+
+namespace cli {
+
+namespace {
+
+using protocol::SendResult;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string ReaderModel() {
+  return "card reader (" +
+         UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) + ")";
+}
+
+constexpr const char* kSeeDevices = " \"msrctl devices\" lists the HID interfaces present.";
+constexpr const char* kMayUse =
+    " Check that you may use it (the reader's udev rule gives access), then run the command "
+    "again.";
+
+std::string DescribePickedInterface(const std::string& path,
+                                    const session::HidInterfaceList& present) {
+  const auto entry = std::find_if(present.interfaces.begin(), present.interfaces.end(),
+                                  [&path](const auto& e) { return e.path == path; });
+  if (entry == present.interfaces.end()) {
+    return "no HID interface has the path " + Quoted(path) + "." + kSeeDevices;
+  }
+  if (!entry->opened) {
+    return "the HID interface " + Quoted(path) + " could not be opened." + kMayUse;
+  }
+  if (!entry->attributes) {
+    return "the HID interface " + Quoted(path) +
+           " did not give its vendor and product id, so it cannot be taken for the reader.";
+  }
+  if (!entry->isReader) {
+    return "the HID interface " + Quoted(path) + " is " +
+           UsbIdText(entry->attributes->VendorID, entry->attributes->ProductID) + ", not the " +
+           ReaderModel() + "." + kSeeDevices;
+  }
+  if (entry->featureReportLength == std::optional<std::uint16_t>(0)) {
+    return "the " + ReaderModel() + " at " + Quoted(path) +
+           " reports no feature report length, so no command can be sent to it.";
+  }
+  return "the " + ReaderModel() + " at " + Quoted(path) +
+         " could not be examined. Attach it again and run the command again.";
+}
+
+// A request of a command: what it writes, and the frame group and index that carry it.
+struct Request {
+  const session::RequestResult& result;
+  std::string name;
+  std::string frame;
+};
+
+std::string FrameText(int group, int index) {
+  char text[24];
+  std::snprintf(text, sizeof text, "frame %02x %02x", group, index);
+  return text;
+}
+
+std::vector<Request> UpdateRequests(const session::UpdateOutcome& outcome) {
+  std::vector<Request> requests;
+  requests.push_back({outcome.language, "language table", "frames 30 00 to 30 03"});
+  for (const session::CardTextEntry& entry : session::CardTextTable()) {
+    requests.push_back({outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)],
+                        std::string(entry.settingName), FrameText(0x40, entry.sendIndex)});
+  }
+  requests.push_back({outcome.decode, "decode settings", FrameText(0x50, 0)});
+  return requests;
+}
+
+// How much a failure explains: the lower, the more fundamental.
+int Rank(SendResult result) {
+  switch (result) {
+    case SendResult::NoReportLength:
+    case SendResult::ReportTooShort:
+    case SendResult::ReportTooLong:
+      return 0;
+    case SendResult::BufferTooShort:
+      return 1;
+    case SendResult::ReaderLost:
+      return 2;
+    case SendResult::SetupFailed:
+      return 3;
+    case SendResult::Refused:
+    case SendResult::Sent:
+      break;
+  }
+  return 4;
+}
+
+// Why a request failed, and what to do about it.
+struct Cause {
+  std::string what;
+  std::string advice;
+};
+
+Cause CauseOf(const Request& request, SendResult result, std::uint16_t featureReportLength) {
+  const std::string supportedModel = "Attach a reader of the supported model.";
+  switch (result) {
+    case SendResult::Sent:
+      break;
+    case SendResult::Refused:
+      return {"the reader refused the " + request.name + " (" + request.frame + ")",
+              "Check the reader's connection and run the command again."};
+    case SendResult::ReaderLost:
+      return {"the reader could not be found again from the " + request.name + " on",
+              "Attach the reader and run the command again."};
+    case SendResult::SetupFailed:
+      return {"the connection to the reader could not be prepared for the " + request.name,
+              "Run the command again."};
+    case SendResult::NoReportLength:
+      return {"the reader reports no feature report length, so no command can be sent to it",
+              supportedModel};
+    case SendResult::ReportTooShort:
+      return {"the reader's feature reports are " + std::to_string(featureReportLength) +
+                  " bytes long, but its commands need 131 bytes",
+              supportedModel};
+    case SendResult::ReportTooLong:
+      return {"the reader's feature reports are " + std::to_string(featureReportLength) +
+                  " bytes long, longer than the stored reports it would be sent",
+              supportedModel};
+    case SendResult::BufferTooShort:
+      return {"the reader's feature report length changed during the command",
+              "Run the command again."};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string DescribeNoReader(const session::ConnectOutcome& outcome, const std::string& devicePath,
+                             const session::HidInterfaceList& present) {
+  if (outcome.result == session::ConnectResult::SetupFailed) {
+    return "the connection to the reader could not be prepared (" + outcome.errorText +
+           "). Run the command again.";
+  }
+  if (!devicePath.empty()) return DescribePickedInterface(devicePath, present);
+  // A reader is attached, but its connect step failed: say what is wrong with it.
+  for (const session::HidInterfaceEntry& entry : present.interfaces) {
+    if (entry.isReader) return DescribePickedInterface(entry.path, present);
+  }
+  const auto unopened = std::count_if(present.interfaces.begin(), present.interfaces.end(),
+                                      [](const auto& entry) { return !entry.opened; });
+  if (unopened > 0) {
+    // Without permission to open an interface nobody can tell whether it is the reader.
+    return "no " + ReaderModel() + " was found, and " + std::to_string(unopened) +
+           " HID interface(s) could not be opened to see whether it is one. Check that you may "
+           "use them (the reader's udev rule gives access), then run the command again.";
+  }
+  return "no " + ReaderModel() + " was found. Attach the reader and run the command again." +
+         kSeeDevices;
+}
+
+bool UpdateComplete(const session::UpdateOutcome& outcome) {
+  return outcome.AllAccepted() && !outcome.keyCodeFile;
+}
+
+std::string DescribeUpdateFailure(const session::UpdateOutcome& outcome) {
+  const std::vector<Request> requests = UpdateRequests(outcome);
+  std::string notWritten;
+  for (const Request& request : requests) {
+    if (request.result == SendResult::Sent) continue;
+    notWritten += (notWritten.empty() ? "" : ", ") + request.name;
+  }
+  // The most fundamental cause is told: a reader that cannot take the frames at all, then one
+  // that went away, then single refusals; the first request of that kind names it.
+  const Request* culprit = nullptr;
+  for (const Request& request : requests) {
+    if (request.result && request.result != SendResult::Sent &&
+        (!culprit || Rank(*request.result) < Rank(*culprit->result))) {
+      culprit = &request;
+    }
+  }
+
+  Cause cause;
+  if (outcome.keyCodeFile) {
+    // The file was checked before sending; it changed before the session read it again.
+    cause = {"the key code file failed when it was read again for sending: " +
+                 DescribeKeyCodeFile(*outcome.keyCodeFile),
+             "Correct the file and run the command again."};
+    if (notWritten.empty()) notWritten = "the language table as the file describes it";
+  } else if (culprit) {
+    cause = CauseOf(*culprit, *culprit->result, outcome.featureReportLength);
+  } else {
+    cause = {"the reader could not be found again", "Attach the reader and run the command again."};
+  }
+  return "update incomplete: " + cause.what + "; not written: " + notWritten + ". " +
+         cause.advice;
+}
+
+}  // namespace cli

@@ -1,0 +1,82 @@
+// msrctl save-defaults FILE.map: the settings file the window saves right after start-up, as a
+// starting point for editing.
+
+#include <filesystem>
+#include <string>
+
+#include "cli/command_failure.h"
+#include "cli/command_table.h"
+#include "cli/exit_status.h"
+#include "cli/file_output.h"
+#include "cli/terminal_text.h"
+#include "session/reader_settings.h"
+#include "session/settings_file_io.h"
+
+namespace cli {
+
+namespace {
+
+// The key every reader leaves the factory with, which the window starts with unless its
+// installation set another. msrctl does not read the window's per-user store: a script gets the
+// same file on every machine.
+constexpr const char* kDeliveredEncryptionKey = "HV47-PLOMBER-XQT";
+// The characters the window's encryption key box holds.
+constexpr std::size_t kEncryptionKeyLength = 16;
+
+class SaveDefaultsCommand : public Command {
+ public:
+  CLI::App& Describe(CLI::App& program) override {
+    CLI::App& command = *program.add_subcommand(
+        "save-defaults",
+        "Write the settings file that the window saves right after start-up: a starting point "
+        "for editing. Nothing is sent to the reader.");
+    command.add_option("FILE.map", file_, "The settings file to write.")->required();
+    command
+        .add_option("--encryption-key", key_,
+                    "The data-encryption key written on the last line, at most 16 characters "
+                    "(default: the key readers are delivered with, " +
+                        std::string(kDeliveredEncryptionKey) + ").")
+        ->type_name("KEY");
+    command.add_flag("--force", force_, "Replace FILE.map when it exists already.");
+    return command;
+  }
+
+  int Run(Invocation& invocation) override {
+    std::string problem;
+    const std::optional<std::string> key = ToReaderCodePage(key_, problem);
+    if (!key) throw CommandFailure(kExitUsage, "--encryption-key: " + problem);
+    if (key->size() > kEncryptionKeyLength) {
+      throw CommandFailure(kExitUsage, "--encryption-key: the key has " +
+                                           std::to_string(key->size()) +
+                                           " characters; a reader's key has at most 16.");
+    }
+    const std::filesystem::path path(file_);
+    if (!force_ && std::filesystem::exists(path)) {
+      throw CommandFailure(kExitFileProblem, "\"" + file_ +
+                                                 "\" exists already; nothing was written. Pass "
+                                                 "--force to replace it.");
+    }
+
+    session::ReaderSettings settings = session::StartupSettings();
+    settings.encryptionKey = *key;
+    if (const auto failure = WriteWholeFile(path, session::FormatSettingsFile(settings))) {
+      throw CommandFailure(kExitFileProblem,
+                           "\"" + file_ + "\" could not be written: " + *failure + ".");
+    }
+    invocation.console.out << "Wrote the start-up settings to \"" << file_ << "\".\n";
+    return kExitSuccess;
+  }
+
+ private:
+  std::string file_;
+  std::string key_ = kDeliveredEncryptionKey;
+  bool force_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeSaveDefaultsCommand() {
+  return std::make_unique<SaveDefaultsCommand>();
+}
+
+}  // namespace cli

@@ -1,0 +1,22 @@
+#pragma once
+
+// Text typed on the command line arrives in the terminal's encoding; the reader keeps one byte
+// per character in its single-byte code page. A character without a byte there is an error, never
+// a silent "?".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Takes the terminal's character encoding from the environment (LC_ALL, LC_CTYPE, LANG). Where
+// that names plain ASCII (the "C" locale of a bare environment), UTF-8 is taken instead: it reads
+// ASCII the same and is what terminals send today.
+void UseTerminalEncoding();
+
+// The bytes of `argument` in the reader's code page, or nullopt with `problem` set to a sentence
+// naming the character that cannot be converted.
+std::optional<std::string> ToReaderCodePage(std::string_view argument, std::string& problem);
+
+}  // namespace cli

@@ -1,0 +1,319 @@
+// msrctl run as a process, as a script runs it, on the simulated reader kept in a state file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "cli/exit_status.h"
+#include "cli/tests/process_runner.h"
+#include "cli/tests/reader_id.h"
+#include "hidhost/trace_host.h"
+#include "keytext/key_code_file.h"
+#include "readersim/reader_state_file.h"
+#include "session/settings_file_io.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/update_fixture.h"
+
+namespace cli {
+namespace {
+
+using testing::ProcessResult;
+using testsupport::Bytes;
+using testsupport::TempFolder;
+
+ProcessResult Msrctl(const TempFolder& folder, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment = {}) {
+  return testing::RunProcess(MSRCTL_PROGRAM, arguments, folder.path(), environment);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> TraceLines(const std::vector<Bytes>& frames) {
+  std::vector<std::string> lines;
+  for (const Bytes& frame : frames) lines.push_back(hidhost::FormatTraceLine("set", true, frame));
+  return lines;
+}
+
+std::unique_ptr<readersim::EmulatedReader> LoadState(const std::filesystem::path& path) {
+  auto reader = std::make_unique<readersim::EmulatedReader>();
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(readersim::LoadReaderStateFile(path, *reader), std::nullopt);
+  return reader;
+}
+
+// The reader holds what the fixture's frames write: the language table of the first four, the
+// texts of the next thirteen, the decode settings of the last.
+void ExpectReaderHoldsTheFixtureFrames(const readersim::EmulatedReader& reader) {
+  const std::vector<Bytes> frames = testsupport::SampleUpdateFrames();
+  ASSERT_EQ(frames.size(), 18u);
+  Bytes language;
+  for (int chunk = 0; chunk < 4; ++chunk) {
+    language.insert(language.end(), frames[chunk].begin() + 3, frames[chunk].end());
+  }
+  EXPECT_EQ(Bytes(reader.LanguageTable().begin(), reader.LanguageTable().end()), language);
+  for (int index = 0; index < 13; ++index) {
+    const Bytes& frame = frames[4 + index];
+    EXPECT_EQ(reader.CardText(index), std::string(frame.begin() + 4, frame.begin() + 4 + frame[3]))
+        << "card text " << index;
+  }
+  const auto decode = reader.DecodeSettings();
+  EXPECT_EQ(Bytes(decode.begin(), decode.end()),
+            Bytes(frames[17].begin() + 3, frames[17].begin() + 13));
+}
+
+// The settings file of the fixture, written as the window saves it.
+std::string SampleMap() { return session::FormatSettingsFile(testsupport::SampleUpdateSettings()); }
+
+std::string SampleMapWithLanguage(int language) {
+  session::ReaderSettings settings = testsupport::SampleUpdateSettings();
+  settings.language = language;
+  return session::FormatSettingsFile(settings);
+}
+
+TEST(MsrctlProcessTest, UpdateSendsTheWindowsFramesAndLeavesThemInTheReaderState) {
+  TempFolder folder;
+  folder.Write("sample.map", SampleMap());
+  const std::filesystem::path trace = folder.path() / "trace.txt";
+
+  const ProcessResult run =
+      Msrctl(folder, {"--simulated-reader=reader.state", "update", "sample.map", "--trace"},
+             {"MSR_TRACE_FILE=" + trace.string()});
+
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "Updated the reader from \"sample.map\": keyboard layout table, 13 card "
+                     "texts and decode settings.\n");
+  const std::vector<std::string> frames = TraceLines(testsupport::SampleUpdateFrames());
+  EXPECT_EQ(Lines(run.err), frames);
+  EXPECT_EQ(Lines(ReadText(trace)), frames);
+  ExpectReaderHoldsTheFixtureFrames(*LoadState(folder.path() / "reader.state"));
+}
+
+TEST(MsrctlProcessTest, SuccessiveCommandsSeeOneReader) {
+  TempFolder folder;
+  folder.Write("sample.map", SampleMap());
+  // What an earlier command left in the reader: key texts and a display that update leaves alone.
+  readersim::EmulatedReader earlier;
+  ASSERT_TRUE(earlier.OnSetFeature(testsupport::Frame131({0, 0x10, 5, 3}, "abc")));
+  ASSERT_TRUE(earlier.OnSetFeature(testsupport::Frame131({0, 0x20, 9, 2}, "XY")));
+  ASSERT_TRUE(earlier.OnSetFeature(testsupport::Frame131({0, 0xB0, 2, 5}, "Ready")));
+  ASSERT_TRUE(earlier.OnSetFeature(testsupport::Frame131({0, 0x40, 1, 3}, "old")));
+  const std::filesystem::path state = folder.path() / "reader.state";
+  ASSERT_EQ(readersim::SaveReaderStateFile(state, earlier), std::nullopt);
+
+  const ProcessResult run =
+      Msrctl(folder, {"update", "sample.map", "--simulated-reader=reader.state"});
+
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  const auto reader = LoadState(state);
+  ExpectReaderHoldsTheFixtureFrames(*reader);
+  EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Lower, 5), "abc");
+  EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Upper, 9), "XY");
+  EXPECT_EQ(reader->Display().Row(0), "Ready               ");
+}
+
+TEST(MsrctlProcessTest, EachFaultyFileOrMissingReaderIsRefusedBeforeAnythingIsSent) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string line;  // the whole line on standard error, or a part of it
+  };
+  const std::vector<Case> cases = {
+      {"missing settings file", {"update", "none.map"}, kExitFileProblem,
+       "msrctl: The file \"none.map\" cannot be opened: "},
+      {"settings file of 20 lines", {"update", "short.map"}, kExitFileProblem,
+       "msrctl: settings file \"short.map\": The file ends after line 20; a settings file has 26 "
+       "lines. Nothing was sent to the reader.\n"},
+      {"language outside 0 and 1", {"update", "language2.map"}, kExitFileProblem,
+       "msrctl: settings file \"language2.map\": Line 13 (\"L:\") holds \"2\", but the language "
+       "is 0 (English) or 1 (Others). Nothing was sent to the reader.\n"},
+      {"Others without a key code file", {"update", "others.map"}, kExitFileProblem,
+       "msrctl: settings file \"others.map\", line 13: it selects the \"Others\" keyboard layout; "
+       "name the key code file of that layout with --key-file FILE.key. Nothing was sent to the "
+       "reader.\n"},
+      {"key code file with an invalid line", {"update", "others.map", "--key-file", "bad.key"},
+       kExitFileProblem,
+       "msrctl: key code file \"bad.key\", line 6: the line has no \"= \" between its label and "
+       "its codes. Nothing was sent to the reader.\n"},
+      {"key code file too short", {"update", "others.map", "--key-file", "short.key"},
+       kExitFileProblem,
+       "msrctl: The key code file \"short.key\" ends after line 100, but it needs 128 lines, one "
+       "for each character code 0 to 127. Nothing was sent to the reader.\n"},
+      {"missing key code file", {"update", "others.map", "--key-file", "none.key"},
+       kExitFileProblem, "msrctl: The key code file \"none.key\" cannot be opened: "},
+      {"no reader at the path", {"update", "sample.map", "--device", "sim:none"}, kExitNoReader,
+       "msrctl: no HID interface has the path \"sim:none\". \"msrctl devices\" lists the HID "
+       "interfaces present.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string full = SampleMap();
+    folder.Write("sample.map", full);
+    folder.Write("short.map", full.substr(0, full.find("TK2ErrMsg:")));
+    folder.Write("language2.map", SampleMapWithLanguage(2));
+    folder.Write("others.map", SampleMapWithLanguage(1));
+    std::string keyLines;
+    for (int k = 0; k < 128; ++k) keyLines += k == 5 ? "no separator\r\n" : "c= 0,4\r\n";
+    folder.Write("bad.key", keyLines);
+    std::string shortKeyLines;
+    for (int k = 0; k < 100; ++k) shortKeyLines += "c= 0,4\r\n";
+    folder.Write("short.key", shortKeyLines);
+    readersim::EmulatedReader earlier;
+    ASSERT_TRUE(earlier.OnSetFeature(testsupport::Frame131({0, 0x40, 0, 3}, "old")));
+    const std::string state = readersim::FormatReaderState(earlier);
+    folder.Write("reader.state", state);
+    std::vector<std::string> arguments{"--simulated-reader=reader.state"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+
+    const ProcessResult run =
+        Msrctl(folder, arguments, {"MSR_TRACE_FILE=" + (folder.path() / "trace.txt").string()});
+
+    EXPECT_EQ(run.exitStatus, c.status);
+    EXPECT_EQ(run.out, "");
+    if (c.line.back() == '\n') {
+      EXPECT_EQ(run.err, c.line);
+    } else {
+      EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << run.err;
+      EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "trace.txt"));
+    EXPECT_EQ(ReadText(folder.path() / "reader.state"), state);
+  }
+}
+
+TEST(MsrctlProcessTest, AStateFileThatIsNotOneIsRefusedAndKept) {
+  TempFolder folder;
+  folder.Write("sample.map", SampleMap());
+  folder.Write("reader.state", "my notes\n");
+
+  const ProcessResult run =
+      Msrctl(folder, {"--simulated-reader=reader.state", "update", "sample.map"});
+
+  EXPECT_EQ(run.exitStatus, kExitFileProblem);
+  EXPECT_EQ(run.err,
+            "msrctl: simulated reader state \"reader.state\", line 1: it does not start with "
+            "\"msr-simulated-reader-state 1\". Correct the file, or name a new one to start with "
+            "a new reader.\n");
+  EXPECT_EQ(ReadText(folder.path() / "reader.state"), "my notes\n");
+}
+
+TEST(MsrctlProcessTest, OthersSendsTheKeyCodeFilesTableAndEnglishLeavesANamedOneUnread) {
+  TempFolder folder;
+  keytext::LanguageTable table{};
+  for (std::size_t i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(i % 11 + 2);
+  folder.Write("custom.key", keytext::FormatKeyCodeFile(table));
+  folder.Write("others.map", SampleMapWithLanguage(1));
+  folder.Write("sample.map", SampleMap());
+
+  const ProcessResult others =
+      Msrctl(folder, {"--simulated-reader", "--trace", "update", "others.map", "--key-file",
+                      "custom.key"});
+  EXPECT_EQ(others.exitStatus, kExitSuccess) << others.err;
+  std::vector<Bytes> languageFrames;
+  for (int chunk = 0; chunk < 4; ++chunk) {
+    languageFrames.push_back(testsupport::LanguageFrame(table, chunk));
+  }
+  const std::vector<std::string> lines = Lines(others.err);
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), TraceLines(languageFrames));
+
+  const ProcessResult english = Msrctl(
+      folder, {"--simulated-reader", "--trace", "update", "sample.map", "--key-file", "none.key"});
+  EXPECT_EQ(english.exitStatus, kExitSuccess) << english.err;
+  EXPECT_EQ(Lines(english.err), TraceLines(testsupport::SampleUpdateFrames()));
+}
+
+TEST(MsrctlProcessTest, SaveDefaultsWritesTheFileTheWindowSavesAfterStartUp) {
+  TempFolder folder;
+  const ProcessResult run = Msrctl(folder, {"save-defaults", "start.map"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "Wrote the start-up settings to \"start.map\".\n");
+  EXPECT_EQ(ReadText(folder.path() / "start.map"),
+            "PP:\r\n"
+            "PS:\r\n"
+            "TK1P:\r\n"
+            "TK1S:\r\n"
+            "TK2P:\r\n"
+            "TK2S:\r\n"
+            "TK3P:\r\n"
+            "TK3S:\r\n"
+            "TK1M:2\r\n"
+            "TK2M:2\r\n"
+            "TK3M:2\r\n"
+            "OO:0\r\n"
+            "L:0\r\n"
+            "TK1SS:%\r\n"
+            "TK1ES:?\r\n"
+            "TK2SS:;\r\n"
+            "TK2ES:?\r\n"
+            "TK3SS:+\r\n"
+            "TK3ES:?\r\n"
+            "TK1ErrMsg:\r\n"
+            "TK2ErrMsg:\r\n"
+            "TK3ErrMsg:\r\n"
+            "OKPrefix:\r\n"
+            "FailedPrefix:\r\n"
+            "EncryptEnabled:1\r\n"
+            "EncryptionKey:HV47-PLOMBER-XQT\r\n");
+}
+
+TEST(MsrctlProcessTest, AKeyTypedInTheTerminalIsWrittenInTheReadersCodePage) {
+  TempFolder folder;
+  const ProcessResult run =
+      Msrctl(folder, {"save-defaults", "key.map", "--encryption-key", "\xc3\x84" "bc\xe2\x82\xac"},
+             {"LC_ALL=C.UTF-8"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  const std::string file = ReadText(folder.path() / "key.map");
+  EXPECT_EQ(file.substr(file.rfind("EncryptionKey:")), "EncryptionKey:\xc4" "bc\x80\r\n");
+}
+
+TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
+  TempFolder folder;
+  const ProcessResult version = Msrctl(folder, {"--version"});
+  EXPECT_EQ(version.exitStatus, kExitSuccess);
+  EXPECT_EQ(version.out, "msrctl " + std::to_string(buildconfig::VERSION_MAJOR) + "." +
+                             std::to_string(buildconfig::VERSION_MINOR) + "." +
+                             std::to_string(buildconfig::VERSION_REVISION) + "\n");
+
+  const ProcessResult help = Msrctl(folder, {"help", "update"});
+  EXPECT_EQ(help.exitStatus, kExitSuccess);
+  EXPECT_NE(help.out.find("Usage: msrctl update [OPTIONS] FILE.map"), std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("--key-file FILE.key"), std::string::npos) << help.out;
+  EXPECT_EQ(Msrctl(folder, {"update", "--help"}).out, help.out);
+
+  // Every help page fits a terminal of 80 columns.
+  for (const char* page : {"", "devices", "update", "save-defaults", "help"}) {
+    SCOPED_TRACE(page);
+    const ProcessResult pageRun = Msrctl(folder, {"help", page});
+    EXPECT_EQ(pageRun.exitStatus, kExitSuccess);
+    EXPECT_NE(pageRun.out.find("Usage: msrctl"), std::string::npos) << pageRun.out;
+    for (const std::string& line : Lines(pageRun.out)) EXPECT_LE(line.size(), 80u) << line;
+  }
+
+  const ProcessResult devices = Msrctl(folder, {"devices", "--simulated-reader"});
+  EXPECT_EQ(devices.exitStatus, kExitSuccess) << devices.err;
+  EXPECT_EQ(devices.out,
+            "PATH         ID         VERSION  FEATURE\n"
+            "sim:reader0  " + testing::ReaderIdText() + "  1.00     131      card reader\n");
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,335 @@
+// msrctl run in-process on a simulated bus with the faults a process test cannot bring about:
+// refused frames, a reader unplugged part-way, interfaces that cannot be opened or listed.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "cli/exit_status.h"
+#include "cli/terminal_text.h"
+#include "cli/tests/in_process_run.h"
+#include "testsupport/recording_sim_device.h"
+#include "cli/tests/reader_id.h"
+#include "session/settings_file_io.h"
+#include "testsupport/reader_rig.h"
+#include "testsupport/temp_folder.h"
+#include "testsupport/update_fixture.h"
+
+namespace cli {
+namespace {
+
+using testing::RunOnBus;
+using testing::RunResult;
+using testsupport::TempFolder;
+
+// A failure is exactly one line on standard error, and nothing on standard output.
+void ExpectOneFailureLine(const RunResult& run, int status, const std::string& part) {
+  EXPECT_EQ(run.exitStatus, status);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("msrctl: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+}
+
+std::size_t AddInterface(hidhost::SimHidBus& bus, const std::string& path, std::uint16_t vendor,
+                         std::uint16_t product, std::uint16_t featureLength) {
+  hidhost::SimDeviceConfig config;
+  config.path = path;
+  config.attributes = {12, vendor, product, 0x0211};
+  config.caps.FeatureReportByteLength = featureLength;
+  config.device = std::make_shared<testsupport::RecordingSimDevice>();
+  return bus.AddDevice(std::move(config));
+}
+
+class MsrctlUpdateTest : public ::testing::Test {
+ protected:
+  RunResult Update(const std::shared_ptr<hidhost::SimHidBus>& bus,
+                   std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments{"update", map.string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return RunOnBus(bus, arguments);
+  }
+
+  TempFolder folder;
+  std::filesystem::path map =
+      folder.Write("sample.map", session::FormatSettingsFile(testsupport::SampleUpdateSettings()));
+  readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+};
+
+TEST_F(MsrctlUpdateTest, EveryFrameAcceptedIsOneLineOnStandardOutput) {
+  const RunResult run = Update(sim.bus);
+  EXPECT_EQ(run.exitStatus, kExitSuccess);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "Updated the reader from \"" + map.string() +
+                         "\": keyboard layout table, 13 card texts and decode settings.\n");
+  EXPECT_EQ(sim.bus->SetFeatureReports(), testsupport::SampleUpdateFrames());
+}
+
+TEST_F(MsrctlUpdateTest, ARefusedFrameIsNamedWithWhatWasNotWritten) {
+  struct Case {
+    int refusedRequest;  // 1-based, of the eighteen
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {2, "the reader refused the language table (frames 30 00 to 30 03); not written: language "
+          "table. Check"},
+      {8, "the reader refused the track 1 suffix (frame 40 03); not written: track 1 suffix. "
+          "Check"},
+      {13, "the reader refused the delimiter after a good read (frame 40 08); not written: "
+           "delimiter after a good read."},
+      {18, "the reader refused the decode settings (frame 50 00); not written: decode settings."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusedRequest);
+    readersim::SimulatedReaderBus bus = testsupport::MakeBus(131);
+    bus.bus->Faults().refuseSetFeature = {c.refusedRequest};
+    const RunResult run = Update(bus.bus);
+    ExpectOneFailureLine(run, kExitReaderFailed, "msrctl: update incomplete: " + c.named);
+  }
+}
+
+TEST_F(MsrctlUpdateTest, AReaderUnpluggedPartWaySaysFromWhereNothingWasWritten) {
+  // Unplugged right after the third card text went out.
+  sim.bus->afterCall = [this](const hidhost::SimCall& call) {
+    if (call.name == "SetFeature" && sim.bus->CountCalls("SetFeature") == 7) {
+      sim.bus->SetPresent(sim.place, false);
+    }
+  };
+  const RunResult run = Update(sim.bus);
+  ExpectOneFailureLine(run, kExitReaderFailed,
+                       "the reader could not be found again from the track 2 prefix on; not "
+                       "written: track 1 suffix, track 2 prefix, track 2 suffix, track 3 prefix, "
+                       "track 3 suffix, delimiter after a good read, delimiter after a failed "
+                       "read, track 1 error message, track 2 error message, track 3 error "
+                       "message, decode settings. Attach the reader");
+}
+
+TEST_F(MsrctlUpdateTest, AReaderWithShortReportsGetsNothingAndSaysWhy) {
+  readersim::SimulatedReaderBus shortReports = testsupport::MakeBus(65);
+  const RunResult run = Update(shortReports.bus);
+  ExpectOneFailureLine(run, kExitReaderFailed,
+                       "feature reports are 65 bytes long, but its commands need 131 bytes");
+  EXPECT_TRUE(shortReports.bus->SetFeatureReports().empty());
+}
+
+TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(hidhost::SimHidBus&)> plug;
+    std::vector<std::string> options;
+    std::string named;
+  };
+  const std::uint16_t vendor = buildconfig::READER_VENDOR_ID;
+  const std::uint16_t product = buildconfig::READER_PRODUCT_ID;
+  const std::vector<Case> cases = {
+      {"empty bus", [](hidhost::SimHidBus&) {}, {},
+       "no card reader (" + testing::ReaderIdText() + ") was found. Attach the reader"},
+      {"reader that cannot be opened",
+       [&](hidhost::SimHidBus& bus) {
+         bus.DeviceFaults(AddInterface(bus, "/dev/hidraw7", vendor, product, 131)).openFails =
+             true;
+       },
+       {},
+       "no card reader (" + testing::ReaderIdText() + ") was found, and 1 HID interface(s) could "
+       "not be opened to see whether it is one. Check that you may use them"},
+      {"reader without a feature report length",
+       [&](hidhost::SimHidBus& bus) { AddInterface(bus, "/dev/hidraw3", vendor, product, 0); },
+       {},
+       "the card reader (" + testing::ReaderIdText() + ") at \"/dev/hidraw3\" reports no "
+       "feature report length, so no command can be sent to it."},
+      {"connection that cannot be prepared",
+       [&](hidhost::SimHidBus& bus) {
+         AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
+         bus.Faults().createEventFails = true;
+       },
+       {}, "the connection to the reader could not be prepared (CreateEvent Failed)"},
+      {"path of no interface",
+       [&](hidhost::SimHidBus& bus) { AddInterface(bus, "/dev/hidraw0", vendor, product, 131); },
+       {"--device", "/dev/hidraw9"}, "no HID interface has the path \"/dev/hidraw9\""},
+      {"path of another device",
+       [&](hidhost::SimHidBus& bus) {
+         AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
+         AddInterface(bus, "/dev/hidraw1", 0x1234, 0xabcd, 8);
+       },
+       {"--device", "/dev/hidraw1"},
+       "the HID interface \"/dev/hidraw1\" is 1234:abcd, not the card reader (" +
+           testing::ReaderIdText() + ")"},
+      {"path of a reader that cannot be opened",
+       [&](hidhost::SimHidBus& bus) {
+         AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
+         bus.DeviceFaults(AddInterface(bus, "/dev/hidraw1", vendor, product, 131)).openFails =
+             true;
+       },
+       {"--device", "/dev/hidraw1"}, "the HID interface \"/dev/hidraw1\" could not be opened."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bus = std::make_shared<hidhost::SimHidBus>();
+    c.plug(*bus);
+    const RunResult run = Update(bus, c.options);
+    ExpectOneFailureLine(run, kExitNoReader, c.named);
+    EXPECT_EQ(bus->CountCalls("SetFeature"), 0);
+  }
+}
+
+TEST_F(MsrctlUpdateTest, APickedReaderIsUsedAndTheOtherLeftAlone) {
+  auto bus = std::make_shared<hidhost::SimHidBus>();
+  AddInterface(*bus, "/dev/hidraw0", buildconfig::READER_VENDOR_ID,
+               buildconfig::READER_PRODUCT_ID, 131);
+  const auto second = std::make_shared<testsupport::RecordingSimDevice>();
+  hidhost::SimDeviceConfig config;
+  config.path = "/dev/hidraw1";
+  config.attributes = {12, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID, 1};
+  config.caps.FeatureReportByteLength = 131;
+  config.device = second;
+  bus->AddDevice(config);
+
+  const RunResult run = Update(bus, {"--device", "/dev/hidraw1"});
+
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(second->received, testsupport::SampleUpdateFrames());
+  EXPECT_EQ(bus->SetFeatureReports().size(), second->received.size());
+}
+
+TEST(MsrctlDevicesTest, AnEmptyBusListsNoInterfaceAndSucceeds) {
+  const auto bus = std::make_shared<hidhost::SimHidBus>();
+  const RunResult table = RunOnBus(bus, {"devices"});
+  EXPECT_EQ(table.exitStatus, kExitSuccess);
+  EXPECT_EQ(table.out, "No HID interfaces are present.\n");
+  EXPECT_EQ(table.err, "");
+
+  const RunResult json = RunOnBus(bus, {"devices", "--json"});
+  EXPECT_EQ(json.exitStatus, kExitSuccess);
+  EXPECT_EQ(json.out, "[]\n");
+}
+
+TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
+  const auto bus = std::make_shared<hidhost::SimHidBus>();
+  AddInterface(*bus, "/dev/hidraw0", 0x046d, 0xc52b, 20);
+  AddInterface(*bus, "/dev/hidraw1", buildconfig::READER_VENDOR_ID,
+               buildconfig::READER_PRODUCT_ID, 131);
+  bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw2", 1, 2, 3)).openFails = true;
+  bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw3", 1, 2, 3)).pathUnreadable = true;
+
+  const RunResult table = RunOnBus(bus, {"devices"});
+  EXPECT_EQ(table.exitStatus, kExitSuccess);
+  EXPECT_EQ(table.out,
+            "PATH          ID         VERSION  FEATURE\n"
+            "/dev/hidraw0  046d:c52b  2.11     20\n"
+            "/dev/hidraw1  " + testing::ReaderIdText() + "  2.11     131      card reader\n"
+            "/dev/hidraw2  -          -        -        cannot be opened\n"
+            "1 more HID interface(s) are present whose path could not be read.\n");
+
+  const RunResult json = RunOnBus(bus, {"devices", "--json"});
+  EXPECT_EQ(json.exitStatus, kExitSuccess);
+  EXPECT_EQ(json.out,
+            "[\n"
+            "  {\"path\": \"/dev/hidraw0\", \"opened\": true, \"vendorId\": \"046d\", "
+            "\"productId\": \"c52b\", \"version\": \"2.11\", \"featureReportLength\": 20, "
+            "\"reader\": false},\n"
+            "  {\"path\": \"/dev/hidraw1\", \"opened\": true, \"vendorId\": \"" +
+                testing::ReaderIdText().substr(0, 4) + "\", \"productId\": \"" +
+                testing::ReaderIdText().substr(5) +
+                "\", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true},\n"
+            "  {\"path\": \"/dev/hidraw2\", \"opened\": false, \"vendorId\": null, "
+            "\"productId\": null, \"version\": null, \"featureReportLength\": null, "
+            "\"reader\": false}\n"
+            "]\n");
+  EXPECT_EQ(bus->CountCalls("SetFeature"), 0);
+}
+
+TEST(MsrctlDevicesTest, AListTheSystemDoesNotGiveInFullFails) {
+  const auto noList = std::make_shared<hidhost::SimHidBus>();
+  noList->Faults().deviceListFails = true;
+  ExpectOneFailureLine(RunOnBus(noList, {"devices"}), kExitNoReader,
+                       "the system did not give the list of HID interfaces");
+
+  const auto broken = std::make_shared<hidhost::SimHidBus>();
+  AddInterface(*broken, "/dev/hidraw0", 1, 2, 3);
+  AddInterface(*broken, "/dev/hidraw1", 1, 2, 3);
+  broken->Faults().enumerationFailsAt = {1};
+  const RunResult run = RunOnBus(broken, {"devices"});
+  EXPECT_EQ(run.exitStatus, kExitNoReader);
+  EXPECT_NE(run.out.find("/dev/hidraw0"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("after the 1 listed, so the list may be incomplete"), std::string::npos)
+      << run.err;
+}
+
+TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{}, "no command given"},
+      {{"frobnicate"}, "frobnicate"},
+      {{"update"}, "FILE.map is required"},
+      {{"update", "a.map", "--colour"}, "--colour"},
+      {{"devices", "--json", "extra"}, "extra"},
+      {{"help", "frobnicate"}, "there is no command \"frobnicate\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const auto bus = std::make_shared<hidhost::SimHidBus>();
+    ExpectOneFailureLine(RunOnBus(bus, c.arguments), kExitUsage, c.named);
+    EXPECT_EQ(bus->CountCalls("OpenDeviceList"), 0);
+  }
+}
+
+TEST(MsrctlSaveDefaultsTest, AnExistingFileIsReplacedOnlyWhenAskedTo) {
+  TempFolder folder;
+  const auto path = folder.Write("edited.map", "my edits");
+  const auto bus = std::make_shared<hidhost::SimHidBus>();
+
+  ExpectOneFailureLine(RunOnBus(bus, {"save-defaults", path.string()}), kExitFileProblem,
+                       "exists already; nothing was written. Pass --force");
+  std::ifstream kept(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "my edits");
+
+  const RunResult forced = RunOnBus(bus, {"save-defaults", path.string(), "--force"});
+  EXPECT_EQ(forced.exitStatus, kExitSuccess) << forced.err;
+  std::ifstream replaced(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(replaced), {}).substr(0, 5), "PP:\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "edited.map.new"));
+}
+
+TEST(MsrctlSaveDefaultsTest, AKeyTheReaderCannotHoldIsRefusedAndNothingWritten) {
+  UseTerminalEncoding();
+  TempFolder folder;
+  const auto path = folder.path() / "out.map";
+  const auto bus = std::make_shared<hidhost::SimHidBus>();
+  struct Case {
+    std::string key;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {"K\xce\xa9Y",
+       "the character U+03A9 of \"K\xce\xa9Y\" has no byte in the reader's code page"},
+      {"a\xff\xfe", "\"a\xff\xfe\" is not valid text in the terminal's encoding (UTF-8) from its "
+                    "byte 2 on."},
+      {"0123456789ABCDEFG", "the key has 17 characters; a reader's key has at most 16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    ExpectOneFailureLine(
+        RunOnBus(bus, {"save-defaults", path.string(), "--encryption-key", c.key}), kExitUsage,
+        "--encryption-key: " + c.named);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+TEST(MsrctlSaveDefaultsTest, AFileThatCannotBeWrittenSaysWhy) {
+  TempFolder folder;
+  const auto path = folder.path() / "missing folder" / "out.map";
+  ExpectOneFailureLine(
+      RunOnBus(std::make_shared<hidhost::SimHidBus>(), {"save-defaults", path.string()}),
+      kExitFileProblem, "could not be written: ");
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,60 @@
+// msrctl update FILE.map [--key-file FILE.key]: what the window's "Update" sends for the settings
+// that loading FILE.map gives, once both files have been checked in full.
+
+#include <optional>
+#include <string>
+
+#include "cli/command_failure.h"
+#include "cli/command_table.h"
+#include "cli/exit_status.h"
+#include "cli/file_wording.h"
+#include "cli/reader_wording.h"
+#include "session/update_files.h"
+
+namespace cli {
+
+namespace {
+
+class UpdateCommand : public Command {
+ public:
+  CLI::App& Describe(CLI::App& program) override {
+    CLI::App& command = *program.add_subcommand(
+        "update",
+        "Send a settings file to the reader as the window's \"Update\" does: the keyboard "
+        "layout table, the 13 card texts and the decode settings. Both files are checked in full "
+        "first; a file that does not load completely is refused and nothing is sent.");
+    command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
+    keyCodeFileOption_ = command.add_option("--key-file", keyCodeFile_,
+                       "The key code file of the \"Others\" layout, needed when line 13 of the "
+                       "settings file selects it (accepted and not read for \"English\").")
+        ->type_name("FILE.key");
+    return command;
+  }
+
+  int Run(Invocation& invocation) override {
+    const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
+    const session::UpdateFiles files = session::CheckUpdateFiles(
+        settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
+    if (files.result != session::UpdateFilesResult::Ready) {
+      throw CommandFailure(kExitFileProblem, DescribeUpdateFilesProblem(files, settingsFile_));
+    }
+    const session::UpdateOutcome outcome = invocation.reader.Session().Update(files.settings);
+    if (!UpdateComplete(outcome)) {
+      throw CommandFailure(kExitReaderFailed, DescribeUpdateFailure(outcome));
+    }
+    invocation.console.out << "Updated the reader from \"" << settingsFile_
+                           << "\": keyboard layout table, 13 card texts and decode settings.\n";
+    return kExitSuccess;
+  }
+
+ private:
+  std::string settingsFile_;
+  std::string keyCodeFile_;
+  CLI::Option* keyCodeFileOption_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeUpdateCommand() { return std::make_unique<UpdateCommand>(); }
+
+}  // namespace cli

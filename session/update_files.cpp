@@ -1,0 +1,52 @@
+#include "session/update_files.h"
+
+#include "keytext/key_code_file.h"
+#include "keytext/language_tables.h"
+#include "session/settings_file_io.h"
+
+namespace session {
+
+namespace {
+
+// The key code file path as the session opens it: settings carry paths as UTF-8 text.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+UpdateFiles CheckUpdateFiles(const std::filesystem::path& settingsFile,
+                             const std::optional<std::string>& keyCodeFile) {
+  UpdateFiles files;
+  files.settings = StartupSettings();
+  const SettingsFileLoad load = LoadSettingsFile(settingsFile, files.settings);
+  if (load.readError) {
+    files.result = UpdateFilesResult::SettingsUnreadable;
+    files.settingsReadError = *load.readError;
+    return files;
+  }
+  if (load.stop) {
+    files.result = UpdateFilesResult::SettingsStopped;
+    files.settingsStop = load.stop;
+    return files;
+  }
+  if (files.settings.language != kLanguageOthers) return files;
+
+  if (!keyCodeFile) {
+    files.result = UpdateFilesResult::KeyCodeFileNotNamed;
+    return files;
+  }
+  files.settings.keyCodeFile = *keyCodeFile;
+  keytext::LanguageTable english{};
+  keytext::LanguageTable scratch{};
+  keytext::FillLanguageTables(english, scratch);
+  const keytext::KeyCodeFileResult read =
+      keytext::ReadKeyCodeFile(PathOf(*keyCodeFile), scratch, {});
+  if (read.outcome != keytext::KeyCodeFileOutcome::Read) {
+    files.result = UpdateFilesResult::KeyCodeFileFailed;
+    files.keyCodeFile = KeyCodeFileReport{*keyCodeFile, read};
+  }
+  return files;
+}
+
+}  // namespace session
