@@ -21,7 +21,7 @@ for path in usr/bin/hid_msr_selvor usr/bin/msrctl usr/share/hid_msr_selvor/germa
     missing=1
   fi
 done
-if ! ls "$root"/usr/lib/*/libwedgeport.so* "$root"/usr/lib/libwedgeport.so* >/dev/null 2>&1; then
+if [ -z "$(find "$root/usr/lib" -name 'libwedgeport.so*' -print -quit)" ]; then
   echo "The package lacks libwedgeport.so"
   missing=1
 fi
