@@ -1,10 +1,10 @@
 #include "app/app_settings.h"
 
+#include "session/reader_settings.h"
+
 namespace app {
 
 namespace {
-// The key every reader leaves the factory with; an installation can set its own.
-constexpr const char* kDeliveredEncryptionKey = "HV47-PLOMBER-XQT";
 constexpr const char* kKeyCodeFileKey = "KeyCode/File";
 constexpr const char* kEncryptionKeyKey = "Encryption/DefaultKey";
 }  // namespace
@@ -28,7 +28,9 @@ bool AppSettings::SetKeyCodeFile(const QString& path) {
 }
 
 QString AppSettings::DefaultEncryptionKey() const {
-  return store_->value(kEncryptionKeyKey, QString::fromLatin1(kDeliveredEncryptionKey)).toString();
+  // An installation can set its own key; otherwise the one delivered with the program.
+  return store_->value(kEncryptionKeyKey, QString::fromLatin1(session::kDeliveredEncryptionKey))
+      .toString();
 }
 
 }  // namespace app

@@ -19,7 +19,6 @@ namespace {
 // The key every reader leaves the factory with, which the window starts with unless its
 // installation set another. msrctl does not read the window's per-user store: a script gets the
 // same file on every machine.
-constexpr const char* kDeliveredEncryptionKey = "HV47-PLOMBER-XQT";
 // The characters the window's encryption key box holds.
 constexpr std::size_t kEncryptionKeyLength = 16;
 
@@ -35,7 +34,7 @@ class SaveDefaultsCommand : public Command {
         .add_option("--encryption-key", key_,
                     "The data-encryption key written on the last line, at most 16 characters "
                     "(default: the key readers are delivered with, " +
-                        std::string(kDeliveredEncryptionKey) + ").")
+                        std::string(session::kDeliveredEncryptionKey) + ").")
         ->type_name("KEY");
     command.add_flag("--force", force_, "Replace FILE.map when it exists already.");
     return command;
@@ -69,7 +68,7 @@ class SaveDefaultsCommand : public Command {
 
  private:
   std::string file_;
-  std::string key_ = kDeliveredEncryptionKey;
+  std::string key_ = session::kDeliveredEncryptionKey;
   bool force_ = false;
 };
 

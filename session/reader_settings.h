@@ -23,6 +23,10 @@ inline constexpr int kTrackModeEnable = 2;
 inline constexpr int kLanguageEnglish = 0;
 inline constexpr int kLanguageOthers = 1;
 
+// The encryption key delivered with the program: the start text of the key box unless the
+// installation sets its own.
+inline constexpr const char* kDeliveredEncryptionKey = "HV47-PLOMBER-XQT";
+
 struct ReaderSettings {
   // In send order (see CardTextTable()), tokens as written: "<CR>", "<SP>", "<0x1B>".
   std::array<std::string, kCardTextCount> texts{};

@@ -15,6 +15,7 @@
 #include "keytext/key_code_file.h"
 #include "readersim/reader_state_file.h"
 #include "session/settings_file_io.h"
+#include "testsupport/startup_settings_file.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/update_fixture.h"
 
@@ -245,33 +246,7 @@ TEST(MsrctlProcessTest, SaveDefaultsWritesTheFileTheWindowSavesAfterStartUp) {
   const ProcessResult run = Msrctl(folder, {"save-defaults", "start.map"});
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
   EXPECT_EQ(run.out, "Wrote the start-up settings to \"start.map\".\n");
-  EXPECT_EQ(ReadText(folder.path() / "start.map"),
-            "PP:\r\n"
-            "PS:\r\n"
-            "TK1P:\r\n"
-            "TK1S:\r\n"
-            "TK2P:\r\n"
-            "TK2S:\r\n"
-            "TK3P:\r\n"
-            "TK3S:\r\n"
-            "TK1M:2\r\n"
-            "TK2M:2\r\n"
-            "TK3M:2\r\n"
-            "OO:0\r\n"
-            "L:0\r\n"
-            "TK1SS:%\r\n"
-            "TK1ES:?\r\n"
-            "TK2SS:;\r\n"
-            "TK2ES:?\r\n"
-            "TK3SS:+\r\n"
-            "TK3ES:?\r\n"
-            "TK1ErrMsg:\r\n"
-            "TK2ErrMsg:\r\n"
-            "TK3ErrMsg:\r\n"
-            "OKPrefix:\r\n"
-            "FailedPrefix:\r\n"
-            "EncryptEnabled:1\r\n"
-            "EncryptionKey:HV47-PLOMBER-XQT\r\n");
+  EXPECT_EQ(ReadText(folder.path() / "start.map"), testsupport::kStartUpSettingsFile);
 }
 
 TEST(MsrctlProcessTest, AKeyTypedInTheTerminalIsWrittenInTheReadersCodePage) {
