@@ -196,6 +196,54 @@ TEST_F(MsrctlUpdateTest, APickedReaderIsUsedAndTheOtherLeftAlone) {
   EXPECT_EQ(bus->SetFeatureReports().size(), second->received.size());
 }
 
+TEST(MsrctlReadBackTest, ARefusedReadWritesNoFileAndNamesWhatWasNotRead) {
+  struct Case {
+    const char* name;
+    int refusedSet;  // 1-based set-feature; 0 for none
+    int refusedGet;  // 1-based get-feature; 0 for none
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {"language request", 3, 0,
+       "read-back incomplete: the reader refused the language table (frame 80 00); not read: "
+       "language table. Check"},
+      // Answers 1 to 40 are the key texts; the 45th is the first card-text answer.
+      {"card-text answer", 0, 45,
+       "read-back incomplete: the reader refused the card texts (frame 90 00); not read: card "
+       "texts, decode settings. Check"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+    if (c.refusedSet > 0) sim.bus->Faults().refuseSetFeature = {c.refusedSet};
+    if (c.refusedGet > 0) sim.bus->Faults().refuseGetFeature = {c.refusedGet};
+    const auto out = folder.path() / "out.readback";
+    ExpectOneFailureLine(RunOnBus(sim.bus, {"read-back", "--out", out.string()}), kExitReaderFailed,
+                         c.named);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST(MsrctlRestoreTest, AReportRefusedPartWaySaysHowManyWereWritten) {
+  TempFolder folder;
+  readersim::SimulatedReaderBus source = testsupport::MakeBus(131);
+  const auto file = folder.path() / "saved.readback";
+  ASSERT_EQ(RunOnBus(source.bus, {"read-back", "--out", file.string()}).exitStatus, kExitSuccess);
+
+  readersim::SimulatedReaderBus target = testsupport::MakeBus(131);
+  target.bus->Faults().refuseSetFeature = {6};
+  ExpectOneFailureLine(RunOnBus(target.bus, {"restore", file.string()}), kExitReaderFailed,
+                       "restore incomplete: the reader refused the stored report 6 of 53; "
+                       "written: 5 of the 53 stored reports, so the reader may now hold a mix "
+                       "of its earlier data and the file's. Check");
+
+  readersim::SimulatedReaderBus refusesFirst = testsupport::MakeBus(131);
+  refusesFirst.bus->Faults().refuseSetFeature = {1};
+  ExpectOneFailureLine(RunOnBus(refusesFirst.bus, {"restore", file.string()}), kExitReaderFailed,
+                       "the reader refused the stored report 1 of 53; nothing was written.");
+}
+
 TEST(MsrctlDevicesTest, AnEmptyBusListsNoInterfaceAndSucceeds) {
   const auto bus = std::make_shared<hidhost::SimHidBus>();
   const RunResult table = RunOnBus(bus, {"devices"});
@@ -272,6 +320,8 @@ TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
       {{"update", "a.map", "--colour"}, "--colour"},
       {{"devices", "--json", "extra"}, "extra"},
       {{"help", "frobnicate"}, "there is no command \"frobnicate\""},
+      {{"restore"}, "FILE is required"},
+      {{"read-back", "--out"}, "--out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
