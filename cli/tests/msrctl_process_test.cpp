@@ -407,6 +407,60 @@ TEST(MsrctlProcessTest, AFaultyReadBackFileIsRefusedWithItsLineAndNothingIsSent)
             "directory. Nothing was sent to the reader.\n");
 }
 
+TEST(MsrctlProcessTest, KeysSendsTheUpperLayerThenTheLowerLayer) {
+  TempFolder folder;
+  const ProcessResult run =
+      Msrctl(folder, {"--simulated-reader=reader.state", "--trace", "keys", "--key", "5",
+                      "--upper", "ab", "--lower", "x\ny"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "Programmed key 5: upper and lower layer.\n");
+  // The command line's line break goes as the reader's CR LF.
+  EXPECT_EQ(Lines(run.err), TraceLines({testsupport::Frame131({0, 0x20, 5, 2}, "ab"),
+                                        testsupport::Frame131({0, 0x10, 5, 4}, "x\r\ny")}));
+  const auto reader = LoadState(folder.path() / "reader.state");
+  EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Upper, 5), "ab");
+  EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Lower, 5), "x\r\ny");
+
+  const ProcessResult lowerOnly =
+      Msrctl(folder, {"--simulated-reader=reader.state", "--trace", "keys", "--key", "127",
+                      "--lower", ""});
+  EXPECT_EQ(lowerOnly.exitStatus, kExitSuccess) << lowerOnly.err;
+  EXPECT_EQ(lowerOnly.out, "Programmed key 127: lower layer.\n");
+  EXPECT_EQ(Lines(lowerOnly.err), TraceLines({testsupport::Frame131({0, 0x10, 127, 0})}));
+}
+
+TEST(MsrctlProcessTest, TheDisplayKeepsWhatLcdCommandsDidBetweenRuns) {
+  TempFolder folder;
+  const std::vector<std::string> environment = {"LC_ALL=C.UTF-8"};
+  const auto lcd = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--simulated-reader=reader.state", "lcd"});
+    return Msrctl(folder, arguments, environment);
+  };
+  struct Step {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Step> steps = {
+      {{"write", "Gr\xc3\xbc\xc3\x9f dich"}, "Wrote 9 characters to the display.\n"},
+      {{"read-text"}, "Gr\xc3\xbc\xc3\x9f dich" + std::string(31, ' ') + "\n"},
+      {{"cursor", "1", "3"}, "Moved the cursor to row 1, column 3.\n"},
+      {{"read-cursor"}, "1 3\n"},
+      {{"write", "ok"}, "Wrote 2 characters to the display.\n"},
+      {{"read-text"},
+       "Gr\xc3\xbc\xc3\x9f dich" + std::string(11, ' ') + "   ok" + std::string(15, ' ') + "\n"},
+      {{"backlight", "on"}, "Switched the backlight on.\n"},
+      {{"clear"}, "Cleared the display.\n"},
+      {{"read-text"}, std::string(40, ' ') + "\n"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.arguments.front());
+    const ProcessResult run = lcd(step.arguments);
+    EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, step.out);
+  }
+  EXPECT_TRUE(LoadState(folder.path() / "reader.state")->Display().Backlight());
+}
+
 TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   TempFolder folder;
   const ProcessResult version = Msrctl(folder, {"--version"});
@@ -424,7 +478,7 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
 
   // Every help page fits a terminal of 80 columns.
   for (const char* page :
-       {"", "devices", "update", "read-back", "restore", "save-defaults", "help"}) {
+       {"", "devices", "update", "read-back", "restore", "keys", "lcd", "save-defaults", "help"}) {
     SCOPED_TRACE(page);
     const ProcessResult pageRun = Msrctl(folder, {"help", page});
     EXPECT_EQ(pageRun.exitStatus, kExitSuccess);
