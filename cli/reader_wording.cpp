@@ -54,7 +54,8 @@ std::string DescribePickedInterface(const std::string& path,
          " could not be examined. Attach it again and run the command again.";
 }
 
-// A request of a command: what it writes, and the frame group and index that carry it.
+// A request of a command: what it writes, and the frame group and index that carry it (empty
+// when the frame is not known).
 struct Request {
   const session::RequestResult& result;
   std::string name;
@@ -110,7 +111,8 @@ Cause CauseOf(const Request& request, SendResult result, std::uint16_t featureRe
     case SendResult::Sent:
       break;
     case SendResult::Refused:
-      return {"the reader refused the " + request.name + " (" + request.frame + ")",
+      return {"the reader refused the " + request.name +
+                  (request.frame.empty() ? "" : " (" + request.frame + ")"),
               "Check the reader's connection and run the command again."};
     case SendResult::ReaderLost:
       return {"the reader could not be found again from the " + request.name + " on",
@@ -134,6 +136,66 @@ Cause CauseOf(const Request& request, SendResult result, std::uint16_t featureRe
               "Run the command again."};
   }
   return {};
+}
+
+// The requests that did not go through, by name.
+std::string NotDone(const std::vector<Request>& requests) {
+  std::string notDone;
+  for (const Request& request : requests) {
+    if (request.result == SendResult::Sent) continue;
+    notDone += (notDone.empty() ? "" : ", ") + request.name;
+  }
+  return notDone;
+}
+
+// The most fundamental cause is told: a reader that cannot take the frames at all, then one that
+// went away, then single refusals; the first request of that kind names it.
+Cause CauseOfFailure(const std::vector<Request>& requests, std::uint16_t featureReportLength) {
+  const Request* culprit = nullptr;
+  for (const Request& request : requests) {
+    if (request.result && request.result != SendResult::Sent &&
+        (!culprit || Rank(*request.result) < Rank(*culprit->result))) {
+      culprit = &request;
+    }
+  }
+  if (!culprit) {
+    return {"the reader could not be found again", "Attach the reader and run the command again."};
+  }
+  return CauseOf(*culprit, *culprit->result, featureReportLength);
+}
+
+std::string ReadStoreName(protocol::ReadStore store) {
+  switch (store) {
+    case protocol::ReadStore::KeyDown:
+      return "lower-layer key texts";
+    case protocol::ReadStore::KeyUp:
+      return "upper-layer key texts";
+    case protocol::ReadStore::Language:
+      return "language table";
+    case protocol::ReadStore::CardText:
+      return "card texts";
+    case protocol::ReadStore::CardDecode:
+      break;
+  }
+  return "decode settings";
+}
+
+std::string DisplayActionName(protocol::DisplayAction action) {
+  switch (action) {
+    case protocol::DisplayAction::Clear:
+      return "display clear";
+    case protocol::DisplayAction::SetCursor:
+      return "cursor move";
+    case protocol::DisplayAction::WriteText:
+      return "display text";
+    case protocol::DisplayAction::ReadCursor:
+      return "cursor read";
+    case protocol::DisplayAction::ReadText:
+      return "display read";
+    case protocol::DisplayAction::Backlight:
+      break;
+  }
+  return "backlight switch";
 }
 
 }  // namespace
@@ -167,21 +229,7 @@ bool UpdateComplete(const session::UpdateOutcome& outcome) {
 
 std::string DescribeUpdateFailure(const session::UpdateOutcome& outcome) {
   const std::vector<Request> requests = UpdateRequests(outcome);
-  std::string notWritten;
-  for (const Request& request : requests) {
-    if (request.result == SendResult::Sent) continue;
-    notWritten += (notWritten.empty() ? "" : ", ") + request.name;
-  }
-  // The most fundamental cause is told: a reader that cannot take the frames at all, then one
-  // that went away, then single refusals; the first request of that kind names it.
-  const Request* culprit = nullptr;
-  for (const Request& request : requests) {
-    if (request.result && request.result != SendResult::Sent &&
-        (!culprit || Rank(*request.result) < Rank(*culprit->result))) {
-      culprit = &request;
-    }
-  }
-
+  std::string notWritten = NotDone(requests);
   Cause cause;
   if (outcome.keyCodeFile) {
     // The file was checked before sending; it changed before the session read it again.
@@ -189,13 +237,73 @@ std::string DescribeUpdateFailure(const session::UpdateOutcome& outcome) {
                  DescribeKeyCodeFile(*outcome.keyCodeFile),
              "Correct the file and run the command again."};
     if (notWritten.empty()) notWritten = "the language table as the file describes it";
-  } else if (culprit) {
-    cause = CauseOf(*culprit, *culprit->result, outcome.featureReportLength);
   } else {
-    cause = {"the reader could not be found again", "Attach the reader and run the command again."};
+    cause = CauseOfFailure(requests, outcome.featureReportLength);
   }
-  return "update incomplete: " + cause.what + "; not written: " + notWritten + ". " +
+  return "update incomplete: " + cause.what + "; not written: " + notWritten + ". " + cause.advice;
+}
+
+std::string DescribeReadBackFailure(const session::ReadBackOutcome& outcome) {
+  std::vector<Request> requests;
+  for (const protocol::ReadStore store : protocol::kReadStores) {
+    requests.push_back({outcome.Read(store).result, ReadStoreName(store),
+                        FrameText(protocol::RequestOf(store).group, 0)});
+  }
+  const Cause cause = CauseOfFailure(requests, outcome.featureReportLength);
+  return "read-back incomplete: " + cause.what + "; not read: " + NotDone(requests) + ". " +
          cause.advice;
+}
+
+std::string DescribeResendFailure(const session::ResendOutcome& outcome) {
+  const std::string total = std::to_string(protocol::kStoredReportCount);
+  const Request report{outcome.result,
+                       "stored report " + std::to_string(outcome.written + 1) + " of " + total, ""};
+  const Cause cause = CauseOfFailure({report}, outcome.featureReportLength);
+  const std::string written =
+      outcome.written == 0
+          ? "nothing was written"
+          : "written: " + std::to_string(outcome.written) + " of the " + total +
+                " stored reports, so the reader may now hold a mix of its earlier data and the "
+                "file's";
+  return "restore incomplete: " + cause.what + "; " + written + ". " + cause.advice;
+}
+
+std::string DescribeKeysFailure(const session::KeysOutcome& outcome) {
+  const auto key = static_cast<std::uint8_t>(outcome.key);
+  std::vector<Request> requests;
+  const std::string ofKey = " text of key " + std::to_string(outcome.key);
+  if (outcome.upperRequested) {
+    requests.push_back(
+        {outcome.upper, "upper-layer" + ofKey, FrameText(protocol::CMD_KEY_UP, key)});
+  }
+  if (outcome.lowerRequested) {
+    requests.push_back(
+        {outcome.lower, "lower-layer" + ofKey, FrameText(protocol::CMD_KEY_DOWN, key)});
+  }
+  const Cause cause = CauseOfFailure(requests, outcome.featureReportLength);
+  return "keys incomplete: " + cause.what + "; not written: " + NotDone(requests) + ". " +
+         cause.advice;
+}
+
+std::string DescribeDisplayFailure(const session::DisplayOutcome& outcome) {
+  const std::string frame = FrameText(protocol::CMD_LCD, static_cast<int>(outcome.action));
+  const std::string name = DisplayActionName(outcome.action);
+  Cause cause;
+  if (outcome.request == SendResult::ReportTooShort) {
+    // A display frame is as long as its text, so the length it needs varies.
+    cause = {"the reader's feature reports are " + std::to_string(outcome.featureReportLength) +
+                 " bytes long, too short for the " + name + " (" + frame + ")",
+             outcome.action == protocol::DisplayAction::WriteText
+                 ? "Shorten the text, or attach a reader of the supported model."
+                 : "Attach a reader of the supported model."};
+  } else if (outcome.request == SendResult::Sent) {
+    // The frame went out; the reader's answer to a read did not come back.
+    const Request answer{outcome.answer, "answer to the " + name, frame};
+    cause = CauseOfFailure({answer}, outcome.featureReportLength);
+  } else {
+    cause = CauseOfFailure({{outcome.request, name, frame}}, outcome.featureReportLength);
+  }
+  return "display command not carried out: " + cause.what + ". " + cause.advice;
 }
 
 }  // namespace cli

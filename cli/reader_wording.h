@@ -22,4 +22,11 @@ bool UpdateComplete(const session::UpdateOutcome& outcome);
 // The failure line of an update that is not complete.
 std::string DescribeUpdateFailure(const session::UpdateOutcome& outcome);
 
+// The failure lines of the read-back, the restore, key programming and a display command that did
+// not go through in full (their AllAccepted is false).
+std::string DescribeReadBackFailure(const session::ReadBackOutcome& outcome);
+std::string DescribeResendFailure(const session::ResendOutcome& outcome);
+std::string DescribeKeysFailure(const session::KeysOutcome& outcome);
+std::string DescribeDisplayFailure(const session::DisplayOutcome& outcome);
+
 }  // namespace cli

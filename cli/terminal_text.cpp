@@ -1,5 +1,6 @@
 #include "cli/terminal_text.h"
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cuchar>
@@ -55,6 +56,23 @@ std::optional<std::string> ToReaderCodePage(std::string_view argument, std::stri
     bytes.push_back(static_cast<char>(*byte));
   }
   return bytes;
+}
+
+std::string FromReaderCodePage(std::string_view bytes) {
+  std::string text;
+  std::mbstate_t state{};
+  for (const char byte : bytes) {
+    char form[MB_LEN_MAX];
+    const std::size_t length =
+        std::c32rtomb(form, keytext::DecodeByte(static_cast<std::uint8_t>(byte)), &state);
+    if (length == static_cast<std::size_t>(-1)) {
+      text += '?';
+      state = std::mbstate_t{};
+    } else {
+      text.append(form, length);
+    }
+  }
+  return text;
 }
 
 }  // namespace cli

@@ -19,4 +19,8 @@ void UseTerminalEncoding();
 // naming the character that cannot be converted.
 std::optional<std::string> ToReaderCodePage(std::string_view argument, std::string& problem);
 
+// Bytes the reader sent, in the terminal's encoding. A character the terminal's encoding has no
+// form for is written as "?": the text is shown, not kept.
+std::string FromReaderCodePage(std::string_view bytes);
+
 }  // namespace cli

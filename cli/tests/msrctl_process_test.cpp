@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -259,6 +260,182 @@ TEST(MsrctlProcessTest, AKeyTypedInTheTerminalIsWrittenInTheReadersCodePage) {
   EXPECT_EQ(file.substr(file.rfind("EncryptionKey:")), "EncryptionKey:\xc4" "bc\x80\r\n");
 }
 
+// A reader state with something in every store a read-back reads, different for each `mark`.
+std::string ProgrammedState(const std::string& mark) {
+  readersim::EmulatedReader reader;
+  EXPECT_TRUE(reader.OnSetFeature(testsupport::Frame131({0, 0x10, 5, 3}, mark + "lo")));
+  EXPECT_TRUE(reader.OnSetFeature(testsupport::Frame131({0, 0x20, 127, 3}, mark + "up")));
+  EXPECT_TRUE(reader.OnSetFeature(testsupport::Frame131({0, 0x40, 2, 4}, mark + "txt")));
+  EXPECT_TRUE(reader.OnSetFeature(testsupport::SampleUpdateFrames()[mark == "a" ? 0 : 1]));
+  EXPECT_TRUE(reader.OnSetFeature(testsupport::SampleUpdateFrames()[17]));
+  return readersim::FormatReaderState(reader);
+}
+
+TEST(MsrctlProcessTest, ReadBackIntoAFileThenRestoreClonesTheReader) {
+  TempFolder folder;
+  folder.Write("a.state", ProgrammedState("a"));
+  folder.Write("b.state", ProgrammedState("b"));
+
+  const ProcessResult printed = Msrctl(folder, {"--simulated-reader=a.state", "read-back"});
+  ASSERT_EQ(printed.exitStatus, kExitSuccess) << printed.err;
+  const std::vector<std::string> lines = Lines(printed.out);
+  ASSERT_EQ(lines.size(), 5u) << printed.out;
+  const std::vector<std::pair<std::string, std::size_t>> stores = {{"lower-keys:", 20},
+                                                                   {"upper-keys:", 20},
+                                                                   {"language:", 4},
+                                                                   {"card-texts:", 8},
+                                                                   {"decode:", 1}};
+  for (std::size_t i = 0; i < stores.size(); ++i) {
+    SCOPED_TRACE(stores[i].first);
+    EXPECT_EQ(lines[i].rfind(stores[i].first + " ", 0), 0u) << lines[i];
+    // One blank and one number for every byte of every 131-byte answer.
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ' '), 131 * stores[i].second);
+  }
+  // The lower layer's first answer carries key 5's text "alo".
+  EXPECT_NE(lines[0].find(" 97 108 111 "), std::string::npos) << lines[0];
+
+  const ProcessResult saved =
+      Msrctl(folder, {"--simulated-reader=a.state", "read-back", "--out", "a.readback"});
+  ASSERT_EQ(saved.exitStatus, kExitSuccess) << saved.err;
+  EXPECT_EQ(saved.out, "Read the reader's 53 stored reports into \"a.readback\".\n");
+  EXPECT_EQ(Lines(ReadText(folder.path() / "a.readback")).size(), 54u);
+
+  const ProcessResult restored =
+      Msrctl(folder, {"--simulated-reader=b.state", "--trace", "restore", "a.readback"});
+  ASSERT_EQ(restored.exitStatus, kExitSuccess) << restored.err;
+  EXPECT_EQ(restored.out, "Wrote the 53 stored reports of \"a.readback\" to the reader.\n");
+  EXPECT_EQ(Lines(restored.err).size(), 53u);
+
+  const ProcessResult clone = Msrctl(folder, {"--simulated-reader=b.state", "read-back"});
+  EXPECT_EQ(clone.exitStatus, kExitSuccess) << clone.err;
+  EXPECT_EQ(clone.out, printed.out);
+  const auto b = LoadState(folder.path() / "b.state");
+  EXPECT_EQ(b->KeyText(readersim::KeyLayer::Lower, 5), "alo");
+  EXPECT_EQ(b->KeyText(readersim::KeyLayer::Upper, 127), "aup");
+  EXPECT_EQ(b->CardText(2), "atxt");
+}
+
+TEST(MsrctlProcessTest, AFaultyReadBackFileIsRefusedWithItsLineAndNothingIsSent) {
+  TempFolder folder;
+  folder.Write("a.state", ProgrammedState("a"));
+  ASSERT_EQ(Msrctl(folder, {"--simulated-reader=a.state", "read-back", "--out", "good"}).exitStatus,
+            kExitSuccess);
+  const std::string good = ReadText(folder.path() / "good");
+  const std::vector<std::string> goodLines = Lines(good);
+  ASSERT_EQ(goodLines.size(), 54u);
+  const auto joined = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  const auto replaced = [&](std::size_t index, const std::string& line) {
+    std::vector<std::string> lines = goodLines;
+    lines[index] = line;
+    return joined(lines);
+  };
+  std::string badDigit = goodLines[3];
+  badDigit[badDigit.size() - 5] = 'g';
+  std::vector<std::string> swapped = goodLines;
+  std::swap(swapped[21], swapped[22]);
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string reason;  // after "read-back file "FILE", "
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", "line 1: it does not start with \"msrctl-read-back 1\""},
+      {"other version", replaced(0, "msrctl-read-back 2"),
+       "line 1: it does not start with \"msrctl-read-back 1\""},
+      {"a record missing", good.substr(0, good.rfind("decode 0 ")),
+       "line 54: the file ends before the record \"decode 0 ...\"; a read-back file has 53 "
+       "records"},
+      {"records out of order", joined(swapped),
+       "line 22: the record should start with \"upper-keys 0 \""},
+      {"a digit that is not one", replaced(3, badDigit),
+       "line 4: hex digit 260 of the row is \"g\", not a hex digit"},
+      {"a short row", replaced(53, goodLines[53].substr(0, goodLines[53].size() - 2)),
+       "line 54: it holds 262 hex digits after the row number, but a row is 264 (132 bytes)"},
+      {"a line after the records", good + "\n", "line 55: the file goes on after its 53 records"},
+  };
+  const std::string state = ReadText(folder.path() / "a.state");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write("bad.readback", c.text);
+    const std::filesystem::path trace = folder.path() / "trace.txt";
+    const ProcessResult run =
+        Msrctl(folder, {"--simulated-reader=a.state", "restore", "bad.readback"},
+               {"MSR_TRACE_FILE=" + trace.string()});
+    EXPECT_EQ(run.exitStatus, kExitFileProblem);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "msrctl: read-back file \"bad.readback\", " + c.reason +
+                           ". Nothing was sent to the reader.\n");
+    EXPECT_FALSE(std::filesystem::exists(trace));
+    EXPECT_EQ(ReadText(folder.path() / "a.state"), state);
+  }
+
+  const ProcessResult missing =
+      Msrctl(folder, {"--simulated-reader=a.state", "restore", "none.readback"});
+  EXPECT_EQ(missing.exitStatus, kExitFileProblem);
+  EXPECT_EQ(missing.err,
+            "msrctl: the read-back file \"none.readback\" cannot be opened: No such file or "
+            "directory. Nothing was sent to the reader.\n");
+}
+
+TEST(MsrctlProcessTest, KeysSendsTheUpperLayerThenTheLowerLayer) {
+  TempFolder folder;
+  const ProcessResult run =
+      Msrctl(folder, {"--simulated-reader=reader.state", "--trace", "keys", "--key", "5",
+                      "--upper", "ab", "--lower", "x\ny"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "Programmed key 5: upper and lower layer.\n");
+  // The command line's line break goes as the reader's CR LF.
+  EXPECT_EQ(Lines(run.err), TraceLines({testsupport::Frame131({0, 0x20, 5, 2}, "ab"),
+                                        testsupport::Frame131({0, 0x10, 5, 4}, "x\r\ny")}));
+  const auto reader = LoadState(folder.path() / "reader.state");
+  EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Upper, 5), "ab");
+  EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Lower, 5), "x\r\ny");
+
+  const ProcessResult lowerOnly =
+      Msrctl(folder, {"--simulated-reader=reader.state", "--trace", "keys", "--key", "127",
+                      "--lower", ""});
+  EXPECT_EQ(lowerOnly.exitStatus, kExitSuccess) << lowerOnly.err;
+  EXPECT_EQ(lowerOnly.out, "Programmed key 127: lower layer.\n");
+  EXPECT_EQ(Lines(lowerOnly.err), TraceLines({testsupport::Frame131({0, 0x10, 127, 0})}));
+}
+
+TEST(MsrctlProcessTest, TheDisplayKeepsWhatLcdCommandsDidBetweenRuns) {
+  TempFolder folder;
+  const std::vector<std::string> environment = {"LC_ALL=C.UTF-8"};
+  const auto lcd = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--simulated-reader=reader.state", "lcd"});
+    return Msrctl(folder, arguments, environment);
+  };
+  struct Step {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const std::vector<Step> steps = {
+      {{"write", "Gr\xc3\xbc\xc3\x9f dich"}, "Wrote 9 characters to the display.\n"},
+      {{"read-text"}, "Gr\xc3\xbc\xc3\x9f dich" + std::string(31, ' ') + "\n"},
+      {{"cursor", "1", "3"}, "Moved the cursor to row 1, column 3.\n"},
+      {{"read-cursor"}, "1 3\n"},
+      {{"write", "ok"}, "Wrote 2 characters to the display.\n"},
+      {{"read-text"},
+       "Gr\xc3\xbc\xc3\x9f dich" + std::string(11, ' ') + "   ok" + std::string(15, ' ') + "\n"},
+      {{"backlight", "on"}, "Switched the backlight on.\n"},
+      {{"clear"}, "Cleared the display.\n"},
+      {{"read-text"}, std::string(40, ' ') + "\n"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.arguments.front());
+    const ProcessResult run = lcd(step.arguments);
+    EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, step.out);
+  }
+  EXPECT_TRUE(LoadState(folder.path() / "reader.state")->Display().Backlight());
+}
+
 TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   TempFolder folder;
   const ProcessResult version = Msrctl(folder, {"--version"});
@@ -275,7 +452,8 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   EXPECT_EQ(Msrctl(folder, {"update", "--help"}).out, help.out);
 
   // Every help page fits a terminal of 80 columns.
-  for (const char* page : {"", "devices", "update", "save-defaults", "help"}) {
+  for (const char* page :
+       {"", "devices", "update", "read-back", "restore", "keys", "lcd", "save-defaults", "help"}) {
     SCOPED_TRACE(page);
     const ProcessResult pageRun = Msrctl(folder, {"help", page});
     EXPECT_EQ(pageRun.exitStatus, kExitSuccess);

@@ -196,6 +196,106 @@ TEST_F(MsrctlUpdateTest, APickedReaderIsUsedAndTheOtherLeftAlone) {
   EXPECT_EQ(bus->SetFeatureReports().size(), second->received.size());
 }
 
+TEST(MsrctlReadBackTest, ARefusedReadWritesNoFileAndNamesWhatWasNotRead) {
+  struct Case {
+    const char* name;
+    int refusedSet;  // 1-based set-feature; 0 for none
+    int refusedGet;  // 1-based get-feature; 0 for none
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {"language request", 3, 0,
+       "read-back incomplete: the reader refused the language table (frame 80 00); not read: "
+       "language table. Check"},
+      // Answers 1 to 40 are the key texts; the 45th is the first card-text answer.
+      {"card-text answer", 0, 45,
+       "read-back incomplete: the reader refused the card texts (frame 90 00); not read: card "
+       "texts, decode settings. Check"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+    if (c.refusedSet > 0) sim.bus->Faults().refuseSetFeature = {c.refusedSet};
+    if (c.refusedGet > 0) sim.bus->Faults().refuseGetFeature = {c.refusedGet};
+    const auto out = folder.path() / "out.readback";
+    ExpectOneFailureLine(RunOnBus(sim.bus, {"read-back", "--out", out.string()}), kExitReaderFailed,
+                         c.named);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST(MsrctlRestoreTest, AReportRefusedPartWaySaysHowManyWereWritten) {
+  TempFolder folder;
+  readersim::SimulatedReaderBus source = testsupport::MakeBus(131);
+  const auto file = folder.path() / "saved.readback";
+  ASSERT_EQ(RunOnBus(source.bus, {"read-back", "--out", file.string()}).exitStatus, kExitSuccess);
+
+  readersim::SimulatedReaderBus target = testsupport::MakeBus(131);
+  target.bus->Faults().refuseSetFeature = {6};
+  ExpectOneFailureLine(RunOnBus(target.bus, {"restore", file.string()}), kExitReaderFailed,
+                       "restore incomplete: the reader refused the stored report 6 of 53; "
+                       "written: 5 of the 53 stored reports, so the reader may now hold a mix "
+                       "of its earlier data and the file's. Check");
+
+  readersim::SimulatedReaderBus refusesFirst = testsupport::MakeBus(131);
+  refusesFirst.bus->Faults().refuseSetFeature = {1};
+  ExpectOneFailureLine(RunOnBus(refusesFirst.bus, {"restore", file.string()}), kExitReaderFailed,
+                       "the reader refused the stored report 1 of 53; nothing was written.");
+}
+
+TEST(MsrctlKeysAndLcdTest, ARefusedFrameOrAnswerIsNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int refusedSet;  // 1-based set-feature; 0 for none
+    int refusedGet;  // 1-based get-feature; 0 for none
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"keys", "--key", "5", "--upper", "a", "--lower", "b"}, 1, 0,
+       "keys incomplete: the reader refused the upper-layer text of key 5 (frame 20 05); not "
+       "written: upper-layer text of key 5. Check"},
+      {{"keys", "--key", "9", "--lower", "b"}, 1, 0,
+       "the reader refused the lower-layer text of key 9 (frame 10 09); not written: "
+       "lower-layer text of key 9."},
+      {{"lcd", "backlight", "off"}, 1, 0,
+       "display command not carried out: the reader refused the backlight switch (frame b0 05)."},
+      {{"lcd", "read-text"}, 0, 1,
+       "display command not carried out: the reader refused the answer to the display read "
+       "(frame b0 04)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+    if (c.refusedSet > 0) sim.bus->Faults().refuseSetFeature = {c.refusedSet};
+    if (c.refusedGet > 0) sim.bus->Faults().refuseGetFeature = {c.refusedGet};
+    ExpectOneFailureLine(RunOnBus(sim.bus, c.arguments), kExitReaderFailed, c.named);
+  }
+}
+
+TEST(MsrctlKeysAndLcdTest, TextTheReaderCannotTakeIsRefusedBeforeAnythingIsSent) {
+  UseTerminalEncoding();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"keys", "--key", "1", "--upper", "ok", "--lower", "K\xce\xa9"},
+       "--lower: the character U+03A9 of \"K\xce\xa9\" has no byte in the reader's code page"},
+      {{"keys", "--key", "1", "--upper", std::string(127, 'a') + "\n"},
+       "--upper: the text takes 129 bytes (a line break takes two); a key holds at most 127."},
+      {{"lcd", "write", "\xe2\x86\x92"}, "lcd write: the character U+2192"},
+      {{"lcd", "write", std::string(125, 'a')},
+       "lcd write: the text has 125 characters; one display command carries at most 124."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const auto bus = std::make_shared<hidhost::SimHidBus>();
+    ExpectOneFailureLine(RunOnBus(bus, c.arguments), kExitUsage, c.named);
+    EXPECT_EQ(bus->CountCalls("OpenDeviceList"), 0);
+  }
+}
+
 TEST(MsrctlDevicesTest, AnEmptyBusListsNoInterfaceAndSucceeds) {
   const auto bus = std::make_shared<hidhost::SimHidBus>();
   const RunResult table = RunOnBus(bus, {"devices"});
@@ -272,6 +372,16 @@ TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
       {{"update", "a.map", "--colour"}, "--colour"},
       {{"devices", "--json", "extra"}, "extra"},
       {{"help", "frobnicate"}, "there is no command \"frobnicate\""},
+      {{"restore"}, "FILE is required"},
+      {{"read-back", "--out"}, "--out"},
+      {{"keys", "--upper", "a"}, "--key is required"},
+      {{"keys", "--key", "128", "--upper", "a"}, "Value 128 not in range 0 to 127"},
+      {{"keys", "--key", "1"}, "give the text of a layer with --upper TEXT, --lower TEXT or both"},
+      {{"lcd"}, "lcd: name what to do: clear, cursor ROW COL, write TEXT"},
+      {{"lcd", "cursor", "1"}, "COL is required"},
+      {{"lcd", "cursor", "1", "256"}, "Value 256 not in range 0 to 255"},
+      {{"lcd", "backlight", "dim"}, "dim not in {on,off}"},
+      {{"lcd", "blink"}, "blink"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

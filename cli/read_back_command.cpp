@@ -1,0 +1,61 @@
+// msrctl read-back [--out FILE]: the reader's programmed data, read with the five read commands,
+// printed in the programmed-data window's text form or kept in a file for `restore`.
+
+#include <string>
+
+#include "cli/command_failure.h"
+#include "cli/command_table.h"
+#include "cli/exit_status.h"
+#include "cli/file_output.h"
+#include "cli/read_back_file.h"
+#include "cli/reader_wording.h"
+
+namespace cli {
+
+namespace {
+
+class ReadBackCommand : public Command {
+ public:
+  CLI::App& Describe(CLI::App& program) override {
+    CLI::App& command = *program.add_subcommand(
+        "read-back",
+        "Read the reader's programmed data: lower- and upper-layer key texts, language table, "
+        "card texts and decode settings. Prints one line per store, its answers as decimal "
+        "bytes as the window shows them; with --out, writes the 53 reports to FILE for "
+        "\"msrctl restore\" instead. Nothing is printed or written unless every report arrived.");
+    command.add_option("--out", file_, "The read-back file to write (replaced when it exists).")
+        ->type_name("FILE");
+    return command;
+  }
+
+  int Run(Invocation& invocation) override {
+    const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
+    const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
+    if (!stores) throw CommandFailure(kExitReaderFailed, DescribeReadBackFailure(outcome));
+    if (file_.empty()) {
+      for (const protocol::ReadStore store : protocol::kReadStores) {
+        invocation.console.out << StoreLabel(store) << ":"
+                               << protocol::AnswersText(outcome.Read(store).answers) << "\n";
+      }
+      return kExitSuccess;
+    }
+    if (const auto failure = WriteWholeFile(file_, FormatReadBackFile(*stores))) {
+      throw CommandFailure(kExitFileProblem,
+                           "\"" + file_ + "\" could not be written: " + *failure + ".");
+    }
+    invocation.console.out << "Read the reader's " << protocol::kStoredReportCount
+                           << " stored reports into \"" << file_ << "\".\n";
+    return kExitSuccess;
+  }
+
+ private:
+  std::string file_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeReadBackCommand() {
+  return std::make_unique<ReadBackCommand>();
+}
+
+}  // namespace cli

@@ -1,0 +1,74 @@
+// msrctl restore FILE: writes a read-back file to the reader, all 53 reports byte for byte, so
+// that `read-back --out` on one reader and `restore` on another clone it.
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/command_failure.h"
+#include "cli/command_table.h"
+#include "cli/exit_status.h"
+#include "cli/read_back_file.h"
+#include "cli/reader_wording.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kNothingSent = " Nothing was sent to the reader.";
+
+class RestoreCommand : public Command {
+ public:
+  CLI::App& Describe(CLI::App& program) override {
+    CLI::App& command = *program.add_subcommand(
+        "restore",
+        "Write a file of \"msrctl read-back --out\" to the reader: its 53 stored reports, byte "
+        "for byte, in the order they were read. The file is checked in full first; a file with "
+        "a fault is refused and nothing is sent.");
+    command.add_option("FILE", file_, "The read-back file.")->required();
+    return command;
+  }
+
+  int Run(Invocation& invocation) override {
+    const protocol::ReadBackStores stores = ReadFile();
+    const session::ResendOutcome outcome = invocation.reader.Session().Resend(stores);
+    if (!outcome.AllAccepted()) {
+      throw CommandFailure(kExitReaderFailed, DescribeResendFailure(outcome));
+    }
+    invocation.console.out << "Wrote the " << protocol::kStoredReportCount
+                           << " stored reports of \"" << file_ << "\" to the reader.\n";
+    return kExitSuccess;
+  }
+
+ private:
+  protocol::ReadBackStores ReadFile() const {
+    errno = 0;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+      throw CommandFailure(kExitFileProblem, "the read-back file \"" + file_ +
+                                                 "\" cannot be opened: " + std::strerror(errno) +
+                                                 "." + kNothingSent);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    protocol::ReadBackStores stores;
+    if (const auto problem = ParseReadBackFile(text.str(), stores)) {
+      throw CommandFailure(kExitFileProblem, "read-back file \"" + file_ + "\", line " +
+                                                 std::to_string(problem->lineNumber) + ": " +
+                                                 problem->reason + "." + kNothingSent);
+    }
+    return stores;
+  }
+
+  std::string file_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeRestoreCommand() {
+  return std::make_unique<RestoreCommand>();
+}
+
+}  // namespace cli
