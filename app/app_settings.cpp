@@ -12,8 +12,8 @@ constexpr const char* kEncryptionKeyKey = "Encryption/DefaultKey";
 AppSettings::AppSettings(std::shared_ptr<QSettings> store) : store_(std::move(store)) {}
 
 std::shared_ptr<QSettings> AppSettings::OpenUserStore() {
-  return std::make_shared<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     kProgramTitle, kProgramTitle);
+  return std::make_shared<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kProgramTitle,
+                                     kProgramTitle);
 }
 
 std::optional<QString> AppSettings::KeyCodeFile() const {

@@ -49,8 +49,10 @@ void CardOutputPanel::Read(session::ReaderSettings& settings) const {
   }
 }
 
-void CardOutputPanel::ShowRawTexts(const std::array<std::string, session::kCardTextCount>& rawTexts) {
-  for (std::size_t slot = 0; slot < rawBoxes_.size(); ++slot) rawBoxes_[slot]->SetText(rawTexts[slot]);
+void CardOutputPanel::ShowRawTexts(
+    const std::array<std::string, session::kCardTextCount>& rawTexts) {
+  for (std::size_t slot = 0; slot < rawBoxes_.size(); ++slot)
+    rawBoxes_[slot]->SetText(rawTexts[slot]);
 }
 
 }  // namespace app

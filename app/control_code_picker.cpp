@@ -92,8 +92,8 @@ QAbstractButton* ControlCodePicker::BuildCodeButton(int index) {
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setIconSize(kPictureSize);
   button->setIcon(ControlCodePicture(index, kPictureSize, devicePixelRatioF(), palette()));
-  button->setGeometry(Pixels(kColumnX[slot % kCodesPerRow], kRowY[slot / kCodesPerRow],
-                             kCodeWidth, kCodeHeight));
+  button->setGeometry(
+      Pixels(kColumnX[slot % kCodesPerRow], kRowY[slot / kCodesPerRow], kCodeWidth, kCodeHeight));
   connect(button, &QToolButton::clicked, this, [this, index] { InsertControlCode(index); });
   return button;
 }
@@ -119,6 +119,8 @@ void ControlCodePicker::ConfirmPicker() {
   accept();
 }
 
-void ControlCodePicker::CancelPicker() { reject(); }
+void ControlCodePicker::CancelPicker() {
+  reject();
+}
 
 }  // namespace app

@@ -21,8 +21,8 @@ class ControlLookup {
   // programming error caught at start-up.
   template <typename T>
   T* Get(std::string_view name) const {
-    T* control = qobject_cast<T*>(byName_.value(QString::fromUtf8(name.data(),
-                                                                  static_cast<qsizetype>(name.size()))));
+    T* control = qobject_cast<T*>(
+        byName_.value(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
     if (!control) throw std::logic_error("no control named " + std::string(name) + " of that type");
     return control;
   }

@@ -26,8 +26,8 @@ DecodePanel::DecodePanel(const ControlLookup& controls)
 
 void DecodePanel::FillLists() {
   for (QComboBox* list : trackModes_) FillList(list, {"Disable", "Required", "Enable"});
-  FillList(outputOrder_, {"TK1-TK2-TK3", "TK1-TK3-TK2", "TK2-TK1-TK3", "TK2-TK3-TK1",
-                          "TK3-TK1-TK2", "TK3-TK2-TK1"});
+  FillList(outputOrder_, {"TK1-TK2-TK3", "TK1-TK3-TK2", "TK2-TK1-TK3", "TK2-TK3-TK1", "TK3-TK1-TK2",
+                          "TK3-TK2-TK1"});
 }
 
 void DecodePanel::Show(const session::ReaderSettings& settings) {

@@ -1,7 +1,7 @@
 #include "app/delay_with_events.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <QEventLoop>

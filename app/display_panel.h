@@ -22,7 +22,13 @@ namespace app {
 class DisplayPanel {
  public:
   enum class Button {
-    Clear, SetCursor, ReadCursor, WriteText, ReadText, BacklightOn, BacklightOff
+    Clear,
+    SetCursor,
+    ReadCursor,
+    WriteText,
+    ReadText,
+    BacklightOn,
+    BacklightOff
   };
   static constexpr std::array<Button, 7> kButtons = {
       Button::Clear,    Button::SetCursor,   Button::ReadCursor,  Button::WriteText,

@@ -32,8 +32,8 @@ QString ToQtFilter(const QString& filter) {
 std::optional<QString> ShowSaveDialog(UserDialogs& dialogs, const FileDialogRequest& request) {
   const QString qtFilter = ToQtFilter(request.filter);
   for (;;) {
-    const std::optional<QString> path = UsablePath(
-        dialogs.SaveFileName(request.title, request.folder, qtFilter, request.fileName));
+    const std::optional<QString> path =
+        UsablePath(dialogs.SaveFileName(request.title, request.folder, qtFilter, request.fileName));
     if (!path) return std::nullopt;
     if (!QFileInfo::exists(*path)) return path;
     if (dialogs.ConfirmOkCancel(kProgramTitle, kOverwriteQuestion)) return path;
@@ -41,8 +41,8 @@ std::optional<QString> ShowSaveDialog(UserDialogs& dialogs, const FileDialogRequ
 }
 
 std::optional<QString> ShowOpenDialog(UserDialogs& dialogs, const FileDialogRequest& request) {
-  return UsablePath(dialogs.OpenFileName(request.title, request.folder,
-                                         ToQtFilter(request.filter), request.fileName));
+  return UsablePath(dialogs.OpenFileName(request.title, request.folder, ToQtFilter(request.filter),
+                                         request.fileName));
 }
 
 void PrepareFileDialog(QFileDialog& dialog, FileDialogKind kind, const QString& title,

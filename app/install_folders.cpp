@@ -11,9 +11,10 @@ InstallFolders ChooseInstallFolders(const QString& programFolder, bool programFo
                                     const QString& documentsFolder) {
   const QDir program(programFolder);
   InstallFolders folders;
-  folders.dataFolder = program.exists(QStringLiteral("germany.key"))
-                           ? programFolder
-                           : QDir::cleanPath(program.filePath(QStringLiteral(MSR_DATA_DIR_FROM_BINDIR)));
+  folders.dataFolder =
+      program.exists(QStringLiteral("germany.key"))
+          ? programFolder
+          : QDir::cleanPath(program.filePath(QStringLiteral(MSR_DATA_DIR_FROM_BINDIR)));
   folders.dialogFolder = programFolderWritable ? programFolder : documentsFolder;
   return folders;
 }

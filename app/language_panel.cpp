@@ -28,7 +28,9 @@ void LanguagePanel::SetKeyCodeFile(const QString& path) {
   keyFile_->setToolTip(path);
 }
 
-void LanguagePanel::Show(const session::ReaderSettings& settings) { Select(settings.language); }
+void LanguagePanel::Show(const session::ReaderSettings& settings) {
+  Select(settings.language);
+}
 
 void LanguagePanel::Read(session::ReaderSettings& settings) const {
   settings.language = Selection();

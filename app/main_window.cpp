@@ -50,8 +50,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   hooks.keyCodeFileProblem = [this](const session::KeyCodeFileReport& report) {
     ReportKeyCodeFileProblem(report);
   };
-  session_ = std::make_unique<session::ReaderSession>(
-      services_.host, std::move(hooks), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
+  session_ = std::make_unique<session::ReaderSession>(services_.host, std::move(hooks),
+                                                      buildconfig::READER_VENDOR_ID,
+                                                      buildconfig::READER_PRODUCT_ID);
 
   setObjectName("Form1_Selvor");
   // Fixed single border: no maximise button, not resizable.

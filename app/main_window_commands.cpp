@@ -17,9 +17,9 @@ constexpr const char* kKeyCodeFileFilter = "(*.key)|*.key|(*.*)|*.*";
 }  // namespace
 
 void MainWindow::SelectKeyCodeFile() {
-  const std::optional<QString> chosen = ShowOpenDialog(
-      *services_.dialogs, {QStringLiteral("Open"), services_.dataFolder,
-                           QString::fromLatin1(kKeyCodeFileFilter), QString()});
+  const std::optional<QString> chosen =
+      ShowOpenDialog(*services_.dialogs, {QStringLiteral("Open"), services_.dataFolder,
+                                          QString::fromLatin1(kKeyCodeFileFilter), QString()});
   if (!chosen) return;
   const QString path = QDir::toNativeSeparators(*chosen);
   language_->SetKeyCodeFile(path);

@@ -61,8 +61,14 @@ ControlSpec List(std::string name, int y) {
 
 ControlSpec Option(std::string arrayName, int index, std::string parent, int x, int y, int width,
                    std::string caption) {
-  ControlSpec entry{ArrayElementName(arrayName, index), K::Option, std::move(parent),
-                   x, y, width, 255, std::move(caption)};
+  ControlSpec entry{ArrayElementName(arrayName, index),
+                    K::Option,
+                    std::move(parent),
+                    x,
+                    y,
+                    width,
+                    255,
+                    std::move(caption)};
   entry.index = index;
   return entry;
 }
@@ -178,8 +184,7 @@ void AddButtonRow(std::vector<ControlSpec>& controls) {
 
 // In the reader tools window, below the keypad.
 void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
-  controls.push_back(
-      {kEncryptionFrame, K::Frame, kTools, 240, 6960, 7815, 855, "Data Encryption"});
+  controls.push_back({kEncryptionFrame, K::Frame, kTools, 240, 6960, 7815, 855, "Data Encryption"});
   controls.push_back(Option("optDataEncription", 1, kEncryptionFrame, 240, 360, 735, "Yes"));
   ControlSpec no = Option("optDataEncription", 0, kEncryptionFrame, 1080, 360, 735, "No");
   no.checked = true;
@@ -302,14 +307,63 @@ std::vector<ControlSpec> MainWindowControls() {
 }
 
 const std::vector<std::string>& SpecialKeyCaptions() {
-  static const std::vector<std::string> captions = {
-      "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-      "PrintScreenSysRq", "ScrollLock", "PauseBreak", "Insert", "Home", "PageUp", "Delete", "End",
-      "PageDown", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Esc", "Tab", "NumLock",
-      "BackSpace", "LShift", "LCtrl", "LAlt", "LGUI", "Enter", "CapsLock", "RShift", "RCtrl",
-      "RAlt", "RGUI", "SpaceBar", "Pad /", "Pad *", "Pad -", "Pad +", "Pad Enter", "Pad .",
-      "Pad 1", "Pad 2", "Pad 3", "Pad 4", "Pad 5", "Pad 6", "Pad 7", "Pad 8", "Pad 0", "Pad 9",
-      "LayerLock"};
+  static const std::vector<std::string> captions = {"F1",
+                                                    "F2",
+                                                    "F3",
+                                                    "F4",
+                                                    "F5",
+                                                    "F6",
+                                                    "F7",
+                                                    "F8",
+                                                    "F9",
+                                                    "F10",
+                                                    "F11",
+                                                    "F12",
+                                                    "PrintScreenSysRq",
+                                                    "ScrollLock",
+                                                    "PauseBreak",
+                                                    "Insert",
+                                                    "Home",
+                                                    "PageUp",
+                                                    "Delete",
+                                                    "End",
+                                                    "PageDown",
+                                                    "UpArrow",
+                                                    "DownArrow",
+                                                    "LeftArrow",
+                                                    "RightArrow",
+                                                    "Esc",
+                                                    "Tab",
+                                                    "NumLock",
+                                                    "BackSpace",
+                                                    "LShift",
+                                                    "LCtrl",
+                                                    "LAlt",
+                                                    "LGUI",
+                                                    "Enter",
+                                                    "CapsLock",
+                                                    "RShift",
+                                                    "RCtrl",
+                                                    "RAlt",
+                                                    "RGUI",
+                                                    "SpaceBar",
+                                                    "Pad /",
+                                                    "Pad *",
+                                                    "Pad -",
+                                                    "Pad +",
+                                                    "Pad Enter",
+                                                    "Pad .",
+                                                    "Pad 1",
+                                                    "Pad 2",
+                                                    "Pad 3",
+                                                    "Pad 4",
+                                                    "Pad 5",
+                                                    "Pad 6",
+                                                    "Pad 7",
+                                                    "Pad 8",
+                                                    "Pad 0",
+                                                    "Pad 9",
+                                                    "LayerLock"};
   return captions;
 }
 

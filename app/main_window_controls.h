@@ -13,11 +13,11 @@
 namespace app {
 
 enum class ControlKind {
-  Panel,          // borderless area that holds other controls
-  Frame,          // titled border around other controls
+  Panel,  // borderless area that holds other controls
+  Frame,  // titled border around other controls
   Label,
   Button,
-  Option,         // one of a group of exclusive choices
+  Option,  // one of a group of exclusive choices
   CheckBox,
   List,           // drop-down list, selection only
   MultiLineBox,   // classic text box, several lines, vertical scroll bar
@@ -32,7 +32,7 @@ enum class ControlFont {
 };
 
 struct ControlSpec {
-  std::string name;    // object name; an element of a control array is name_index
+  std::string name;  // object name; an element of a control array is name_index
   ControlKind kind;
   std::string parent;  // empty: on the main window itself; kReaderToolsName: on the tools window
   int x, y, width, height;
@@ -43,8 +43,8 @@ struct ControlSpec {
   bool visible = true;
   bool enabled = true;
   bool checked = false;
-  bool rawBox = false;     // lies beneath its edit box; only the program writes it, so no focus
-  int index = -1;          // position in its control array; -1 for a single control
+  bool rawBox = false;  // lies beneath its edit box; only the program writes it, so no focus
+  int index = -1;       // position in its control array; -1 for a single control
   std::optional<std::uint32_t> backColor = std::nullopt;  // 0xRRGGBB; none: the kind's own colour
 };
 

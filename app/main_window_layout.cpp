@@ -38,9 +38,13 @@ QFont FontOf(ControlFont font) {
   return FontOfSize(8.25);
 }
 
-int Pixels(int twips) { return qRound(static_cast<double>(twips) / kTwipsPerPixel); }
+int Pixels(int twips) {
+  return qRound(static_cast<double>(twips) / kTwipsPerPixel);
+}
 
-QString Caption(const ControlSpec& entry) { return QString::fromUtf8(entry.caption); }
+QString Caption(const ControlSpec& entry) {
+  return QString::fromUtf8(entry.caption);
+}
 
 QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
   switch (entry.kind) {
@@ -75,7 +79,7 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
     case ControlKind::MultiLineBox:
     case ControlKind::SingleLineBox: {
       const auto lines = entry.kind == ControlKind::MultiLineBox ? ClassicTextBox::Lines::Multi
-                                                                : ClassicTextBox::Lines::Single;
+                                                                 : ClassicTextBox::Lines::Single;
       auto* box = new ClassicTextBox(lines, entry.limit, parent);
       // The table's start texts are plain ASCII.
       box->SetText(ToCodePage(Caption(entry)).value_or(std::string()));
@@ -104,13 +108,15 @@ std::vector<QWidget*> BuildMainWindowControls(QWidget& window, QWidget& toolsWin
   std::vector<QWidget*> rawBoxes;
 
   for (const ControlSpec& entry : MainWindowControls()) {
-    QWidget* parent = entry.parent.empty()                ? &window
-                      : entry.parent == kReaderToolsName ? &toolsWindow
-                                                         : byName.value(QString::fromStdString(entry.parent));
+    QWidget* parent = entry.parent.empty() ? &window
+                      : entry.parent == kReaderToolsName
+                          ? &toolsWindow
+                          : byName.value(QString::fromStdString(entry.parent));
     QWidget* control = CreateControl(entry, parent);
     const QString name = QString::fromStdString(entry.name);
     control->setObjectName(name);
-    control->setGeometry(Pixels(entry.x), Pixels(entry.y), Pixels(entry.width), Pixels(entry.height));
+    control->setGeometry(Pixels(entry.x), Pixels(entry.y), Pixels(entry.width),
+                         Pixels(entry.height));
     if (entry.font != ControlFont::Standard) control->setFont(FontOf(entry.font));
     if (entry.tagX) control->setProperty("tag", QStringLiteral("X"));
     if (entry.index >= 0) control->setProperty("index", entry.index);

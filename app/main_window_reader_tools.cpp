@@ -19,9 +19,8 @@ void MainWindow::WireReaderToolsHandlers() {
             [this, key] { selectedKey_ = key; });
   }
   for (int index = 0; index < kSpecialKeyCount; ++index) {
-    connect(keys_->SpecialKeyButton(index), &QAbstractButton::clicked, this, [this, index] {
-      RunExclusive([this, index] { keys_->InsertSpecialKey(index); });
-    });
+    connect(keys_->SpecialKeyButton(index), &QAbstractButton::clicked, this,
+            [this, index] { RunExclusive([this, index] { keys_->InsertSpecialKey(index); }); });
   }
   connect(keys_->ClearButton(), &QAbstractButton::clicked, this,
           [this] { RunExclusive([this] { keys_->ClearKeyTexts(); }); });

@@ -158,17 +158,18 @@ OutcomeText DescribeResend(const session::ResendOutcome& outcome) {
   const std::string advice =
       Advice(failures, false, outcome.featureReportLength, "write the data back again");
   if (outcome.written == 0) {
-    const std::string what =
-        outcome.result == SendResult::Refused
-            ? "Nothing written: the reader refused the first of the " +
-                  std::to_string(protocol::kStoredReportCount) + " stored reports. "
-            : std::string("Nothing written. ");
+    const std::string what = outcome.result == SendResult::Refused
+                                 ? "Nothing written: the reader refused the first of the " +
+                                       std::to_string(protocol::kStoredReportCount) +
+                                       " stored reports. "
+                                 : std::string("Nothing written. ");
     return {what + advice, true};
   }
   return {"Written: " + std::to_string(outcome.written) + " of the " +
               std::to_string(protocol::kStoredReportCount) +
               " stored reports. The reader may now hold a mix of its earlier data and the data "
-              "read back. " + advice,
+              "read back. " +
+              advice,
           true};
 }
 

@@ -15,7 +15,9 @@ constexpr int kTitleHeightTwips = 255;
 // The two key boxes hold at most 65535 characters; the others have no limit.
 constexpr std::size_t kKeyBoxLimit = 65535;
 
-int Pixels(int twips) { return twips / kTwipsPerPixel; }
+int Pixels(int twips) {
+  return twips / kTwipsPerPixel;
+}
 
 // The text of a read whose every answer arrived; empty otherwise.
 std::string CompleteText(const session::StoreReadOutcome& read) {

@@ -46,6 +46,8 @@ class DevicesCommand : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeDevicesCommand() { return std::make_unique<DevicesCommand>(); }
+std::unique_ptr<Command> MakeDevicesCommand() {
+  return std::make_unique<DevicesCommand>();
+}
 
 }  // namespace cli

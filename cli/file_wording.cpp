@@ -4,7 +4,9 @@ namespace cli {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 constexpr const char* kNothingSent = " Nothing was sent to the reader.";
 
@@ -33,7 +35,8 @@ std::string DescribeUpdateFilesProblem(const session::UpdateFiles& files,
     case session::UpdateFilesResult::KeyCodeFileNotNamed:
       return "settings file " + Quoted(settingsFile) +
              ", line 13: it selects the \"Others\" keyboard layout; name the key code file of "
-             "that layout with --key-file FILE.key." + kNothingSent;
+             "that layout with --key-file FILE.key." +
+             kNothingSent;
     case session::UpdateFilesResult::KeyCodeFileFailed:
       return DescribeKeyCodeFile(*files.keyCodeFile) + kNothingSent;
   }
@@ -49,8 +52,8 @@ std::string DescribeStateFileProblem(const std::string& stateFile,
 }
 
 std::string DescribeStateSaveProblem(const std::string& stateFile, const std::string& reason) {
-  return "the simulated reader's state could not be saved to " + Quoted(stateFile) + ": " +
-         reason + ". The next command will not see what this one sent.";
+  return "the simulated reader's state could not be saved to " + Quoted(stateFile) + ": " + reason +
+         ". The next command will not see what this one sent.";
 }
 
 }  // namespace cli

@@ -30,8 +30,8 @@ class HelpCommand : public Command {
         return kExitSuccess;
       }
     }
-    throw CommandFailure(kExitUsage, "there is no command \"" + name_ +
-                                         "\"; \"msrctl help\" lists the commands.");
+    throw CommandFailure(
+        kExitUsage, "there is no command \"" + name_ + "\"; \"msrctl help\" lists the commands.");
   }
 
  private:
@@ -40,6 +40,8 @@ class HelpCommand : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeHelpCommand() { return std::make_unique<HelpCommand>(); }
+std::unique_ptr<Command> MakeHelpCommand() {
+  return std::make_unique<HelpCommand>();
+}
 
 }  // namespace cli

@@ -41,9 +41,10 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
                 "memory is loaded from the file STATE (a new reader when the file does not exist "
                 "yet) and saved to it afterwards, so that successive commands see one reader.")
       ->type_name("[=STATE]");
-  program.add_option("--device", options.devicePath,
-                     "Use only the HID interface with this path (as \"msrctl devices\" lists "
-                     "it), when several readers are attached. It must be the card reader.")
+  program
+      .add_option("--device", options.devicePath,
+                  "Use only the HID interface with this path (as \"msrctl devices\" lists "
+                  "it), when several readers are attached. It must be the card reader.")
       ->type_name("PATH");
   program.add_flag("--trace", options.trace,
                    "Write every feature request on standard error as it goes: \"set ok 131 00 "

@@ -59,8 +59,7 @@ std::unique_ptr<HidAccess> MakeSystemHidAccess(const ReaderOptions& options) {
   return std::make_unique<PlatformAccess>();
 }
 
-ReaderAccess::ReaderAccess(ReaderOptions options, HidAccessFactory factory,
-                           std::ostream& traceOut)
+ReaderAccess::ReaderAccess(ReaderOptions options, HidAccessFactory factory, std::ostream& traceOut)
     : options_(std::move(options)), factory_(std::move(factory)), traceOut_(traceOut) {}
 
 hidhost::HidHost& ReaderAccess::Host() {
@@ -78,17 +77,15 @@ hidhost::HidHost& ReaderAccess::Host() {
 session::ReaderSession& ReaderAccess::Session() {
   if (session_) return *session_;
   Host();
-  auto session = std::make_unique<session::ReaderSession>(
-      host_, session::SessionHooks{}, buildconfig::READER_VENDOR_ID,
-      buildconfig::READER_PRODUCT_ID);
-  const session::ConnectOutcome outcome = options_.devicePath.empty()
-                                              ? session->Connect()
-                                              : session->ConnectPath(options_.devicePath);
+  auto session = std::make_unique<session::ReaderSession>(host_, session::SessionHooks{},
+                                                          buildconfig::READER_VENDOR_ID,
+                                                          buildconfig::READER_PRODUCT_ID);
+  const session::ConnectOutcome outcome =
+      options_.devicePath.empty() ? session->Connect() : session->ConnectPath(options_.devicePath);
   if (outcome.result != session::ConnectResult::Found) {
     const session::HidInterfaceList present = session::ListHidInterfaces(
         *host_, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
-    throw CommandFailure(kExitNoReader,
-                         DescribeNoReader(outcome, options_.devicePath, present));
+    throw CommandFailure(kExitNoReader, DescribeNoReader(outcome, options_.devicePath, present));
   }
   session_ = std::move(session);
   return *session_;

@@ -15,7 +15,9 @@ namespace {
 
 using protocol::SendResult;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 std::string ReaderModel() {
   return "card reader (" +

@@ -1,11 +1,11 @@
 #include "cli/terminal_text.h"
 
+#include <langinfo.h>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cuchar>
 #include <cwchar>
-#include <langinfo.h>
 
 #include "keytext/code_page.h"
 
@@ -37,8 +37,8 @@ std::optional<std::string> ToReaderCodePage(std::string_view argument, std::stri
   std::size_t position = 0;
   while (position < argument.size()) {
     char32_t character = 0;
-    const std::size_t length = std::mbrtoc32(&character, argument.data() + position,
-                                             argument.size() - position, &state);
+    const std::size_t length =
+        std::mbrtoc32(&character, argument.data() + position, argument.size() - position, &state);
     if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
       problem = "\"" + std::string(argument) + "\" is not valid text in the terminal's encoding (" +
                 nl_langinfo(CODESET) + ") from its byte " + std::to_string(position + 1) + " on.";

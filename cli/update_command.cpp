@@ -24,10 +24,12 @@ class UpdateCommand : public Command {
         "layout table, the 13 card texts and the decode settings. Both files are checked in full "
         "first; a file that does not load completely is refused and nothing is sent.");
     command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
-    keyCodeFileOption_ = command.add_option("--key-file", keyCodeFile_,
-                       "The key code file of the \"Others\" layout, needed when line 13 of the "
-                       "settings file selects it (accepted and not read for \"English\").")
-        ->type_name("FILE.key");
+    keyCodeFileOption_ =
+        command
+            .add_option("--key-file", keyCodeFile_,
+                        "The key code file of the \"Others\" layout, needed when line 13 of the "
+                        "settings file selects it (accepted and not read for \"English\").")
+            ->type_name("FILE.key");
     return command;
   }
 
@@ -55,6 +57,8 @@ class UpdateCommand : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeUpdateCommand() { return std::make_unique<UpdateCommand>(); }
+std::unique_ptr<Command> MakeUpdateCommand() {
+  return std::make_unique<UpdateCommand>();
+}
 
 }  // namespace cli

@@ -21,9 +21,7 @@ class SystemHidrawKernel final : public HidrawKernel {
   int GetRawInfo(int fd, hidraw_devinfo& info) override {
     return ::ioctl(fd, HIDIOCGRAWINFO, &info);
   }
-  int GetDescriptorSize(int fd, int& size) override {
-    return ::ioctl(fd, HIDIOCGRDESCSIZE, &size);
-  }
+  int GetDescriptorSize(int fd, int& size) override { return ::ioctl(fd, HIDIOCGRDESCSIZE, &size); }
   int GetDescriptor(int fd, hidraw_report_descriptor& descriptor) override {
     return ::ioctl(fd, HIDIOCGRDESC, &descriptor);
   }
@@ -87,7 +85,9 @@ std::optional<std::string> HidrawHost::GetInterfacePath(DeviceListHandle list,
   return (dev_dir_ / name).string();
 }
 
-void HidrawHost::DestroyDeviceList(DeviceListHandle list) { lists_.erase(list); }
+void HidrawHost::DestroyDeviceList(DeviceListHandle list) {
+  lists_.erase(list);
+}
 
 DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
   // Reading is enough for the attribute and descriptor ioctls, so a node the
@@ -131,7 +131,9 @@ PreparsedData HidrawHost::GetPreparsedData(DeviceHandle handle) {
   return data;
 }
 
-void HidrawHost::FreePreparsedData(PreparsedData data) { descriptors_.erase(data); }
+void HidrawHost::FreePreparsedData(PreparsedData data) {
+  descriptors_.erase(data);
+}
 
 std::uint32_t HidrawHost::GetCaps(PreparsedData data, HidCaps& caps) {
   const auto it = descriptors_.find(data);

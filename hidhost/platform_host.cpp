@@ -4,6 +4,8 @@
 
 namespace hidhost {
 
-std::unique_ptr<HidHost> CreatePlatformHidHost() { return std::make_unique<HidrawHost>(); }
+std::unique_ptr<HidHost> CreatePlatformHidHost() {
+  return std::make_unique<HidrawHost>();
+}
 
 }  // namespace hidhost

@@ -83,8 +83,8 @@ class Parser {
       if (prefix == kLongItemPrefix) {
         // No long item tags are defined; the item is only stepped over.
         if (left < kLongItemHeaderBytes) {
-          return Fault(offset, "long item header needs 3 bytes, the descriptor has " +
-                                   Bytes(left) + " left");
+          return Fault(offset, "long item header needs 3 bytes, the descriptor has " + Bytes(left) +
+                                   " left");
         }
         const std::size_t dataSize = bytes_[pos + 1];
         if (left - kLongItemHeaderBytes < dataSize) {

@@ -7,7 +7,9 @@ namespace hidhost {
 namespace {
 
 // The number a handle of any kind carries, for the log.
-std::intptr_t Value(auto handle) { return static_cast<std::intptr_t>(handle); }
+std::intptr_t Value(auto handle) {
+  return static_cast<std::intptr_t>(handle);
+}
 
 const char* OpenCallName(Access access) {
   switch (access) {
@@ -106,7 +108,8 @@ EnumResult SimHidBus::EnumerateInterface(DeviceListHandle list, std::uint32_t in
       result = EnumResult::Ok;
     }
   }
-  Record({"EnumerateInterface", {}, static_cast<std::intptr_t>(index), result == EnumResult::Ok, {}});
+  Record(
+      {"EnumerateInterface", {}, static_cast<std::intptr_t>(index), result == EnumResult::Ok, {}});
   return result;
 }
 
@@ -117,7 +120,10 @@ std::optional<std::string> SimHidBus::GetInterfacePath(DeviceListHandle list, st
     const Plugged& device = devices_[(*members)[index]];
     if (!device.faults.pathUnreadable) path = device.config.path;
   }
-  Record({"GetInterfacePath", path.value_or(""), static_cast<std::intptr_t>(index), path.has_value(),
+  Record({"GetInterfacePath",
+          path.value_or(""),
+          static_cast<std::intptr_t>(index),
+          path.has_value(),
           {}});
   return path;
 }
@@ -132,8 +138,8 @@ DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
   for (std::size_t place = 0; place < devices_.size(); ++place) {
     const Plugged& device = devices_[place];
     if (!device.present || device.config.path != path) continue;
-    const bool refused = device.faults.openFails ||
-                         (device.faults.onlyQueryOnly && access != Access::QueryOnly);
+    const bool refused =
+        device.faults.openFails || (device.faults.onlyQueryOnly && access != Access::QueryOnly);
     if (!refused) {
       handle = DeviceHandle{nextId_++};
       handles_[handle] = OpenHandle{place, access};
@@ -198,7 +204,10 @@ bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> re
              device->config.extraSetFeatureLengths.contains(report.size())) &&
             faults_.refuseSetFeature.count(setFeatureCount_) == 0;
   if (ok) ok = device->config.device != nullptr && device->config.device->OnSetFeature(report);
-  Record({"SetFeature", {}, Value(handle), ok,
+  Record({"SetFeature",
+          {},
+          Value(handle),
+          ok,
           std::vector<std::uint8_t>(report.begin(), report.end())});
   return ok;
 }
@@ -217,9 +226,12 @@ bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) 
     ok = device->config.device != nullptr && device->config.device->OnGetFeature(answer);
     if (ok) std::copy(answer.begin(), answer.end(), report.begin());
   }
-  Record({"GetFeature", {}, Value(handle), ok,
-          ok ? std::vector<std::uint8_t>(report.begin(), report.end())
-             : std::vector<std::uint8_t>{}});
+  Record(
+      {"GetFeature",
+       {},
+       Value(handle),
+       ok,
+       ok ? std::vector<std::uint8_t>(report.begin(), report.end()) : std::vector<std::uint8_t>{}});
   return ok;
 }
 

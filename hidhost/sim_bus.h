@@ -45,8 +45,8 @@ struct SimDeviceConfig {
 // Faults for one device, by its place on the bus.
 struct SimDeviceFaults {
   bool pathUnreadable = false;
-  bool openFails = false;       // every open fails
-  bool onlyQueryOnly = false;   // only query-only opens succeed
+  bool openFails = false;      // every open fails
+  bool onlyQueryOnly = false;  // only query-only opens succeed
   bool attributesFail = false;
   bool preparsedDataFails = false;
   bool capsFail = false;
@@ -66,10 +66,10 @@ struct SimCall {
   // The HidHost method, e.g. "SetFeature"; OpenPath is logged as "OpenPath",
   // "OpenPathFeatureOnly" or "OpenPathQueryOnly" after its access.
   std::string name;
-  std::string path;                // for OpenPath and GetInterfacePath
-  std::intptr_t argument = 0;      // value of the handle, list index or preparsed data
+  std::string path;            // for OpenPath and GetInterfacePath
+  std::intptr_t argument = 0;  // value of the handle, list index or preparsed data
   bool ok = false;
-  std::vector<std::uint8_t> bytes; // report bytes for Set/GetFeature
+  std::vector<std::uint8_t> bytes;  // report bytes for Set/GetFeature
 };
 
 class SimHidBus : public HidHost {

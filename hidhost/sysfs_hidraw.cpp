@@ -16,8 +16,8 @@ constexpr std::string_view kNodePrefix = "hidraw";
 std::optional<std::uint64_t> NodeNumber(std::string_view name) {
   if (!name.starts_with(kNodePrefix)) return std::nullopt;
   const std::string_view digits = name.substr(kNodePrefix.size());
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; })) {
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   std::uint64_t number = 0;

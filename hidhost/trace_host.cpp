@@ -33,7 +33,9 @@ void TracingHidHost::Append(const char* direction, bool ok,
   sink_(FormatTraceLine(direction, ok, report));
 }
 
-DeviceListHandle TracingHidHost::OpenDeviceList() { return inner_->OpenDeviceList(); }
+DeviceListHandle TracingHidHost::OpenDeviceList() {
+  return inner_->OpenDeviceList();
+}
 
 EnumResult TracingHidHost::EnumerateInterface(DeviceListHandle list, std::uint32_t index) {
   return inner_->EnumerateInterface(list, index);
@@ -44,13 +46,17 @@ std::optional<std::string> TracingHidHost::GetInterfacePath(DeviceListHandle lis
   return inner_->GetInterfacePath(list, index);
 }
 
-void TracingHidHost::DestroyDeviceList(DeviceListHandle list) { inner_->DestroyDeviceList(list); }
+void TracingHidHost::DestroyDeviceList(DeviceListHandle list) {
+  inner_->DestroyDeviceList(list);
+}
 
 DeviceHandle TracingHidHost::OpenPath(const std::string& path, Access access) {
   return inner_->OpenPath(path, access);
 }
 
-bool TracingHidHost::CloseDevice(DeviceHandle handle) { return inner_->CloseDevice(handle); }
+bool TracingHidHost::CloseDevice(DeviceHandle handle) {
+  return inner_->CloseDevice(handle);
+}
 
 bool TracingHidHost::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
   return inner_->GetAttributes(handle, attributes);
@@ -60,7 +66,9 @@ PreparsedData TracingHidHost::GetPreparsedData(DeviceHandle handle) {
   return inner_->GetPreparsedData(handle);
 }
 
-void TracingHidHost::FreePreparsedData(PreparsedData data) { inner_->FreePreparsedData(data); }
+void TracingHidHost::FreePreparsedData(PreparsedData data) {
+  inner_->FreePreparsedData(data);
+}
 
 std::uint32_t TracingHidHost::GetCaps(PreparsedData data, HidCaps& caps) {
   return inner_->GetCaps(data, caps);
@@ -78,9 +86,13 @@ bool TracingHidHost::GetFeature(DeviceHandle handle, std::span<std::uint8_t> rep
   return ok;
 }
 
-EventHandle TracingHidHost::CreateReadEvent() { return inner_->CreateReadEvent(); }
+EventHandle TracingHidHost::CreateReadEvent() {
+  return inner_->CreateReadEvent();
+}
 
-void TracingHidHost::CloseEvent(EventHandle event) { inner_->CloseEvent(event); }
+void TracingHidHost::CloseEvent(EventHandle event) {
+  inner_->CloseEvent(event);
+}
 
 std::shared_ptr<HidHost> WithTraceFromEnvironment(std::shared_ptr<HidHost> host) {
   const char* file = std::getenv("MSR_TRACE_FILE");

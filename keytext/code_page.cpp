@@ -39,7 +39,9 @@ std::optional<std::uint8_t> EncodeChar(char32_t character) {
   return std::nullopt;
 }
 
-bool HasByte(char32_t character) { return EncodeChar(character).has_value(); }
+bool HasByte(char32_t character) {
+  return EncodeChar(character).has_value();
+}
 
 std::u32string DecodeText(std::string_view bytes) {
   std::u32string text;

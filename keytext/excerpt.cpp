@@ -36,6 +36,8 @@ std::string QuotedExcerpt(std::string_view text) {
   return InQuotes(Shown(text.substr(0, kExcerptLength)) + "...");
 }
 
-std::string QuotedPath(const std::filesystem::path& path) { return InQuotes(path.string()); }
+std::string QuotedPath(const std::filesystem::path& path) {
+  return InQuotes(path.string());
+}
 
 }  // namespace keytext

@@ -1,7 +1,7 @@
 #pragma once
 
-// Messages quote file names and file content through these: a value in a file can run to megabytes, and a message
-// box drawing all of it freezes the window.
+// Messages quote file names and file content through these: a value in a file can run to megabytes,
+// and a message box drawing all of it freezes the window.
 
 #include <cstddef>
 #include <filesystem>

@@ -58,13 +58,14 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
       case TextLineReader::Status::End:
         return Failure(kKeyCodeFileTooShort,
                        "The key code file " + QuotedPath(path) + " ends after line " +
-                           std::to_string(k) + ", but it needs 128 lines, one for each character "
+                           std::to_string(k) +
+                           ", but it needs 128 lines, one for each character "
                            "code 0 to 127.",
                        k);
       case TextLineReader::Status::TooLong:
         return Failure(kKeyCodeFileLineTooLong,
-                       "Line " + std::to_string(k + 1) + " of the key code file " + QuotedPath(path) +
-                           " runs on past " + std::to_string(kMaxLineLength) +
+                       "Line " + std::to_string(k + 1) + " of the key code file " +
+                           QuotedPath(path) + " runs on past " + std::to_string(kMaxLineLength) +
                            " bytes, so the file is not a key code file: each of its lines is a "
                            "label, \"= \" and two numbers.",
                        k);
@@ -83,8 +84,8 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
     // entries read before it on that line in the table.
     const std::string_view fields = std::string_view(line).substr(separator + kSeparator.size());
     const std::size_t comma = fields.find(',');
-    const std::string lineName = "Line " + std::to_string(k + 1) + " of the key code file " +
-                                 QuotedPath(path);
+    const std::string lineName =
+        "Line " + std::to_string(k + 1) + " of the key code file " + QuotedPath(path);
     const auto outOfRange = [&](const char* fieldName, std::string_view field) {
       return Failure(kKeyCodeFileNumberOutOfRange,
                      lineName + " holds the " + fieldName + " code " + QuotedExcerpt(field) +
@@ -99,8 +100,9 @@ KeyCodeFileResult ReadKeyCodeFile(const std::filesystem::path& path, LanguageTab
     alternate[2 * k] = *modifier;
     if (comma == std::string_view::npos) {
       return Failure(kKeyCodeFileNoComma,
-                     lineName + " has no \",\" after \"= \": it needs a modifier code and a key "
-                                "usage code separated by a comma.",
+                     lineName +
+                         " has no \",\" after \"= \": it needs a modifier code and a key "
+                         "usage code separated by a comma.",
                      k);
     }
     std::string_view usageField = fields.substr(comma + 1);
@@ -138,4 +140,3 @@ std::string FormatKeyCodeFile(const LanguageTable& table) {
 }
 
 }  // namespace keytext
-

@@ -51,8 +51,7 @@ std::string ControlCodeToken(int code) {
   return token;
 }
 
-TextEdit InsertControlCode(std::string_view text, std::size_t caret, int code,
-                           std::size_t limit) {
+TextEdit InsertControlCode(std::string_view text, std::size_t caret, int code, std::size_t limit) {
   return InsertTokenAt(text, caret, ControlCodeToken(code), limit);
 }
 

@@ -33,9 +33,14 @@ struct LayoutEntry {
 };
 
 constexpr Entry kCommonEntries[] = {
-    {13, {kNoModifier, kUsageEnter}}, {32, {kNoModifier, kUsageSpace}}, {48, {kNoModifier, 39}},
-    {44, {kNoModifier, 54}},          {46, {kNoModifier, 55}},          {33, {kShift, 30}},
-    {36, {kShift, 33}},               {37, {kShift, 34}},
+    {13, {kNoModifier, kUsageEnter}},
+    {32, {kNoModifier, kUsageSpace}},
+    {48, {kNoModifier, 39}},
+    {44, {kNoModifier, 54}},
+    {46, {kNoModifier, 55}},
+    {33, {kShift, 30}},
+    {36, {kShift, 33}},
+    {37, {kShift, 34}},
 };
 
 constexpr LayoutEntry kLayoutEntries[] = {

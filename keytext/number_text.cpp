@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kMagnitudeCap = 1'000'001;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

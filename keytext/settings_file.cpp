@@ -24,8 +24,12 @@ struct LineRule {
   std::string_view rangeText;  // the allowed values, in words, for a stop reason
 };
 
-constexpr LineRule Edit(std::string_view key) { return {key, ValueKind::EditText, 0, 0, {}}; }
-constexpr LineRule Raw(std::string_view key) { return {key, ValueKind::RawText, 0, 0, {}}; }
+constexpr LineRule Edit(std::string_view key) {
+  return {key, ValueKind::EditText, 0, 0, {}};
+}
+constexpr LineRule Raw(std::string_view key) {
+  return {key, ValueKind::RawText, 0, 0, {}};
+}
 constexpr LineRule Number(std::string_view key, int minimum, int maximum,
                           std::string_view rangeText) {
   return {key, ValueKind::Number, minimum, maximum, rangeText};
@@ -58,8 +62,7 @@ const std::array<LineRule, kSettingsFileLines> kLines = {
     Edit("TK3ErrMsg:"),
     Edit("OKPrefix:"),
     Edit("FailedPrefix:"),
-    Number("EncryptEnabled:", 0, 1,
-           "data encryption is 0 (No) or 1 (Yes)"),
+    Number("EncryptEnabled:", 0, 1, "data encryption is 0 (No) or 1 (Yes)"),
     Edit("EncryptionKey:"),
 };
 
@@ -112,9 +115,13 @@ std::string WrittenValue(const LineRule& rule, const SettingsFileValue& value) {
 
 }  // namespace
 
-std::string_view SettingsKey(int lineNumber) { return kLines.at(lineNumber - 1).key; }
+std::string_view SettingsKey(int lineNumber) {
+  return kLines.at(lineNumber - 1).key;
+}
 
-bool IsNumberLine(int lineNumber) { return kLines.at(lineNumber - 1).kind == ValueKind::Number; }
+bool IsNumberLine(int lineNumber) {
+  return kLines.at(lineNumber - 1).kind == ValueKind::Number;
+}
 
 std::string FormatSettingsFile(const SettingsFileValues& values) {
   std::string file;
@@ -146,9 +153,10 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
     if (position >= fileBytes.size()) {
       const int lastLine = lineNumber - 1;
       result.stop = SettingsReadStop{
-          lineNumber, lastLine == 0 ? std::string("The file is empty; a settings file has 26 lines.")
-                                    : "The file ends after line " + std::to_string(lastLine) +
-                                          "; a settings file has 26 lines."};
+          lineNumber, lastLine == 0
+                          ? std::string("The file is empty; a settings file has 26 lines.")
+                          : "The file ends after line " + std::to_string(lastLine) +
+                                "; a settings file has 26 lines."};
       return result;
     }
     const std::size_t end = std::min(fileBytes.find('\r', position), fileBytes.size());
@@ -171,10 +179,10 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
       case ValueKind::Number: {
         const int number = ReadLeadingNumber(value);
         if (number < rule.minimum || number > rule.maximum) {
-          result.stop = SettingsReadStop{
-              lineNumber, "Line " + std::to_string(lineNumber) + " (\"" +
-                              std::string(rule.key) + "\") holds " + QuotedExcerpt(value) +
-                              ", but " + std::string(rule.rangeText) + "."};
+          result.stop = SettingsReadStop{lineNumber, "Line " + std::to_string(lineNumber) + " (\"" +
+                                                         std::string(rule.key) + "\") holds " +
+                                                         QuotedExcerpt(value) + ", but " +
+                                                         std::string(rule.rangeText) + "."};
           return result;
         }
         result.lines.push_back({lineNumber, std::string(value), number});

@@ -6,7 +6,9 @@ namespace protocol {
 
 namespace {
 
-std::size_t Slot(ReadStore store) { return static_cast<std::size_t>(store); }
+std::size_t Slot(ReadStore store) {
+  return static_cast<std::size_t>(store);
+}
 
 // Whether the rows can be sent as the reader's reports: a frame fits in one,
 // and one holds a whole report.
@@ -43,7 +45,9 @@ ReadBackStores::ReadBackStores() {
   }
 }
 
-std::span<StoreRow> ReadBackStores::Rows(ReadStore store) { return rows_[Slot(store)]; }
+std::span<StoreRow> ReadBackStores::Rows(ReadStore store) {
+  return rows_[Slot(store)];
+}
 
 std::span<const StoreRow> ReadBackStores::Rows(ReadStore store) const {
   return rows_[Slot(store)];
@@ -52,8 +56,7 @@ std::span<const StoreRow> ReadBackStores::Rows(ReadStore store) const {
 StoreRead ReadStoreAnswers(CommandContext& context, ReadStore store, ReadBackStores& stores,
                            OpenCheck openCheck) {
   StoreRead read;
-  read.result =
-      openCheck == OpenCheck::Run ? BeginCommand(context) : PrepareCommandBuffer(context);
+  read.result = openCheck == OpenCheck::Run ? BeginCommand(context) : PrepareCommandBuffer(context);
   if (read.result != SendResult::Sent) return read;
   const ReadRequest request = RequestOf(store);
   CommandFrame(context)[kGroupOffset] = request.group;

@@ -24,9 +24,9 @@ using Report = std::vector<std::uint8_t>;
 
 // The stores in the order in which they are read and re-sent.
 enum class ReadStore { KeyDown, KeyUp, Language, CardText, CardDecode };
-inline constexpr std::array<ReadStore, 5> kReadStores = {
-    ReadStore::KeyDown, ReadStore::KeyUp, ReadStore::Language, ReadStore::CardText,
-    ReadStore::CardDecode};
+inline constexpr std::array<ReadStore, 5> kReadStores = {ReadStore::KeyDown, ReadStore::KeyUp,
+                                                         ReadStore::Language, ReadStore::CardText,
+                                                         ReadStore::CardDecode};
 
 // The request that fills a store and how many answers follow it.
 struct ReadRequest {

@@ -9,9 +9,14 @@ constexpr std::uint32_t kAttributesRecordSize = 12;
 
 ReaderLink::ReaderLink(std::shared_ptr<hidhost::HidHost> host, DelayFunction delay,
                        std::uint16_t vendorId, std::uint16_t productId)
-    : host_(std::move(host)), delay_(std::move(delay)), vendorId_(vendorId), productId_(productId) {}
+    : host_(std::move(host)),
+      delay_(std::move(delay)),
+      vendorId_(vendorId),
+      productId_(productId) {}
 
-ReaderLink::~ReaderLink() { Release(); }
+ReaderLink::~ReaderLink() {
+  Release();
+}
 
 void ReaderLink::Release() {
   CloseReader();

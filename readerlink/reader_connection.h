@@ -34,8 +34,8 @@ using DelayFunction = std::function<void(double milliseconds)>;
 
 class ReaderLink {
  public:
-  ReaderLink(std::shared_ptr<hidhost::HidHost> host, DelayFunction delay,
-             std::uint16_t vendorId, std::uint16_t productId);
+  ReaderLink(std::shared_ptr<hidhost::HidHost> host, DelayFunction delay, std::uint16_t vendorId,
+             std::uint16_t productId);
   // Releases whatever the connection still holds.
   ~ReaderLink();
   ReaderLink(const ReaderLink&) = delete;

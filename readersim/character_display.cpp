@@ -8,7 +8,9 @@ constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLineFeed = 10;
 }  // namespace
 
-CharacterDisplay::CharacterDisplay() { Clear(); }
+CharacterDisplay::CharacterDisplay() {
+  Clear();
+}
 
 void CharacterDisplay::Clear() {
   cells_.fill(kBlank);
@@ -23,7 +25,9 @@ bool CharacterDisplay::SetCursor(int row, int column) {
   return true;
 }
 
-void CharacterDisplay::NextRow() { row_ = (row_ + 1) % kRows; }
+void CharacterDisplay::NextRow() {
+  row_ = (row_ + 1) % kRows;
+}
 
 void CharacterDisplay::Write(std::span<const std::uint8_t> text) {
   for (const std::uint8_t byte : text) {
@@ -41,7 +45,9 @@ void CharacterDisplay::Write(std::span<const std::uint8_t> text) {
   }
 }
 
-std::string CharacterDisplay::Text() const { return std::string(cells_.begin(), cells_.end()); }
+std::string CharacterDisplay::Text() const {
+  return std::string(cells_.begin(), cells_.end());
+}
 
 std::string CharacterDisplay::Row(int row) const {
   return Text().substr(static_cast<std::size_t>(row * kColumns), kColumns);

@@ -9,7 +9,9 @@ EmulatedReader::EmulatedReader()
       keyLower_(kKeyCount, kKeyTextBlocks, kBlockLength),
       keyUpper_(kKeyCount, kKeyTextBlocks, kBlockLength) {}
 
-std::string EmulatedReader::CardText(int index) const { return cardTexts_.Text(index); }
+std::string EmulatedReader::CardText(int index) const {
+  return cardTexts_.Text(index);
+}
 
 std::string EmulatedReader::KeyText(KeyLayer layer, int key) const {
   return KeyMemory(layer).Text(key);

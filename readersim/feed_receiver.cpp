@@ -5,8 +5,9 @@
 namespace readersim {
 
 bool FeedReceiver::IsHeader(std::span<const std::uint8_t> report) {
-  const FeedReport expected{0x00, kFeedHeaderGroup, kFeedHeaderCommand, 0x00, 0x00,
-                            0x00, 0x00, report[kFeedCountOffset], 0x00};
+  const FeedReport expected{
+      0x00, kFeedHeaderGroup, kFeedHeaderCommand, 0x00, 0x00, 0x00, 0x00, report[kFeedCountOffset],
+      0x00};
   return report[kFeedCountOffset] != 0 &&
          std::equal(report.begin(), report.end(), expected.begin());
 }

@@ -59,7 +59,8 @@ std::span<const std::uint8_t> PackedTextMemory::Block(int block) const {
 bool PackedTextMemory::RestoreBlock(int block, std::span<const std::uint8_t> bytes) {
   if (block < 0 || block >= BlockCount() || bytes.size() != blockLength_) return false;
   std::copy(bytes.begin(), bytes.end(),
-            memory_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * blockLength_));
+            memory_.begin() +
+                static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * blockLength_));
   return true;
 }
 

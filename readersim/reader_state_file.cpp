@@ -179,8 +179,8 @@ class StateParser {
   std::optional<ReaderStateProblem> ReadHex(const std::string& name, std::string_view digits,
                                             std::array<std::uint8_t, kLength>& bytes) {
     if (digits.size() != 2 * kLength) {
-      return Problem("\"" + name + "\" needs " + std::to_string(2 * kLength) +
-                     " hex digits, not " + std::to_string(digits.size()));
+      return Problem("\"" + name + "\" needs " + std::to_string(2 * kLength) + " hex digits, not " +
+                     std::to_string(digits.size()));
     }
     for (std::size_t i = 0; i < kLength; ++i) {
       const int high = HexDigit(digits[2 * i]);
@@ -273,7 +273,9 @@ void AppendBlocks(std::string& text, std::string_view name, const PackedTextMemo
 }
 
 // The system's words for an error number, such as "Permission denied".
-std::string SystemReason(int error) { return std::generic_category().message(error); }
+std::string SystemReason(int error) {
+  return std::generic_category().message(error);
+}
 
 }  // namespace
 
@@ -323,8 +325,8 @@ std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::pat
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return ReaderStateProblem{0, error.message()};
   if (size > kMaxStateFileSize) {
-    return ReaderStateProblem{0, "it is " + std::to_string(size) +
-                                     " bytes long, far more than a reader state"};
+    return ReaderStateProblem{
+        0, "it is " + std::to_string(size) + " bytes long, far more than a reader state"};
   }
 
   std::ifstream file(path, std::ios::binary);

@@ -31,7 +31,9 @@ constexpr std::array<CardTextEntry, kCardTextCount> kTable{{
 
 }  // namespace
 
-const std::array<CardTextEntry, kCardTextCount>& CardTextTable() { return kTable; }
+const std::array<CardTextEntry, kCardTextCount>& CardTextTable() {
+  return kTable;
+}
 
 const CardTextEntry* CardTextOfFileLine(int fileLine) {
   const auto found = std::find_if(kTable.begin(), kTable.end(), [fileLine](const CardTextEntry& e) {

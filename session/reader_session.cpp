@@ -56,18 +56,16 @@ bool KeysOutcome::AllAccepted() const {
 }
 
 bool DisplayOutcome::AllAccepted() const {
-  const bool reads = action == protocol::DisplayAction::ReadCursor ||
-                     action == protocol::DisplayAction::ReadText;
-  return request == protocol::SendResult::Sent &&
-         (!reads || answer == protocol::SendResult::Sent);
+  const bool reads =
+      action == protocol::DisplayAction::ReadCursor || action == protocol::DisplayAction::ReadText;
+  return request == protocol::SendResult::Sent && (!reads || answer == protocol::SendResult::Sent);
 }
 
 ReaderSession::ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks,
                              std::uint16_t vendorId, std::uint16_t productId)
     : hooks_(std::move(hooks)),
-      link_(std::move(host),
-            hooks_.delay ? hooks_.delay : readerlink::DelayFunction([](double) {}), vendorId,
-            productId) {
+      link_(std::move(host), hooks_.delay ? hooks_.delay : readerlink::DelayFunction([](double) {}),
+            vendorId, productId) {
   keytext::FillLanguageTables(englishTable_, alternateTable_);
 }
 
@@ -100,7 +98,9 @@ ConnectOutcome ReaderSession::RunConnect() {
   return outcome;
 }
 
-void ReaderSession::Release() { link_.Release(); }
+void ReaderSession::Release() {
+  link_.Release();
+}
 
 const std::vector<std::uint8_t>* ReaderSession::CommandBuffer() const {
   return commandBuffer_ ? &*commandBuffer_ : nullptr;

@@ -31,8 +31,8 @@ struct SessionHooks {
 
 class ReaderSession {
  public:
-  ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks,
-                std::uint16_t vendorId, std::uint16_t productId);
+  ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks, std::uint16_t vendorId,
+                std::uint16_t productId);
   ReaderSession(const ReaderSession&) = delete;
   ReaderSession& operator=(const ReaderSession&) = delete;
 

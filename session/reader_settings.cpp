@@ -6,7 +6,9 @@
 
 namespace session {
 
-ReaderSettings StartupSettings() { return ReaderSettings{}; }
+ReaderSettings StartupSettings() {
+  return ReaderSettings{};
+}
 
 std::array<std::string, kCardTextCount> RawTexts(const ReaderSettings& settings) {
   std::array<std::string, kCardTextCount> raw;

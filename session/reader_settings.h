@@ -2,7 +2,8 @@
 
 // Everything a reader is configured with, as the operator writes it: the thirteen card texts in
 // key-token notation, the decode settings, the keyboard layout choice and the encryption fields.
-// Front ends bind their controls or arguments to this value; "Update" and settings files work on it.
+// Front ends bind their controls or arguments to this value; "Update" and settings files work on
+// it.
 
 #include <array>
 #include <string>

@@ -37,8 +37,8 @@ void FillProgrammedData(readersim::EmulatedReader& reader) {
 
 std::vector<Bytes> DeviceReadBack(readersim::EmulatedReader& reader) {
   std::vector<Bytes> answers;
-  for (const auto& [group, count] : {std::pair<std::uint8_t, int>{0x60, 20}, {0x70, 20},
-                                     {0x80, 4}, {0x90, 8}, {0xA0, 1}}) {
+  for (const auto& [group, count] :
+       {std::pair<std::uint8_t, int>{0x60, 20}, {0x70, 20}, {0x80, 4}, {0x90, 8}, {0xA0, 1}}) {
     Write(reader, Frame131({0, group}));
     for (int i = 0; i < count; ++i) {
       Bytes answer(131, 0);

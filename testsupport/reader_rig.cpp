@@ -23,8 +23,8 @@ readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength) {
   return sim;
 }
 
-std::shared_ptr<testsupport::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
-                                                                std::uint16_t featureLength) {
+std::shared_ptr<testsupport::RecordingSimDevice> PlugScriptedReader(
+    readersim::SimulatedReaderBus& sim, std::uint16_t featureLength) {
   sim.bus->SetPresent(sim.place, false);
   auto device = std::make_shared<testsupport::RecordingSimDevice>();
   hidhost::SimDeviceConfig config;

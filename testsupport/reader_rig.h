@@ -27,8 +27,8 @@ readersim::SimulatedReaderBus MakeBus(std::uint16_t featureLength);
 // Unplugs the emulated reader and plugs in, with the reader's identifiers, a device whose answers
 // the test prepares (zeros once they run out) and which keeps every report it is sent. The next
 // search finds it.
-std::shared_ptr<testsupport::RecordingSimDevice> PlugScriptedReader(readersim::SimulatedReaderBus& sim,
-                                                                std::uint16_t featureLength);
+std::shared_ptr<testsupport::RecordingSimDevice> PlugScriptedReader(
+    readersim::SimulatedReaderBus& sim, std::uint16_t featureLength);
 
 struct ReaderRig {
   explicit ReaderRig(std::uint16_t featureLength = 131) : sim(MakeBus(featureLength)) {}

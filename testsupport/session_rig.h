@@ -31,11 +31,10 @@ struct SessionRig {
   std::vector<session::KeyCodeFileReport> keyCodeFileProblems;
   session::ReaderSession session{
       sim.bus,
-      session::SessionHooks{
-          [this](double ms) { waits.push_back(ms); }, nullptr,
-          [this](const session::KeyCodeFileReport& report) {
-            keyCodeFileProblems.push_back(report);
-          }},
+      session::SessionHooks{[this](double ms) { waits.push_back(ms); }, nullptr,
+                            [this](const session::KeyCodeFileReport& report) {
+                              keyCodeFileProblems.push_back(report);
+                            }},
       buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
 };
 

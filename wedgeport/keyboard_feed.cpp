@@ -23,7 +23,9 @@ Report HeaderReport(std::uint8_t count) {
 KeyboardFeed::KeyboardFeed(HostSource hostSource, WaitFunction wait)
     : hostSource_(std::move(hostSource)), wait_(std::move(wait)) {}
 
-KeyboardFeed::~KeyboardFeed() { CloseDevice(); }
+KeyboardFeed::~KeyboardFeed() {
+  CloseDevice();
+}
 
 hidhost::HidHost& KeyboardFeed::Host() {
   if (!host_) host_ = hostSource_();

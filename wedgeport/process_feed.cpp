@@ -17,7 +17,9 @@ std::shared_ptr<hidhost::HidHost> HostFromEnvironment() {
   return readersim::ChooseHidHost(false);
 }
 
-void SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+void SleepFor(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
 
 KeyboardFeed& ProcessFeed() {
   auto& feed = Slot();

@@ -36,7 +36,7 @@ WEDGEPORT_API std::int32_t WEDGEPORT_CALL KbdClose(void) {
 }
 
 WEDGEPORT_API std::int32_t WEDGEPORT_CALL KbdSendData(const unsigned char* data,
-                                                       std::uint32_t length) {
+                                                      std::uint32_t length) {
   return OnProcessFeed(
       [data, length](wedgeport::KeyboardFeed& feed) { return feed.SendData(data, length); });
 }

@@ -42,12 +42,13 @@ class ClassicTextBoxTest : public QObject {
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("expectedCaret");
 
-    QTest::newRow("typing stops at the limit") << true << 5 << QByteArray() << 0 << "abcdefg"
-                                                << QByteArray("abcde") << 5;
-    QTest::newRow("a line break counts two") << true << 5 << QByteArray("abc") << 3 << "\nx"
-                                              << QByteArray("abc\r\n") << 5;
+    QTest::newRow("typing stops at the limit")
+        << true << 5 << QByteArray() << 0 << "abcdefg" << QByteArray("abcde") << 5;
+    QTest::newRow("a line break counts two")
+        << true << 5 << QByteArray("abc") << 3 << "\nx" << QByteArray("abc\r\n") << 5;
     QTest::newRow("a line break goes in whole or not at all")
-        << true << 4 << QByteArray("abc") << 3 << "\n" << QByteArray("abc") << 3;
+        << true << 4 << QByteArray("abc") << 3 << "\n"
+        << QByteArray("abc") << 3;
     QTest::newRow("backspace removes a whole line break")
         << true << 0 << QByteArray("ab\r\n") << 4 << "\b" << QByteArray("ab") << 2;
     QTest::newRow("delete removes a whole line break")
@@ -62,7 +63,8 @@ class ClassicTextBoxTest : public QObject {
     QTest::newRow("a character with no byte is refused")
         << true << 0 << QByteArray("ab") << 1 << QString::fromUtf8("中") << QByteArray("ab") << 1;
     QTest::newRow("a single-line box takes no line break")
-        << false << 0 << QByteArray("ab") << 2 << "\n" << QByteArray("ab") << 2;
+        << false << 0 << QByteArray("ab") << 2 << "\n"
+        << QByteArray("ab") << 2;
   }
 
   void typing() {
@@ -122,8 +124,8 @@ class ClassicTextBoxTest : public QObject {
     QTest::newRow("cut at the limit") << true << "0123456789" << QByteArray("a012345b");
     QTest::newRow("a character with no byte refuses the paste")
         << true << QString::fromUtf8("x中") << QByteArray("ab");
-    QTest::newRow("a single-line box takes the first line") << false << "xy\nz"
-                                                             << QByteArray("axyb");
+    QTest::newRow("a single-line box takes the first line")
+        << false << "xy\nz" << QByteArray("axyb");
   }
 
   void paste() {
@@ -131,8 +133,7 @@ class ClassicTextBoxTest : public QObject {
     QFETCH(QString, clipboard);
     QFETCH(QByteArray, expected);
 
-    ClassicTextBox box(multiLine ? ClassicTextBox::Lines::Multi : ClassicTextBox::Lines::Single,
-                       8);
+    ClassicTextBox box(multiLine ? ClassicTextBox::Lines::Multi : ClassicTextBox::Lines::Single, 8);
     box.SetText("ab");
     box.SetSelection(1, 0);
     QGuiApplication::clipboard()->setText(clipboard);

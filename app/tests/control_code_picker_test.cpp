@@ -14,7 +14,9 @@ namespace {
 
 const QByteArray kTwentySeven = "abcdefghijklmnopqrstuvwxyz0";
 
-QString CodeButtonName(int index) { return QStringLiteral("cmdASCIICode_%1").arg(index); }
+QString CodeButtonName(int index) {
+  return QStringLiteral("cmdASCIICode_%1").arg(index);
+}
 
 QRect FromTwips(int x, int y, int width, int height) {
   auto pixels = [](int twips) { return qRound(twips / 15.0); };
@@ -45,7 +47,9 @@ void DoubleClickThroughWindowSystem(QWidget& window, app::ClassicTextBox* box) {
 }
 
 // Windows closed by the picker are deleted once control returns to the event loop.
-void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void DeleteClosedWindows() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class ShownWindow {
  public:
@@ -148,8 +152,7 @@ class AsciiTableTest : public QObject {
     QSet<QByteArray> seen;
     for (int code = 0; code < 32; ++code) {
       QVERIFY(!app::ControlPictureAbbreviation(code).empty());
-      const QImage image =
-          app::ControlCodePicture(code, QSize(34, 15), 1.0, QPalette()).toImage();
+      const QImage image = app::ControlCodePicture(code, QSize(34, 15), 1.0, QPalette()).toImage();
       QByteArray bits(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
       QVERIFY2(!seen.contains(bits), qPrintable(QString::number(code)));
       seen.insert(bits);
@@ -166,8 +169,8 @@ class AsciiTableTest : public QObject {
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("caret");
 
-    QTest::newRow("esc in front of abc") << QByteArray("abc") << 0 << 0 << 27
-                                         << QByteArray("<0x1B>abc") << 6;
+    QTest::newRow("esc in front of abc")
+        << QByteArray("abc") << 0 << 0 << 27 << QByteArray("<0x1B>abc") << 6;
     QTest::newRow("nul has two digits") << QByteArray() << 0 << 0 << 0 << QByteArray("<0x00>") << 6;
     QTest::newRow("us in upper case") << QByteArray() << 0 << 0 << 31 << QByteArray("<0x1F>") << 6;
     QTest::newRow("selection kept behind the token")

@@ -15,7 +15,9 @@ struct EntryCase {
   std::string problem;
 };
 
-void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EntryCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CursorEntryTest : public ::testing::TestWithParam<EntryCase> {};
 
@@ -29,7 +31,9 @@ TEST_P(CursorEntryTest, AcceptsWholeBytesOnly) {
 constexpr const char* kRetry =
     " Type the row (0 or 1) and the column (0 to 19), then set the cursor position again.";
 
-std::string Problem(const char* text) { return std::string(text) + kRetry; }
+std::string Problem(const char* text) {
+  return std::string(text) + kRetry;
+}
 
 const std::string kRowEmpty = Problem("The cursor row is empty.");
 const std::string kRowBad = Problem("The cursor row is not a whole number from 0 to 255.");
@@ -38,20 +42,20 @@ const std::string kColumnBad = Problem("The cursor column is not a whole number 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CursorEntryTest,
-    ::testing::Values(
-        EntryCase{"OnTheDisplay", "1", "19", protocol::CursorPosition{1, 19}, ""},
-        EntryCase{"Home", "0", "0", protocol::CursorPosition{0, 0}, ""},
-        // Off the display, but a byte: the reader judges it.
-        EntryCase{"OffTheDisplay", "5", "45", protocol::CursorPosition{5, 45}, ""},
-        EntryCase{"LeadingZero", "0", "07", protocol::CursorPosition{0, 7}, ""},
-        EntryCase{"LargestByte", "255", "255", protocol::CursorPosition{255, 255}, ""},
-        EntryCase{"RowEmpty", "", "3", std::nullopt, kRowEmpty},
-        EntryCase{"ColumnEmpty", "1", "", std::nullopt, kColumnEmpty},
-        EntryCase{"RowLetter", "a", "3", std::nullopt, kRowBad},
-        EntryCase{"ColumnNegative", "0", "-1", std::nullopt, kColumnBad},
-        EntryCase{"ColumnBlank", "0", " 1", std::nullopt, kColumnBad},
-        EntryCase{"PastAByte", "256", "0", std::nullopt, kRowBad},
-        EntryCase{"Fraction", "1", "1.5", std::nullopt, kColumnBad}),
+    ::testing::Values(EntryCase{"OnTheDisplay", "1", "19", protocol::CursorPosition{1, 19}, ""},
+                      EntryCase{"Home", "0", "0", protocol::CursorPosition{0, 0}, ""},
+                      // Off the display, but a byte: the reader judges it.
+                      EntryCase{"OffTheDisplay", "5", "45", protocol::CursorPosition{5, 45}, ""},
+                      EntryCase{"LeadingZero", "0", "07", protocol::CursorPosition{0, 7}, ""},
+                      EntryCase{"LargestByte", "255", "255", protocol::CursorPosition{255, 255},
+                                ""},
+                      EntryCase{"RowEmpty", "", "3", std::nullopt, kRowEmpty},
+                      EntryCase{"ColumnEmpty", "1", "", std::nullopt, kColumnEmpty},
+                      EntryCase{"RowLetter", "a", "3", std::nullopt, kRowBad},
+                      EntryCase{"ColumnNegative", "0", "-1", std::nullopt, kColumnBad},
+                      EntryCase{"ColumnBlank", "0", " 1", std::nullopt, kColumnBad},
+                      EntryCase{"PastAByte", "256", "0", std::nullopt, kRowBad},
+                      EntryCase{"Fraction", "1", "1.5", std::nullopt, kColumnBad}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,8 +15,8 @@ class DelayWithEventsTest : public QObject {
 
     QTest::newRow("steps that overshoot") << 1000.0 << 400.0 << QList<double>{1000, 600, 200};
     // Exactly the delay is not yet more than it: one more round.
-    QTest::newRow("a step that lands on the delay") << 1000.0 << 500.0
-                                                     << QList<double>{1000, 500, 0};
+    QTest::newRow("a step that lands on the delay")
+        << 1000.0 << 500.0 << QList<double>{1000, 500, 0};
     QTest::newRow("no delay still lets events run once") << 0.0 << 1.0 << QList<double>{0};
   }
 
@@ -38,7 +38,8 @@ class DelayWithEventsTest : public QObject {
 
   void eventsGoOnBeingProcessed() {
     bool ran = false;
-    QMetaObject::invokeMethod(this, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&] { ran = true; }, Qt::QueuedConnection);
     double now = 0;
     // One round of the real event processing, on a clock that then moves past the delay.
     app::DelayWithEvents(

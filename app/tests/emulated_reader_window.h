@@ -8,9 +8,9 @@
 
 #include <QtTest>
 
+#include "readersim/simulated_bus.h"
 #include "testsupport/reader_rig.h"
 #include "testsupport/update_fixture.h"
-#include "readersim/simulated_bus.h"
 #include "window_fixture.h"
 
 namespace apptest {

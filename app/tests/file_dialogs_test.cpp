@@ -42,8 +42,9 @@ class FileDialogsTest : public QObject {
     QTest::newRow("several patterns in one pair") << "Pictures|*.png;*.jpg"
                                                   << "Pictures (*.png *.jpg)";
     QTest::newRow("a description without its pattern") << "(*.key)|*.key|Lone"
-                                                        << "(*.key) (*.key)";
-    QTest::newRow("empty") << "" << "";
+                                                       << "(*.key) (*.key)";
+    QTest::newRow("empty") << ""
+                           << "";
   }
 
   void filterInQtForm() {

@@ -17,7 +17,8 @@ class InstallFoldersTest : public QObject {
     QFile key(tree.filePath("germany.key"));
     QVERIFY(key.open(QIODevice::WriteOnly));
     key.close();
-    const app::InstallFolders folders = app::ChooseInstallFolders(tree.path(), true, "/home/op/Documents");
+    const app::InstallFolders folders =
+        app::ChooseInstallFolders(tree.path(), true, "/home/op/Documents");
     QCOMPARE(folders.dataFolder, tree.path());
     QCOMPARE(folders.dialogFolder, tree.path());
   }

@@ -69,8 +69,9 @@ class MainWindowDisplayTest : public QObject {
     rig.Click(kSetCursor);
 
     QCOMPARE(rig.Sent(), (std::vector<Bytes>{Frame131({0x00, 0xB0, 0x01, 0x05, 0x2D})}));
-    const QString expected = "Display command not carried out: set the cursor position. Attach "
-                             "the reader, press \"Refresh\" and send the display command again.";
+    const QString expected =
+        "Display command not carried out: set the cursor position. Attach "
+        "the reader, press \"Refresh\" and send the display command again.";
     QCOMPARE(rig.Info(), expected);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
     QCOMPARE(rig.fixture.dialogs->calls[0].kind, QString("Warning"));
@@ -83,11 +84,19 @@ class MainWindowDisplayTest : public QObject {
     QTest::addColumn<QString>("message");
     const QString retry =
         " Type the row (0 or 1) and the column (0 to 19), then set the cursor position again.";
-    QTest::newRow("both empty") << "" << "" << "The cursor row is empty." + retry;
-    QTest::newRow("column empty") << "1" << "" << "The cursor column is empty." + retry;
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "The cursor row is empty." + retry;
+    QTest::newRow("column empty") << "1"
+                                  << ""
+                                  << "The cursor column is empty." + retry;
     const QString notWhole = " is not a whole number from 0 to 255.";
-    QTest::newRow("row letter") << "x" << "3" << "The cursor row" + notWhole + retry;
-    QTest::newRow("column negative") << "0" << "-1" << "The cursor column" + notWhole + retry;
+    QTest::newRow("row letter") << "x"
+                                << "3"
+                                << "The cursor row" + notWhole + retry;
+    QTest::newRow("column negative") << "0"
+                                     << "-1"
+                                     << "The cursor column" + notWhole + retry;
   }
 
   void aCursorThatIsNotAWholeNumberIsNotSent() {
@@ -111,8 +120,8 @@ class MainWindowDisplayTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Bytes>("frame");
     QTest::newRow("empty") << "" << Frame131({0x00, 0xB0, 0x02, 0x00});
-    QTest::newRow("forty characters") << QString(40, 'Q')
-                                      << Frame131({0x00, 0xB0, 0x02, 0x28}, std::string(40, 'Q'));
+    QTest::newRow("forty characters")
+        << QString(40, 'Q') << Frame131({0x00, 0xB0, 0x02, 0x28}, std::string(40, 'Q'));
     QTest::newRow("forty-five typed, forty kept")
         << QString(45, 'R') << Frame131({0x00, 0xB0, 0x02, 0x28}, std::string(40, 'R'));
   }
@@ -147,8 +156,8 @@ class MainWindowDisplayTest : public QObject {
     for (const auto& [row, column] : {std::pair<int, int>{0, 7}, {1, 19}}) {
       apptest::EmulatedReaderWindow rig;
       rig.OpenTools();
-      rig.Reader().OnSetFeature(Frame131({0x00, 0xB0, 0x01, static_cast<std::uint8_t>(row),
-                                          static_cast<std::uint8_t>(column)}));
+      rig.Reader().OnSetFeature(Frame131(
+          {0x00, 0xB0, 0x01, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}));
       rig.Type("Text_Row", "9");
       rig.Click(kReadCursor);
 
@@ -243,21 +252,22 @@ class MainWindowDisplayTest : public QObject {
     rig.Click("Command10");
     QVERIFY(!rig.Reader().Display().Backlight());
     QCOMPARE(rig.Sent(), (std::vector<Bytes>{Frame131({0x00, 0xB0, 0x05, 0x01}),
-                                              Frame131({0x00, 0xB0, 0x05, 0x00})}));
+                                             Frame131({0x00, 0xB0, 0x05, 0x00})}));
   }
 
   void theDisplayButtonsFollowTheReader() {
     apptest::EmulatedReaderWindow rig;
     rig.OpenTools();
-    for (const char* name : {"Command1", "Command4", "Command6", "Command7", "Command8", "Command9",
-                             "Command10"}) {
+    for (const char* name :
+         {"Command1", "Command4", "Command6", "Command7", "Command8", "Command9", "Command10"}) {
       QVERIFY2(rig.Enabled(name), name);
     }
     rig.sim.bus->SetPresent(rig.sim.place, false);
     rig.Window().Session().Link().CloseReader();
     rig.Click(kClear);
-    QVERIFY(rig.Info().startsWith("Display command not carried out: clear the screen. The reader "
-                                  "could not be found again."));
+    QVERIFY(
+        rig.Info().startsWith("Display command not carried out: clear the screen. The reader "
+                              "could not be found again."));
     QVERIFY(!rig.Enabled(kClear));
     QVERIFY(rig.Enabled("Command14"));
   }

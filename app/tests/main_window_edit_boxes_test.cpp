@@ -30,17 +30,17 @@ class MainWindowEditBoxesTest : public QObject {
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("caret");
 
-    QTest::newRow("space in an empty box") << QByteArray() << 0 << 0 << int(Qt::Key_Space)
-                                           << QByteArray("<SP>") << 4;
-    QTest::newRow("enter between b and c") << QByteArray("abcd") << 2 << 0 << int(Qt::Key_Return)
-                                           << QByteArray("ab<CR>cd") << 6;
+    QTest::newRow("space in an empty box")
+        << QByteArray() << 0 << 0 << int(Qt::Key_Space) << QByteArray("<SP>") << 4;
+    QTest::newRow("enter between b and c")
+        << QByteArray("abcd") << 2 << 0 << int(Qt::Key_Return) << QByteArray("ab<CR>cd") << 6;
     QTest::newRow("enter with c and d selected keeps them")
         << QByteArray("abcd") << 2 << 2 << int(Qt::Key_Return) << QByteArray("ab<CR>cd") << 6;
     QTest::newRow("keypad enter") << QByteArray("ab") << 2 << 0 << int(Qt::Key_Enter)
                                   << QByteArray("ab<CR>") << 6;
     const QByteArray full = QByteArray::fromStdString(kThirtyOne);
-    QTest::newRow("space at the end of a full box") << full << 31 << 0 << int(Qt::Key_Space)
-                                                    << full << 31;
+    QTest::newRow("space at the end of a full box")
+        << full << 31 << 0 << int(Qt::Key_Space) << full << 31;
     QTest::newRow("space at the start of a full box")
         << full << 0 << 0 << int(Qt::Key_Space) << "<SP>" + full.left(27) << 4;
     QTest::newRow("enter after 29 characters cuts the token")

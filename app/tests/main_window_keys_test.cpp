@@ -86,8 +86,9 @@ class MainWindowKeysTest : public QObject {
 
     QCOMPARE(rig.Sent().size(), std::size_t{2});
     QCOMPARE(rig.Reader().KeyText(KeyLayer::Lower, 9), std::string("down"));
-    const QString expected = "Not written: upper layer of key 9. Attach the reader, press "
-                             "\"Refresh\" and program the key again.";
+    const QString expected =
+        "Not written: upper layer of key 9. Attach the reader, press "
+        "\"Refresh\" and program the key again.";
     QCOMPARE(rig.Info(), expected);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
     QCOMPARE(rig.fixture.dialogs->calls[0].text, expected);
@@ -120,10 +121,12 @@ class MainWindowKeysTest : public QObject {
   void specialKeyTokens_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("token");
-    const std::pair<int, const char*> tokens[] = {
-        {11, "<F12>"},     {12, "<PrintScreenSysRq>"}, {28, "<BackSpace>"}, {39, "<SpaceBar>"},
-        {40, "<Pad/>"},    {41, "<Pad*>"},             {42, "<Pad->"},      {44, "<PadEnter>"},
-        {45, "<Pad.>"},    {46, "<Pad1>"},             {54, "<Pad0>"},      {55, "<Pad9>"}};
+    const std::pair<int, const char*> tokens[] = {{11, "<F12>"},       {12, "<PrintScreenSysRq>"},
+                                                  {28, "<BackSpace>"}, {39, "<SpaceBar>"},
+                                                  {40, "<Pad/>"},      {41, "<Pad*>"},
+                                                  {42, "<Pad->"},      {44, "<PadEnter>"},
+                                                  {45, "<Pad.>"},      {46, "<Pad1>"},
+                                                  {54, "<Pad0>"},      {55, "<Pad9>"}};
     for (const auto& [index, token] : tokens) {
       QTest::addRow("Command2_%d", index) << index << QString(token);
     }

@@ -20,7 +20,9 @@ using apptest::Frame131;
 constexpr const char* kReadBack = "UpLoad_Button";
 constexpr const char* kWriteBack = "DownLoad_All";
 
-QWidget* Form2(const app::MainWindow& window) { return window.findChild<QWidget*>("Form2"); }
+QWidget* Form2(const app::MainWindow& window) {
+  return window.findChild<QWidget*>("Form2");
+}
 
 std::string BoxText(const app::MainWindow& window, const char* name) {
   return apptest::TextBox(window, name)->Text();
@@ -54,7 +56,9 @@ std::vector<int> AnswerBytes(const std::vector<Bytes>& answers, std::size_t firs
   return bytes;
 }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 const QString kReadAdvice =
     "Attach the reader, press \"Refresh\" and read the programmed data again. The data can be "
@@ -85,9 +89,9 @@ class MainWindowReadBackTest : public QObject {
     QCOMPARE(shownDuringRead, std::optional<bool>(false));
     QVERIFY(Form2(rig.Window())->isVisible());
     QVERIFY(!Form2(rig.Window())->isModal());
-    QCOMPARE(rig.Sent(), (std::vector<Bytes>{Frame131({0, 0x60}), Frame131({0, 0x70}),
-                                              Frame131({0, 0x80}), Frame131({0, 0x90}),
-                                              Frame131({0, 0xA0})}));
+    QCOMPARE(rig.Sent(),
+             (std::vector<Bytes>{Frame131({0, 0x60}), Frame131({0, 0x70}), Frame131({0, 0x80}),
+                                 Frame131({0, 0x90}), Frame131({0, 0xA0})}));
     QCOMPARE(rig.sim.bus->CountCalls("GetFeature"), 53);
     const auto down = Numbers(BoxText(rig.Window(), "Text_DataDown"));
     const auto up = Numbers(BoxText(rig.Window(), "Text_DataUp"));
@@ -119,12 +123,11 @@ class MainWindowReadBackTest : public QObject {
     QCOMPARE(form->windowTitle(), QString("Program_Data"));
     QVERIFY(form->isWindow());
     QCOMPARE(form->size(), QSize(720, 515));
-    const std::pair<const char*, QRect> boxes[] = {
-        {"Text_DataUp", QRect(24, 32, 313, 217)},
-        {"Text_DataDown", QRect(376, 32, 313, 217)},
-        {"Text_DataLanguage", QRect(24, 288, 313, 217)},
-        {"Text_DataCard", QRect(376, 288, 313, 121)},
-        {"LCD", QRect(376, 432, 313, 73)}};
+    const std::pair<const char*, QRect> boxes[] = {{"Text_DataUp", QRect(24, 32, 313, 217)},
+                                                   {"Text_DataDown", QRect(376, 32, 313, 217)},
+                                                   {"Text_DataLanguage", QRect(24, 288, 313, 217)},
+                                                   {"Text_DataCard", QRect(376, 288, 313, 121)},
+                                                   {"LCD", QRect(376, 432, 313, 73)}};
     for (const auto& [name, geometry] : boxes) {
       app::ClassicTextBox* box = apptest::TextBox(rig.Window(), name);
       QVERIFY2(box && box->window() == form, name);
@@ -185,8 +188,10 @@ class MainWindowReadBackTest : public QObject {
     for (const char* box : {"Text_DataDown", "Text_DataUp", "Text_DataLanguage", "Text_DataCard"}) {
       QCOMPARE(BoxText(rig.Window(), box), std::string());
     }
-    QCOMPARE(rig.Info(), "Not read: lower-layer key texts, upper-layer key texts, language table, "
-                         "card texts, decode settings. " + kReadAdvice);
+    QCOMPARE(rig.Info(),
+             "Not read: lower-layer key texts, upper-layer key texts, language table, "
+             "card texts, decode settings. " +
+                 kReadAdvice);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
     QVERIFY(!rig.Enabled(kWriteBack));
 
@@ -236,9 +241,9 @@ class MainWindowReadBackTest : public QObject {
     QCOMPARE(sent.size(), std::size_t{53});
     QCOMPARE(sent, testsupport::DeviceReadBack(rig.Reader()));
     // 20, 20, 4, 8 and 1, as the reader put them in its answers.
-    const std::pair<std::size_t, std::uint8_t> groups[] = {{0, 0xD0}, {19, 0xD0}, {20, 0xE0},
-                                                          {39, 0xE0}, {40, 0x30}, {43, 0x30},
-                                                          {44, 0xF0}, {51, 0xF0}, {52, 0x50}};
+    const std::pair<std::size_t, std::uint8_t> groups[] = {{0, 0xD0},  {19, 0xD0}, {20, 0xE0},
+                                                           {39, 0xE0}, {40, 0x30}, {43, 0x30},
+                                                           {44, 0xF0}, {51, 0xF0}, {52, 0x50}};
     for (const auto& [index, group] : groups) QCOMPARE(sent[index][1], group);
     QCOMPARE(rig.sim.bus->CountCalls("GetFeature"), 0);
     QCOMPARE(rig.Info(), QString("Data updated."));
@@ -325,8 +330,10 @@ class MainWindowReadBackTest : public QObject {
     };
     rig.Click(kReadBack);
 
-    QCOMPARE(rig.Info(), "Not read: upper-layer key texts, language table, card texts, decode "
-                         "settings. The reader could not be found again. " + kReadAdvice);
+    QCOMPARE(rig.Info(),
+             "Not read: upper-layer key texts, language table, card texts, decode "
+             "settings. The reader could not be found again. " +
+                 kReadAdvice);
     QCOMPARE(Numbers(BoxText(rig.Window(), "Text_DataDown"))->size(), std::size_t{20 * 131});
     QVERIFY(!rig.Enabled(kReadBack));
     QVERIFY(!rig.Enabled(kWriteBack));

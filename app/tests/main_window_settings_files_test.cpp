@@ -158,33 +158,34 @@ QStringList WindowState(app::MainWindow& window) {
   };
   const bool yes = apptest::ControlAs<QAbstractButton>(window, "optDataEncription_1")->isChecked();
   const bool no = apptest::ControlAs<QAbstractButton>(window, "optDataEncription_0")->isChecked();
-  return {text("package_prefix_01"),
-          text("package_suffix_01"),
-          text("tk1_prefix_01"),
-          text("tk1_suffix_01"),
-          text("tk2_prefix_01"),
-          text("tk2_suffix_01"),
-          text("tk3_prefix_01"),
-          text("tk3_suffix_01"),
-          list("tk1_mode"),
-          list("tk2_mode"),
-          list("tk3_mode"),
-          list("output_order"),
-          LanguageState(window.LanguageSelection(), apptest::Control(window, "Command15")->isEnabled(),
-                        apptest::Control(window, "txtKeyFile")->isEnabled()),
-          text("tk1_ss"),
-          text("tk1_es"),
-          text("tk2_ss"),
-          text("tk2_es"),
-          text("tk3_ss"),
-          text("tk3_es"),
-          text("txtTK1ErrMsg_01"),
-          text("txtTK2ErrMsg_01"),
-          text("txtTK3ErrMsg_01"),
-          text("txtOKPrefix_01"),
-          text("txtFailedPrefix_01"),
-          EncryptionState(yes == no ? -1 : (yes ? 1 : 0), window.EncryptEnabled()),
-          text("txtEncryptionKey")};
+  return {
+      text("package_prefix_01"),
+      text("package_suffix_01"),
+      text("tk1_prefix_01"),
+      text("tk1_suffix_01"),
+      text("tk2_prefix_01"),
+      text("tk2_suffix_01"),
+      text("tk3_prefix_01"),
+      text("tk3_suffix_01"),
+      list("tk1_mode"),
+      list("tk2_mode"),
+      list("tk3_mode"),
+      list("output_order"),
+      LanguageState(window.LanguageSelection(), apptest::Control(window, "Command15")->isEnabled(),
+                    apptest::Control(window, "txtKeyFile")->isEnabled()),
+      text("tk1_ss"),
+      text("tk1_es"),
+      text("tk2_ss"),
+      text("tk2_es"),
+      text("tk3_ss"),
+      text("tk3_es"),
+      text("txtTK1ErrMsg_01"),
+      text("txtTK2ErrMsg_01"),
+      text("txtTK3ErrMsg_01"),
+      text("txtOKPrefix_01"),
+      text("txtFailedPrefix_01"),
+      EncryptionState(yes == no ? -1 : (yes ? 1 : 0), window.EncryptEnabled()),
+      text("txtEncryptionKey")};
 }
 
 void Click(app::MainWindow& window, const char* name) {
@@ -219,7 +220,9 @@ QStringList Warnings(const apptest::ScriptedDialogs& dialogs) {
   return texts;
 }
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
 
 // A save that cannot create or write the file, whatever it is.
 enum class SaveFault { FolderInItsPlace, UnderARegularFile, WriteFails };
@@ -240,9 +243,12 @@ class MainWindowSettingsFilesTest : public QObject {
   void filesThatAreNotSettingsFilesAreRefusedAtOnce_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reasonPart");
-    QTest::newRow("device") << "device" << "it is a device, not a file saved on disk";
-    QTest::newRow("huge") << "huge" << "its line 1 runs on past 65536 bytes";
-    QTest::newRow("pipe") << "pipe" << "it is a named pipe, not a file saved on disk";
+    QTest::newRow("device") << "device"
+                            << "it is a device, not a file saved on disk";
+    QTest::newRow("huge") << "huge"
+                          << "its line 1 runs on past 65536 bytes";
+    QTest::newRow("pipe") << "pipe"
+                          << "it is a named pipe, not a file saved on disk";
   }
 
   void filesThatAreNotSettingsFilesAreRefusedAtOnce() {

@@ -15,7 +15,8 @@ class MainWindowSnapshotTest : public QObject {
     fixture.bus = readersim::CreateSimulatedReaderBus().bus;
     app::MainWindow& window = fixture.OpenAndConnect();
     window.show();
-    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), QString("Device Found"));
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()),
+             QString("Device Found"));
 
     const QImage picture = window.grab().toImage();
     QCOMPARE(picture.size() / picture.devicePixelRatio(), QSize(802, 450));

@@ -126,14 +126,15 @@ class MainWindowStartupTest : public QObject {
   void encryptionKeyComesFromTheInstallationSetting() {
     apptest::WindowFixture fixture;
     fixture.settings->setValue("Encryption/DefaultKey", "0123456789ABCDEFGHIJ");
-    QCOMPARE(apptest::TextBox(fixture.Open(), "txtEncryptionKey")->Text(), std::string("0123456789ABCDEF"));
+    QCOMPARE(apptest::TextBox(fixture.Open(), "txtEncryptionKey")->Text(),
+             std::string("0123456789ABCDEF"));
   }
 
   void keyCodeFileDefaultsBesideTheProgram() {
     apptest::WindowFixture fixture;
     auto* keyFile = apptest::ControlAs<QLineEdit>(fixture.Open(), "txtKeyFile");
-    QCOMPARE(keyFile->text(), QDir::toNativeSeparators("/opt/msr") + QDir::separator() +
-                                  "germany.key");
+    QCOMPARE(keyFile->text(),
+             QDir::toNativeSeparators("/opt/msr") + QDir::separator() + "germany.key");
     QVERIFY(keyFile->isReadOnly());
   }
 
@@ -147,12 +148,13 @@ class MainWindowStartupTest : public QObject {
   void enabledStateBeforeTheFirstTick() {
     apptest::WindowFixture fixture;
     app::MainWindow& window = fixture.Open();
-    const QStringList disabled = {"Command1", "Command4", "Command6", "Command7", "Command8",
-                                  "Command9", "Command10", "Command15", "txtKeyFile",
-                                  "DownLoad_All"};
+    const QStringList disabled = {"Command1",   "Command4",    "Command6",  "Command7",
+                                  "Command8",   "Command9",    "Command10", "Command15",
+                                  "txtKeyFile", "DownLoad_All"};
     for (const app::ControlSpec& entry : app::MainWindowControls()) {
       const QString name = QString::fromStdString(entry.name);
-      QVERIFY2(apptest::Control(window, name)->isEnabled() == !disabled.contains(name), qPrintable(name));
+      QVERIFY2(apptest::Control(window, name)->isEnabled() == !disabled.contains(name),
+               qPrintable(name));
     }
   }
 
@@ -204,20 +206,44 @@ class MainWindowStartupTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     const std::pair<const char*, const char*> captions[] = {
-        {"Command14", "Refresh"}, {"Command12", "Load Settings..."},
-        {"Command11", "Save Settings..."}, {"Command_card", "Update"},
-        {"Command16", "ASCII Table..."}, {"Command13", "Exit"}, {"Command15", "Select..."},
-        {"DownLanguage", "Update"}, {"language_0", "English"}, {"language_1", "Others"},
-        {"optDataEncription_1", "Yes"}, {"optDataEncription_0", "No"},
-        {"lblEncryptionKey", "Encrption Key (16 chars):"}, {"lblLog", "Log::"},
-        {"Command3", "鍵盤編程"}, {"Command5", "清空"}, {"UpLoad_Button", "讀取編程數據"},
-        {"DownLoad_All", "全部下載"}, {"lblLayerUp", "第2層"}, {"lblLayerDown", "第1層"},
-        {"lblFunctionKeys", "功 能 鍵 "}, {"lblKeypad", "小鍵盤"}, {"lblLayerKeys", "切換層"},
-        {"Command1", "清屏"}, {"Label23", "行位置(0~1)"}, {"Label25", "列位置(0~19)"},
-        {"Command4", "設定游標位置"}, {"Command6", "讀取游標位置"}, {"Command7", "設定顯示內容"},
-        {"Command8", "讀取顯示內容"}, {"Command9", "背光開"}, {"Command10", "背光關"},
-        {"Command2_0", "F1"}, {"Command2_12", "PrintScreenSysRq"}, {"Command2_39", "SpaceBar"},
-        {"Command2_40", "Pad /"}, {"Command2_54", "Pad 0"}, {"Command2_55", "Pad 9"},
+        {"Command14", "Refresh"},
+        {"Command12", "Load Settings..."},
+        {"Command11", "Save Settings..."},
+        {"Command_card", "Update"},
+        {"Command16", "ASCII Table..."},
+        {"Command13", "Exit"},
+        {"Command15", "Select..."},
+        {"DownLanguage", "Update"},
+        {"language_0", "English"},
+        {"language_1", "Others"},
+        {"optDataEncription_1", "Yes"},
+        {"optDataEncription_0", "No"},
+        {"lblEncryptionKey", "Encrption Key (16 chars):"},
+        {"lblLog", "Log::"},
+        {"Command3", "鍵盤編程"},
+        {"Command5", "清空"},
+        {"UpLoad_Button", "讀取編程數據"},
+        {"DownLoad_All", "全部下載"},
+        {"lblLayerUp", "第2層"},
+        {"lblLayerDown", "第1層"},
+        {"lblFunctionKeys", "功 能 鍵 "},
+        {"lblKeypad", "小鍵盤"},
+        {"lblLayerKeys", "切換層"},
+        {"Command1", "清屏"},
+        {"Label23", "行位置(0~1)"},
+        {"Label25", "列位置(0~19)"},
+        {"Command4", "設定游標位置"},
+        {"Command6", "讀取游標位置"},
+        {"Command7", "設定顯示內容"},
+        {"Command8", "讀取顯示內容"},
+        {"Command9", "背光開"},
+        {"Command10", "背光關"},
+        {"Command2_0", "F1"},
+        {"Command2_12", "PrintScreenSysRq"},
+        {"Command2_39", "SpaceBar"},
+        {"Command2_40", "Pad /"},
+        {"Command2_54", "Pad 0"},
+        {"Command2_55", "Pad 9"},
         {"Command2_56", "LayerLock"}};
     for (const auto& [name, caption] : captions) {
       QTest::newRow(name) << name << QString::fromUtf8(caption);
@@ -260,9 +286,9 @@ class MainWindowStartupTest : public QObject {
     QWidget* tools = apptest::Control(window, "ReaderTools");
     QVERIFY(tools && tools->isWindow());
     QVERIFY(!tools->isVisible());
-    for (const char* name : {"UpLoad_Button", "DownLoad_All", "Option1_0", "TextUp", "Command2_0",
-                             "Command3", "Frame2", "Command10", "fraDataEncryption",
-                             "txtEncryptionKey"}) {
+    for (const char* name :
+         {"UpLoad_Button", "DownLoad_All", "Option1_0", "TextUp", "Command2_0", "Command3",
+          "Frame2", "Command10", "fraDataEncryption", "txtEncryptionKey"}) {
       QWidget* control = apptest::Control(window, name);
       QVERIFY2(control && control->window() == tools, name);
     }
@@ -334,15 +360,40 @@ class MainWindowStartupTest : public QObject {
     } while (widget != first);
 
     // The boxes row by row, the information line, the frames on the right, then the buttons.
-    QCOMPARE(chain, (QStringList{"package_prefix_01", "package_suffix_01", "tk1_prefix_01",
-                                 "tk1_suffix_01", "txtTK1ErrMsg_01", "tk2_prefix_01",
-                                 "tk2_suffix_01", "txtTK2ErrMsg_01", "tk3_prefix_01",
-                                 "tk3_suffix_01", "txtTK3ErrMsg_01", "txtOKPrefix_01",
-                                 "txtFailedPrefix_01", "info", "language_0", "language_1",
-                                 "txtKeyFile", "Command15", "tk1_ss", "tk2_ss", "tk3_ss",
-                                 "tk1_es", "tk2_es", "tk3_es", "tk1_mode", "tk2_mode",
-                                 "tk3_mode", "output_order", "Command14", "Command12",
-                                 "Command11", "Command_card", "Command16", "Command13"}));
+    QCOMPARE(chain, (QStringList{"package_prefix_01",
+                                 "package_suffix_01",
+                                 "tk1_prefix_01",
+                                 "tk1_suffix_01",
+                                 "txtTK1ErrMsg_01",
+                                 "tk2_prefix_01",
+                                 "tk2_suffix_01",
+                                 "txtTK2ErrMsg_01",
+                                 "tk3_prefix_01",
+                                 "tk3_suffix_01",
+                                 "txtTK3ErrMsg_01",
+                                 "txtOKPrefix_01",
+                                 "txtFailedPrefix_01",
+                                 "info",
+                                 "language_0",
+                                 "language_1",
+                                 "txtKeyFile",
+                                 "Command15",
+                                 "tk1_ss",
+                                 "tk2_ss",
+                                 "tk3_ss",
+                                 "tk1_es",
+                                 "tk2_es",
+                                 "tk3_es",
+                                 "tk1_mode",
+                                 "tk2_mode",
+                                 "tk3_mode",
+                                 "output_order",
+                                 "Command14",
+                                 "Command12",
+                                 "Command11",
+                                 "Command_card",
+                                 "Command16",
+                                 "Command13"}));
   }
 
   void tabbingFromTheInformationLineNeverReachesTheEncryptionKey() {

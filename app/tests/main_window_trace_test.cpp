@@ -23,10 +23,12 @@ class MainWindowTraceTest : public QObject {
     qunsetenv("MSR_TRACE_FILE");
 
     app::MainWindow& window = fixture.OpenAndConnect();
-    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), QString("Device Found"));
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()),
+             QString("Device Found"));
     QTest::keyClicks(apptest::TextBox(window, "package_suffix_01"), "x");
     QTest::mouseClick(apptest::Control(window, "Command_card"), Qt::LeftButton);
-    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), QString("MSR Updated."));
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()),
+             QString("MSR Updated."));
 
     std::vector<std::string> lines;
     std::ifstream trace(traceFile);

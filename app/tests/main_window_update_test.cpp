@@ -18,15 +18,24 @@ const QString kReaderAdvice =
 
 // What the n-th set-feature of an "Update" writes (1 to 4 the language chunks).
 const char* const kSettingOfFrame[] = {
-    "language table",        "language table",
-    "language table",        "language table",
-    "package prefix",        "package suffix",
-    "track 1 prefix",        "track 1 suffix",
-    "track 2 prefix",        "track 2 suffix",
-    "track 3 prefix",        "track 3 suffix",
-    "delimiter after a good read", "delimiter after a failed read",
-    "track 1 error message", "track 2 error message",
-    "track 3 error message", "decode settings",
+    "language table",
+    "language table",
+    "language table",
+    "language table",
+    "package prefix",
+    "package suffix",
+    "track 1 prefix",
+    "track 1 suffix",
+    "track 2 prefix",
+    "track 2 suffix",
+    "track 3 prefix",
+    "track 3 suffix",
+    "delimiter after a good read",
+    "delimiter after a failed read",
+    "track 1 error message",
+    "track 2 error message",
+    "track 3 error message",
+    "decode settings",
 };
 
 using testsupport::LanguageFrame;
@@ -91,15 +100,16 @@ class MainWindowUpdateTest : public QObject {
     QCOMPARE(sent[17], Frame131({0, 0x50, 0, 0, 2, 1, 37, 63, 0, 63, 43, 33, 5}));
     QCOMPARE(apptest::TextBox(window, "package_suffix")->Text(), std::string("\r\n"));
 
-    const std::vector<std::string> expected = {"<STX>", "\r\n", "", "", "", "A B", "", "",
-                                               "ok\r\n", "", "", "", "E3"};
+    const std::vector<std::string> expected = {"<STX>", "\r\n",   "", "", "", "A B", "",
+                                               "",      "ok\r\n", "", "", "", "E3"};
     for (int index = 0; index < 13; ++index) {
       QCOMPARE(rig.Reader().CardText(index), expected[static_cast<std::size_t>(index)]);
     }
     QCOMPARE(rig.Reader().DecodeSettings(),
              (std::array<std::uint8_t, 10>{0, 2, 1, 37, 63, 0, 63, 43, 33, 5}));
     const keytext::LanguageTable& english = window.Session().EnglishTable();
-    QVERIFY(std::equal(english.begin(), english.begin() + 512, rig.Reader().LanguageTable().begin()));
+    QVERIFY(
+        std::equal(english.begin(), english.begin() + 512, rig.Reader().LanguageTable().begin()));
     QCOMPARE(rig.Info(), QString("MSR Updated."));
   }
 
@@ -120,8 +130,8 @@ class MainWindowUpdateTest : public QObject {
     // A refused language chunk takes the chunks after it along; nothing else is skipped.
     const std::size_t frames = refused <= 4 ? static_cast<std::size_t>(refused) + 14 : 18;
     QCOMPARE(rig.Sent().size(), frames);
-    const QString expected = QStringLiteral("Not written: %1. ").arg(kSettingOfFrame[refused - 1]) +
-                             kReaderAdvice;
+    const QString expected =
+        QStringLiteral("Not written: %1. ").arg(kSettingOfFrame[refused - 1]) + kReaderAdvice;
     QCOMPARE(rig.Info(), expected);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
     const apptest::ScriptedDialogs::Call& box = rig.fixture.dialogs->calls[0];
@@ -161,14 +171,16 @@ class MainWindowUpdateTest : public QObject {
     const session::ReaderSettings settings = testsupport::SampleUpdateSettings();
     // The operator types each text; a box refuses what goes past its limit.
     for (const session::CardTextEntry& entry : session::CardTextTable()) {
-      QTest::keyClicks(apptest::TextBox(window, entry.editBox.data()),
-                       QString::fromStdString(settings.texts[static_cast<std::size_t>(entry.sendIndex)]));
+      QTest::keyClicks(
+          apptest::TextBox(window, entry.editBox.data()),
+          QString::fromStdString(settings.texts[static_cast<std::size_t>(entry.sendIndex)]));
     }
     const char* const lists[] = {"tk1_mode", "tk2_mode", "tk3_mode"};
     const char* const starts[] = {"tk1_ss", "tk2_ss", "tk3_ss"};
     const char* const ends[] = {"tk1_es", "tk2_es", "tk3_es"};
     for (std::size_t track = 0; track < 3; ++track) {
-      apptest::ControlAs<QComboBox>(window, lists[track])->setCurrentIndex(settings.trackModes[track]);
+      apptest::ControlAs<QComboBox>(window, lists[track])
+          ->setCurrentIndex(settings.trackModes[track]);
       apptest::TextBox(window, starts[track])->SetText(settings.startSentinels[track]);
       apptest::TextBox(window, ends[track])->SetText(settings.endSentinels[track]);
     }
@@ -197,7 +209,8 @@ class MainWindowUpdateTest : public QObject {
         "Not written: track 1 suffix, track 2 prefix, track 2 suffix, track 3 prefix, track 3 "
         "suffix, delimiter after a good read, delimiter after a failed read, track 1 error "
         "message, track 2 error message, track 3 error message, decode settings. The reader could "
-        "not be found again. " + kReaderAdvice;
+        "not be found again. " +
+        kReaderAdvice;
     QCOMPARE(rig.Sent().size(), std::size_t{8});
     QCOMPARE(rig.sim.bus->CountCalls("OpenDeviceList"), 1);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});

@@ -9,7 +9,8 @@ namespace {
 
 using protocol::SendResult;
 
-const std::string kReaderAdvice = "Attach the reader, press \"Refresh\" and press \"Update\" again.";
+const std::string kReaderAdvice =
+    "Attach the reader, press \"Refresh\" and press \"Update\" again.";
 
 session::UpdateOutcome AllSent() {
   session::UpdateOutcome outcome;
@@ -47,9 +48,11 @@ TEST(UpdateWordingTest, ALostReaderNamesWhatWasNotWrittenAndSaysToRefresh) {
   outcome.decode.reset();
   outcome.readerLost = true;
   const OutcomeText text = DescribeUpdate(outcome);
-  EXPECT_EQ(text.infoText,
-            "Not written: track 2 error message, track 3 error message, decode settings. The reader "
-            "could not be found again. " + kReaderAdvice);
+  EXPECT_EQ(
+      text.infoText,
+      "Not written: track 2 error message, track 3 error message, decode settings. The reader "
+      "could not be found again. " +
+          kReaderAdvice);
   EXPECT_TRUE(text.warning);
 }
 
@@ -57,8 +60,9 @@ TEST(UpdateWordingTest, AnInvalidKeyCodeFileAloneNeedsNoSecondBox) {
   session::UpdateOutcome outcome = AllSent();
   outcome.language.reset();
   const OutcomeText alone = DescribeUpdate(outcome);
-  EXPECT_EQ(alone.infoText,
-            "Not written: language table. Choose a valid key code file and press \"Update\" again.");
+  EXPECT_EQ(
+      alone.infoText,
+      "Not written: language table. Choose a valid key code file and press \"Update\" again.");
   EXPECT_FALSE(alone.warning);
 
   outcome.cardTexts[1] = SendResult::Refused;
@@ -96,7 +100,9 @@ struct LanguageCase {
 };
 
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LanguageWordingTest : public ::testing::TestWithParam<LanguageCase> {};
 
@@ -149,7 +155,8 @@ TEST(ReadBackWordingTest, DataUpdatedOnlyWhenEveryReadArrived) {
   const OutcomeText text = DescribeReadBack(outcome);
   EXPECT_EQ(text.infoText,
             "Not read: lower-layer key texts. Attach the reader, press \"Refresh\" and read the "
-            "programmed data again." + kReadBackNote);
+            "programmed data again." +
+                kReadBackNote);
   EXPECT_TRUE(text.warning);
 }
 
@@ -163,7 +170,8 @@ TEST(ReadBackWordingTest, NamesEveryReadThatDidNotArriveAndWhy) {
   EXPECT_EQ(DescribeReadBack(outcome).infoText,
             "Not read: upper-layer key texts, language table, card texts, decode settings. The "
             "reader could not be found again. Attach the reader, press \"Refresh\" and read the "
-            "programmed data again." + kReadBackNote);
+            "programmed data again." +
+                kReadBackNote);
 
   session::ReadBackOutcome shortReports;
   for (session::StoreReadOutcome& read : shortReports.reads) {
@@ -173,7 +181,8 @@ TEST(ReadBackWordingTest, NamesEveryReadThatDidNotArriveAndWhy) {
   shortReports.featureReportLength = 64;
   EXPECT_EQ(DescribeReadBack(shortReports).infoText,
             "Not read: lower-layer key texts, upper-layer key texts, language table, card texts, "
-            "decode settings. " + ReportTooShortMessage(64) + kReadBackNote);
+            "decode settings. " +
+                ReportTooShortMessage(64) + kReadBackNote);
 }
 
 struct ResendCase {
@@ -184,7 +193,9 @@ struct ResendCase {
   const char* infoText;
 };
 
-void PrintTo(const ResendCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ResendCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ResendWordingTest : public ::testing::TestWithParam<ResendCase> {};
 

@@ -56,7 +56,9 @@ QWidget* Control(const app::MainWindow& window, const QString& name) {
   return window.findChild<QWidget*>(name);
 }
 
-QTimer* Timer1(const app::MainWindow& window) { return window.findChild<QTimer*>("Timer1"); }
+QTimer* Timer1(const app::MainWindow& window) {
+  return window.findChild<QTimer*>("Timer1");
+}
 
 bool HourglassUp() {
   const QCursor* cursor = QApplication::overrideCursor();
@@ -84,8 +86,8 @@ hidhost::SimDeviceConfig ReaderDevice(const std::string& path, std::uint16_t fea
 }
 
 WindowFixture::WindowFixture()
-    : settings(std::make_shared<QSettings>(folder.filePath("settings.ini"),
-                                           QSettings::IniFormat)) {}
+    : settings(std::make_shared<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat)) {
+}
 
 WindowFixture::~WindowFixture() = default;
 

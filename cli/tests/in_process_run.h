@@ -35,9 +35,9 @@ inline RunResult RunOnBus(const std::shared_ptr<hidhost::SimHidBus>& bus,
   arguments.insert(arguments.begin(), "msrctl");
   std::ostringstream out;
   std::ostringstream err;
-  const int status =
-      RunMsrctl(arguments, Console{out, err},
-                [bus](const ReaderOptions&) { return std::make_unique<BusAccess>(bus); });
+  const int status = RunMsrctl(arguments, Console{out, err}, [bus](const ReaderOptions&) {
+    return std::make_unique<BusAccess>(bus);
+  });
   return {status, out.str(), err.str()};
 }
 

@@ -80,7 +80,9 @@ void ExpectReaderHoldsTheFixtureFrames(const readersim::EmulatedReader& reader) 
 }
 
 // The settings file of the fixture, written as the window saves it.
-std::string SampleMap() { return session::FormatSettingsFile(testsupport::SampleUpdateSettings()); }
+std::string SampleMap() {
+  return session::FormatSettingsFile(testsupport::SampleUpdateSettings());
+}
 
 std::string SampleMapWithLanguage(int language) {
   session::ReaderSettings settings = testsupport::SampleUpdateSettings();
@@ -98,8 +100,9 @@ TEST(MsrctlProcessTest, UpdateSendsTheWindowsFramesAndLeavesThemInTheReaderState
              {"MSR_TRACE_FILE=" + trace.string()});
 
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
-  EXPECT_EQ(run.out, "Updated the reader from \"sample.map\": keyboard layout table, 13 card "
-                     "texts and decode settings.\n");
+  EXPECT_EQ(run.out,
+            "Updated the reader from \"sample.map\": keyboard layout table, 13 card "
+            "texts and decode settings.\n");
   const std::vector<std::string> frames = TraceLines(testsupport::SampleUpdateFrames());
   EXPECT_EQ(Lines(run.err), frames);
   EXPECT_EQ(Lines(ReadText(trace)), frames);
@@ -137,29 +140,43 @@ TEST(MsrctlProcessTest, EachFaultyFileOrMissingReaderIsRefusedBeforeAnythingIsSe
     std::string line;  // the whole line on standard error, or a part of it
   };
   const std::vector<Case> cases = {
-      {"missing settings file", {"update", "none.map"}, kExitFileProblem,
+      {"missing settings file",
+       {"update", "none.map"},
+       kExitFileProblem,
        "msrctl: The file \"none.map\" cannot be opened: "},
-      {"settings file of 20 lines", {"update", "short.map"}, kExitFileProblem,
+      {"settings file of 20 lines",
+       {"update", "short.map"},
+       kExitFileProblem,
        "msrctl: settings file \"short.map\": The file ends after line 20; a settings file has 26 "
        "lines. Nothing was sent to the reader.\n"},
-      {"language outside 0 and 1", {"update", "language2.map"}, kExitFileProblem,
+      {"language outside 0 and 1",
+       {"update", "language2.map"},
+       kExitFileProblem,
        "msrctl: settings file \"language2.map\": Line 13 (\"L:\") holds \"2\", but the language "
        "is 0 (English) or 1 (Others). Nothing was sent to the reader.\n"},
-      {"Others without a key code file", {"update", "others.map"}, kExitFileProblem,
+      {"Others without a key code file",
+       {"update", "others.map"},
+       kExitFileProblem,
        "msrctl: settings file \"others.map\", line 13: it selects the \"Others\" keyboard layout; "
        "name the key code file of that layout with --key-file FILE.key. Nothing was sent to the "
        "reader.\n"},
-      {"key code file with an invalid line", {"update", "others.map", "--key-file", "bad.key"},
+      {"key code file with an invalid line",
+       {"update", "others.map", "--key-file", "bad.key"},
        kExitFileProblem,
        "msrctl: key code file \"bad.key\", line 6: the line has no \"= \" between its label and "
        "its codes. Nothing was sent to the reader.\n"},
-      {"key code file too short", {"update", "others.map", "--key-file", "short.key"},
+      {"key code file too short",
+       {"update", "others.map", "--key-file", "short.key"},
        kExitFileProblem,
        "msrctl: The key code file \"short.key\" ends after line 100, but it needs 128 lines, one "
        "for each character code 0 to 127. Nothing was sent to the reader.\n"},
-      {"missing key code file", {"update", "others.map", "--key-file", "none.key"},
-       kExitFileProblem, "msrctl: The key code file \"none.key\" cannot be opened: "},
-      {"no reader at the path", {"update", "sample.map", "--device", "sim:none"}, kExitNoReader,
+      {"missing key code file",
+       {"update", "others.map", "--key-file", "none.key"},
+       kExitFileProblem,
+       "msrctl: The key code file \"none.key\" cannot be opened: "},
+      {"no reader at the path",
+       {"update", "sample.map", "--device", "sim:none"},
+       kExitNoReader,
        "msrctl: no HID interface has the path \"sim:none\". \"msrctl devices\" lists the HID "
        "interfaces present.\n"},
   };
@@ -224,9 +241,8 @@ TEST(MsrctlProcessTest, OthersSendsTheKeyCodeFilesTableAndEnglishLeavesANamedOne
   folder.Write("others.map", SampleMapWithLanguage(1));
   folder.Write("sample.map", SampleMap());
 
-  const ProcessResult others =
-      Msrctl(folder, {"--simulated-reader", "--trace", "update", "others.map", "--key-file",
-                      "custom.key"});
+  const ProcessResult others = Msrctl(folder, {"--simulated-reader", "--trace", "update",
+                                               "others.map", "--key-file", "custom.key"});
   EXPECT_EQ(others.exitStatus, kExitSuccess) << others.err;
   std::vector<Bytes> languageFrames;
   for (int chunk = 0; chunk < 4; ++chunk) {
@@ -252,12 +268,16 @@ TEST(MsrctlProcessTest, SaveDefaultsWritesTheFileTheWindowSavesAfterStartUp) {
 
 TEST(MsrctlProcessTest, AKeyTypedInTheTerminalIsWrittenInTheReadersCodePage) {
   TempFolder folder;
-  const ProcessResult run =
-      Msrctl(folder, {"save-defaults", "key.map", "--encryption-key", "\xc3\x84" "bc\xe2\x82\xac"},
-             {"LC_ALL=C.UTF-8"});
+  const ProcessResult run = Msrctl(folder,
+                                   {"save-defaults", "key.map", "--encryption-key",
+                                    "\xc3\x84"
+                                    "bc\xe2\x82\xac"},
+                                   {"LC_ALL=C.UTF-8"});
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
   const std::string file = ReadText(folder.path() / "key.map");
-  EXPECT_EQ(file.substr(file.rfind("EncryptionKey:")), "EncryptionKey:\xc4" "bc\x80\r\n");
+  EXPECT_EQ(file.substr(file.rfind("EncryptionKey:")),
+            "EncryptionKey:\xc4"
+            "bc\x80\r\n");
 }
 
 // A reader state with something in every store a read-back reads, different for each `mark`.
@@ -384,9 +404,8 @@ TEST(MsrctlProcessTest, AFaultyReadBackFileIsRefusedWithItsLineAndNothingIsSent)
 
 TEST(MsrctlProcessTest, KeysSendsTheUpperLayerThenTheLowerLayer) {
   TempFolder folder;
-  const ProcessResult run =
-      Msrctl(folder, {"--simulated-reader=reader.state", "--trace", "keys", "--key", "5",
-                      "--upper", "ab", "--lower", "x\ny"});
+  const ProcessResult run = Msrctl(folder, {"--simulated-reader=reader.state", "--trace", "keys",
+                                            "--key", "5", "--upper", "ab", "--lower", "x\ny"});
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
   EXPECT_EQ(run.out, "Programmed key 5: upper and lower layer.\n");
   // The command line's line break goes as the reader's CR LF.
@@ -396,9 +415,8 @@ TEST(MsrctlProcessTest, KeysSendsTheUpperLayerThenTheLowerLayer) {
   EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Upper, 5), "ab");
   EXPECT_EQ(reader->KeyText(readersim::KeyLayer::Lower, 5), "x\r\ny");
 
-  const ProcessResult lowerOnly =
-      Msrctl(folder, {"--simulated-reader=reader.state", "--trace", "keys", "--key", "127",
-                      "--lower", ""});
+  const ProcessResult lowerOnly = Msrctl(folder, {"--simulated-reader=reader.state", "--trace",
+                                                  "keys", "--key", "127", "--lower", ""});
   EXPECT_EQ(lowerOnly.exitStatus, kExitSuccess) << lowerOnly.err;
   EXPECT_EQ(lowerOnly.out, "Programmed key 127: lower layer.\n");
   EXPECT_EQ(Lines(lowerOnly.err), TraceLines({testsupport::Frame131({0, 0x10, 127, 0})}));
@@ -465,7 +483,8 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   EXPECT_EQ(devices.exitStatus, kExitSuccess) << devices.err;
   EXPECT_EQ(devices.out,
             "PATH         ID         VERSION  FEATURE\n"
-            "sim:reader0  " + testing::ReaderIdText() + "  1.00     131      card reader\n");
+            "sim:reader0  " +
+                testing::ReaderIdText() + "  1.00     131      card reader\n");
 }
 
 }  // namespace

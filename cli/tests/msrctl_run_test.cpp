@@ -13,10 +13,10 @@
 #include "cli/exit_status.h"
 #include "cli/terminal_text.h"
 #include "cli/tests/in_process_run.h"
-#include "testsupport/recording_sim_device.h"
 #include "cli/tests/reader_id.h"
 #include "session/settings_file_io.h"
 #include "testsupport/reader_rig.h"
+#include "testsupport/recording_sim_device.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/update_fixture.h"
 
@@ -76,12 +76,15 @@ TEST_F(MsrctlUpdateTest, ARefusedFrameIsNamedWithWhatWasNotWritten) {
     std::string named;
   };
   const std::vector<Case> cases = {
-      {2, "the reader refused the language table (frames 30 00 to 30 03); not written: language "
-          "table. Check"},
-      {8, "the reader refused the track 1 suffix (frame 40 03); not written: track 1 suffix. "
-          "Check"},
-      {13, "the reader refused the delimiter after a good read (frame 40 08); not written: "
-           "delimiter after a good read."},
+      {2,
+       "the reader refused the language table (frames 30 00 to 30 03); not written: language "
+       "table. Check"},
+      {8,
+       "the reader refused the track 1 suffix (frame 40 03); not written: track 1 suffix. "
+       "Check"},
+      {13,
+       "the reader refused the delimiter after a good read (frame 40 08); not written: "
+       "delimiter after a good read."},
       {18, "the reader refused the decode settings (frame 50 00); not written: decode settings."},
   };
   for (const Case& c : cases) {
@@ -127,30 +130,35 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
   const std::uint16_t vendor = buildconfig::READER_VENDOR_ID;
   const std::uint16_t product = buildconfig::READER_PRODUCT_ID;
   const std::vector<Case> cases = {
-      {"empty bus", [](hidhost::SimHidBus&) {}, {},
+      {"empty bus",
+       [](hidhost::SimHidBus&) {},
+       {},
        "no card reader (" + testing::ReaderIdText() + ") was found. Attach the reader"},
       {"reader that cannot be opened",
        [&](hidhost::SimHidBus& bus) {
-         bus.DeviceFaults(AddInterface(bus, "/dev/hidraw7", vendor, product, 131)).openFails =
-             true;
+         bus.DeviceFaults(AddInterface(bus, "/dev/hidraw7", vendor, product, 131)).openFails = true;
        },
        {},
-       "no card reader (" + testing::ReaderIdText() + ") was found, and 1 HID interface(s) could "
-       "not be opened to see whether it is one. Check that you may use them"},
+       "no card reader (" + testing::ReaderIdText() +
+           ") was found, and 1 HID interface(s) could "
+           "not be opened to see whether it is one. Check that you may use them"},
       {"reader without a feature report length",
        [&](hidhost::SimHidBus& bus) { AddInterface(bus, "/dev/hidraw3", vendor, product, 0); },
        {},
-       "the card reader (" + testing::ReaderIdText() + ") at \"/dev/hidraw3\" reports no "
-       "feature report length, so no command can be sent to it."},
+       "the card reader (" + testing::ReaderIdText() +
+           ") at \"/dev/hidraw3\" reports no "
+           "feature report length, so no command can be sent to it."},
       {"connection that cannot be prepared",
        [&](hidhost::SimHidBus& bus) {
          AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
          bus.Faults().createEventFails = true;
        },
-       {}, "the connection to the reader could not be prepared (CreateEvent Failed)"},
+       {},
+       "the connection to the reader could not be prepared (CreateEvent Failed)"},
       {"path of no interface",
        [&](hidhost::SimHidBus& bus) { AddInterface(bus, "/dev/hidraw0", vendor, product, 131); },
-       {"--device", "/dev/hidraw9"}, "no HID interface has the path \"/dev/hidraw9\""},
+       {"--device", "/dev/hidraw9"},
+       "no HID interface has the path \"/dev/hidraw9\""},
       {"path of another device",
        [&](hidhost::SimHidBus& bus) {
          AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
@@ -162,10 +170,10 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
       {"path of a reader that cannot be opened",
        [&](hidhost::SimHidBus& bus) {
          AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
-         bus.DeviceFaults(AddInterface(bus, "/dev/hidraw1", vendor, product, 131)).openFails =
-             true;
+         bus.DeviceFaults(AddInterface(bus, "/dev/hidraw1", vendor, product, 131)).openFails = true;
        },
-       {"--device", "/dev/hidraw1"}, "the HID interface \"/dev/hidraw1\" could not be opened."},
+       {"--device", "/dev/hidraw1"},
+       "the HID interface \"/dev/hidraw1\" could not be opened."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,8 +187,8 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
 
 TEST_F(MsrctlUpdateTest, APickedReaderIsUsedAndTheOtherLeftAlone) {
   auto bus = std::make_shared<hidhost::SimHidBus>();
-  AddInterface(*bus, "/dev/hidraw0", buildconfig::READER_VENDOR_ID,
-               buildconfig::READER_PRODUCT_ID, 131);
+  AddInterface(*bus, "/dev/hidraw0", buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID,
+               131);
   const auto second = std::make_shared<testsupport::RecordingSimDevice>();
   hidhost::SimDeviceConfig config;
   config.path = "/dev/hidraw1";
@@ -252,15 +260,23 @@ TEST(MsrctlKeysAndLcdTest, ARefusedFrameOrAnswerIsNamed) {
     std::string named;
   };
   const std::vector<Case> cases = {
-      {{"keys", "--key", "5", "--upper", "a", "--lower", "b"}, 1, 0,
+      {{"keys", "--key", "5", "--upper", "a", "--lower", "b"},
+       1,
+       0,
        "keys incomplete: the reader refused the upper-layer text of key 5 (frame 20 05); not "
        "written: upper-layer text of key 5. Check"},
-      {{"keys", "--key", "9", "--lower", "b"}, 1, 0,
+      {{"keys", "--key", "9", "--lower", "b"},
+       1,
+       0,
        "the reader refused the lower-layer text of key 9 (frame 10 09); not written: "
        "lower-layer text of key 9."},
-      {{"lcd", "backlight", "off"}, 1, 0,
+      {{"lcd", "backlight", "off"},
+       1,
+       0,
        "display command not carried out: the reader refused the backlight switch (frame b0 05)."},
-      {{"lcd", "read-text"}, 0, 1,
+      {{"lcd", "read-text"},
+       0,
+       1,
        "display command not carried out: the reader refused the answer to the display read "
        "(frame b0 04)."},
   };
@@ -311,8 +327,8 @@ TEST(MsrctlDevicesTest, AnEmptyBusListsNoInterfaceAndSucceeds) {
 TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
   const auto bus = std::make_shared<hidhost::SimHidBus>();
   AddInterface(*bus, "/dev/hidraw0", 0x046d, 0xc52b, 20);
-  AddInterface(*bus, "/dev/hidraw1", buildconfig::READER_VENDOR_ID,
-               buildconfig::READER_PRODUCT_ID, 131);
+  AddInterface(*bus, "/dev/hidraw1", buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID,
+               131);
   bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw2", 1, 2, 3)).openFails = true;
   bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw3", 1, 2, 3)).pathUnreadable = true;
 
@@ -321,9 +337,11 @@ TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
   EXPECT_EQ(table.out,
             "PATH          ID         VERSION  FEATURE\n"
             "/dev/hidraw0  046d:c52b  2.11     20\n"
-            "/dev/hidraw1  " + testing::ReaderIdText() + "  2.11     131      card reader\n"
-            "/dev/hidraw2  -          -        -        cannot be opened\n"
-            "1 more HID interface(s) are present whose path could not be read.\n");
+            "/dev/hidraw1  " +
+                testing::ReaderIdText() +
+                "  2.11     131      card reader\n"
+                "/dev/hidraw2  -          -        -        cannot be opened\n"
+                "1 more HID interface(s) are present whose path could not be read.\n");
 
   const RunResult json = RunOnBus(bus, {"devices", "--json"});
   EXPECT_EQ(json.exitStatus, kExitSuccess);
@@ -336,10 +354,10 @@ TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
                 testing::ReaderIdText().substr(0, 4) + "\", \"productId\": \"" +
                 testing::ReaderIdText().substr(5) +
                 "\", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true},\n"
-            "  {\"path\": \"/dev/hidraw2\", \"opened\": false, \"vendorId\": null, "
-            "\"productId\": null, \"version\": null, \"featureReportLength\": null, "
-            "\"reader\": false}\n"
-            "]\n");
+                "  {\"path\": \"/dev/hidraw2\", \"opened\": false, \"vendorId\": null, "
+                "\"productId\": null, \"version\": null, \"featureReportLength\": null, "
+                "\"reader\": false}\n"
+                "]\n");
   EXPECT_EQ(bus->CountCalls("SetFeature"), 0);
 }
 
@@ -420,15 +438,15 @@ TEST(MsrctlSaveDefaultsTest, AKeyTheReaderCannotHoldIsRefusedAndNothingWritten) 
   const std::vector<Case> cases = {
       {"K\xce\xa9Y",
        "the character U+03A9 of \"K\xce\xa9Y\" has no byte in the reader's code page"},
-      {"a\xff\xfe", "\"a\xff\xfe\" is not valid text in the terminal's encoding (UTF-8) from its "
-                    "byte 2 on."},
+      {"a\xff\xfe",
+       "\"a\xff\xfe\" is not valid text in the terminal's encoding (UTF-8) from its "
+       "byte 2 on."},
       {"0123456789ABCDEFG", "the key has 17 characters; a reader's key has at most 16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
-    ExpectOneFailureLine(
-        RunOnBus(bus, {"save-defaults", path.string(), "--encryption-key", c.key}), kExitUsage,
-        "--encryption-key: " + c.named);
+    ExpectOneFailureLine(RunOnBus(bus, {"save-defaults", path.string(), "--encryption-key", c.key}),
+                         kExitUsage, "--encryption-key: " + c.named);
     EXPECT_FALSE(std::filesystem::exists(path));
   }
 }

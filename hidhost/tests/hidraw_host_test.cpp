@@ -77,9 +77,8 @@ class FakeKernel : public HidrawKernel {
     ++state_->descriptor_calls;
     FakeNode* node = Node(fd);
     if (node == nullptr) return -1;
-    std::copy_n(node->descriptor.begin(), std::min<std::size_t>(descriptor.size,
-                                                                node->descriptor.size()),
-                descriptor.value);
+    std::copy_n(node->descriptor.begin(),
+                std::min<std::size_t>(descriptor.size, node->descriptor.size()), descriptor.value);
     return 0;
   }
   int SetFeature(int fd, std::span<const std::uint8_t> report) override {
@@ -92,8 +91,7 @@ class FakeKernel : public HidrawKernel {
     ++state_->get_calls;
     FakeNode* node = Node(fd);
     if (node == nullptr) return -1;
-    std::copy_n(node->answer.begin(), std::min(report.size(), node->answer.size()),
-                report.begin());
+    std::copy_n(node->answer.begin(), std::min(report.size(), node->answer.size()), report.begin());
     return node->feature_result >= 0 ? node->feature_result : static_cast<int>(report.size());
   }
 
@@ -120,9 +118,8 @@ class FakeKernel : public HidrawKernel {
 };
 
 // The reader's descriptor: vendor page, no report IDs, 130 feature bytes.
-const Bytes kReaderDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00,
-                                 0x26, 0xFF, 0x00, 0x75, 0x08, 0x96, 0x82, 0x00, 0x09,
-                                 0x02, 0xB1, 0x02, 0xC0};
+const Bytes kReaderDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF,
+                                 0x00, 0x75, 0x08, 0x96, 0x82, 0x00, 0x09, 0x02, 0xB1, 0x02, 0xC0};
 
 constexpr const char* kReaderPath = "/dev/hidraw3";
 
@@ -210,8 +207,8 @@ TEST_F(HidrawHostTest, OpensReadWriteOrReadOnly) {
   EXPECT_NE(rw, kInvalidHandle);
   EXPECT_NE(feature, kInvalidHandle);
   EXPECT_NE(query, kInvalidHandle);
-  EXPECT_EQ(state_->open_flags, (std::vector<int>{O_RDWR | O_CLOEXEC, O_RDWR | O_CLOEXEC,
-                                                  O_RDONLY | O_CLOEXEC}));
+  EXPECT_EQ(state_->open_flags,
+            (std::vector<int>{O_RDWR | O_CLOEXEC, O_RDWR | O_CLOEXEC, O_RDONLY | O_CLOEXEC}));
   EXPECT_EQ(host_->OpenPath("/dev/hidraw99", Access::QueryOnly), kInvalidHandle);
 }
 
@@ -292,10 +289,8 @@ TEST_F(HidrawHostTest, FeatureReportsMoveOnlyWhenTheWholeLengthDoes) {
     bool ok;
   };
   const Case cases[] = {
-      {"whole report", -1, 0, true},
-      {"short transfer", 5, 0, false},
-      {"nothing moved", 0, 0, false},
-      {"unplugged", -1, ENODEV, false},
+      {"whole report", -1, 0, true},        {"short transfer", 5, 0, false},
+      {"nothing moved", 0, 0, false},       {"unplugged", -1, ENODEV, false},
       {"device refuses", -1, EPIPE, false},
   };
   const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
@@ -396,12 +391,13 @@ TEST_F(HidrawHostTest, DestroyingTheHostClosesWhatIsStillOpen) {
   const DeviceHandle second = host_->OpenPath(kReaderPath, Access::QueryOnly);
   host_->CloseDevice(first);
   host_.reset();
-  EXPECT_EQ(state_->closed, (std::vector<int>{static_cast<int>(first),
-                                              static_cast<int>(second)}));
+  EXPECT_EQ(state_->closed, (std::vector<int>{static_cast<int>(first), static_cast<int>(second)}));
   EXPECT_TRUE(state_->open.empty());
 }
 
-bool FdIsOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+bool FdIsOpen(int fd) {
+  return ::fcntl(fd, F_GETFD) != -1;
+}
 
 TEST_F(HidrawHostTest, ReadEventsAreUnsignalledEventFds) {
   const EventHandle first = host_->CreateReadEvent();

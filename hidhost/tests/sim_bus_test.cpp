@@ -121,7 +121,8 @@ TEST(SimHidBus, PerDeviceFaultsMakeTheirCallFail) {
   const Case cases[] = {
       {"open", [](SimDeviceFaults& f) { f.openFails = true; }, false, false, false, false},
       {"attributes", [](SimDeviceFaults& f) { f.attributesFail = true; }, true, false, true, true},
-      {"preparsed", [](SimDeviceFaults& f) { f.preparsedDataFails = true; }, true, true, false, false},
+      {"preparsed", [](SimDeviceFaults& f) { f.preparsedDataFails = true; }, true, true, false,
+       false},
       {"caps", [](SimDeviceFaults& f) { f.capsFail = true; }, true, true, true, false},
   };
   for (const Case& c : cases) {

@@ -42,8 +42,8 @@ TEST_F(SysfsHidrawTest, ListsHidrawNodesInNumericOrder) {
     fs::create_directory(class_dir_ / name);
   }
   AddLinkedNode("hidraw1");
-  EXPECT_EQ(ListHidrawNodes(class_dir_), (Names{"hidraw0", "hidraw1", "hidraw2", "hidraw9",
-                                                "hidraw10"}));
+  EXPECT_EQ(ListHidrawNodes(class_dir_),
+            (Names{"hidraw0", "hidraw1", "hidraw2", "hidraw9", "hidraw10"}));
 }
 
 TEST_F(SysfsHidrawTest, IgnoresEntriesThatAreNotHidrawNodes) {

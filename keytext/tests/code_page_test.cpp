@@ -20,12 +20,20 @@ TEST(CodePage, KnownCharacters) {
     char32_t character;
   };
   const Case cases[] = {
-      {0x41, U'A'},          {0x0D, U'\r'},          {0x80, U'\u20AC'},  // euro sign
-      {0x8A, U'\u0160'},     {0x9F, U'\u0178'},      {0xA0, U'\u00A0'},
-      {0xE4, U'\u00E4'},     {0xFF, U'\u00FF'},
+      {0x41, U'A'},
+      {0x0D, U'\r'},
+      {0x80, U'\u20AC'},  // euro sign
+      {0x8A, U'\u0160'},
+      {0x9F, U'\u0178'},
+      {0xA0, U'\u00A0'},
+      {0xE4, U'\u00E4'},
+      {0xFF, U'\u00FF'},
       // The five bytes the code page leaves unassigned stand for C1 controls.
-      {0x81, U'\u0081'},     {0x8D, U'\u008D'},      {0x8F, U'\u008F'},
-      {0x90, U'\u0090'},     {0x9D, U'\u009D'},
+      {0x81, U'\u0081'},
+      {0x8D, U'\u008D'},
+      {0x8F, U'\u008F'},
+      {0x90, U'\u0090'},
+      {0x9D, U'\u009D'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeByte(c.byte), c.character) << "byte " << int{c.byte};
@@ -43,7 +51,9 @@ TEST(CodePage, CharactersWithoutByte) {
 }
 
 TEST(CodePage, TextsRoundTripAndRefuseUnencodable) {
-  const std::string bytes = "Stra\xDF" "e \x80 <CR>\r\n\x81";
+  const std::string bytes =
+      "Stra\xDF"
+      "e \x80 <CR>\r\n\x81";
   const std::u32string text = DecodeText(bytes);
   EXPECT_EQ(text, U"Stra\u00DFe \u20AC <CR>\r\n\u0081");
   EXPECT_EQ(EncodeText(text), bytes);

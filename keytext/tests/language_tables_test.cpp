@@ -13,6 +13,7 @@ struct ExpectedEntry {
 };
 
 // Character codes 0 to 127: (modifier, usage) in the English table, then in the alternate table.
+// clang-format off
 constexpr ExpectedEntry kExpected[128] = {
     {  0,   0,   0,   0},  //   0 0x00
     {  0,   0,   0,   0},  //   1 0x01
@@ -143,6 +144,7 @@ constexpr ExpectedEntry kExpected[128] = {
     {  1,  53,   6,  48},  // 126 '~'
     {  0,   0,   0,   0},  // 127 0x7F
 };
+// clang-format on
 
 class LanguageTablesTest : public testing::Test {
  protected:
@@ -182,9 +184,9 @@ TEST_F(LanguageTablesTest, SpotChecks) {
     int usage;
   };
   const Check checks[] = {
-      {&english, 'A', 1, 4},    {&english, 'a', 0, 4},     {&alternate, 'z', 0, 28},
-      {&alternate, '@', 6, 20}, {&alternate, '|', 0, 44},  {&english, '\n', 0, 0},
-      {&alternate, '\n', 0, 0}, {&english, 200, 0, 0},     {&alternate, 255, 0, 0},
+      {&english, 'A', 1, 4},    {&english, 'a', 0, 4},    {&alternate, 'z', 0, 28},
+      {&alternate, '@', 6, 20}, {&alternate, '|', 0, 44}, {&english, '\n', 0, 0},
+      {&alternate, '\n', 0, 0}, {&english, 200, 0, 0},    {&alternate, 255, 0, 0},
   };
   for (const Check& c : checks) {
     EXPECT_EQ((*c.table)[2 * c.code], c.modifier) << c.code;

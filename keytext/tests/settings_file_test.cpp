@@ -16,8 +16,12 @@ using testsupport::TempFolder;
 constexpr std::string_view kStartUpFile = testsupport::kStartUpSettingsFile;
 
 // The value of a text line and of a number line, by line number.
-std::string& Text(SettingsFileValues& values, int line) { return values.at(line - 1).text; }
-int& Number(SettingsFileValues& values, int line) { return values.at(line - 1).number; }
+std::string& Text(SettingsFileValues& values, int line) {
+  return values.at(line - 1).text;
+}
+int& Number(SettingsFileValues& values, int line) {
+  return values.at(line - 1).number;
+}
 
 SettingsFileValues StartUpSettings() {
   SettingsFileValues values;
@@ -87,7 +91,8 @@ TEST(SettingsFile, EveryFieldRoundTrips) {
 
   Number(settings, 12) = 5;
   Number(settings, 9) = 2;
-  EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), SettingsFileValues{}), settings);
+  EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), SettingsFileValues{}),
+            settings);
 }
 
 // Every byte that the format can carry, in every line: CR LF line breaks, zero, tab and high
@@ -145,7 +150,11 @@ TEST(SettingsFile, LineBreaksInValuesAreWrittenAsCode1) {
   Text(settings, 2) = "c\nd";
   Text(settings, 3) = "e\rf";
   const std::string file = FormatSettingsFile(settings);
-  const std::string_view start = "PP:a\x01" "b\r\nPS:c\x01" "d\r\nTK1P:e\x01" "f\r\n";
+  const std::string_view start =
+      "PP:a\x01"
+      "b\r\nPS:c\x01"
+      "d\r\nTK1P:e\x01"
+      "f\r\n";
   EXPECT_EQ(file.substr(0, start.size()), start);
 
   const SettingsReadResult result = ParseSettingsFile(file);
@@ -162,8 +171,14 @@ TEST(SettingsFile, UnescapeValue) {
     std::string_view text;
   };
   const Case cases[] = {
-      {"a\x01" "b", "a\r\nb"}, {"a\nb", "ab"},        {"<CR><SP>", "<CR><SP>"},
-      {"\x01\x01", "\r\n\r\n"}, {"a\r\nb", "a\rb"},   {"", ""},
+      {"a\x01"
+       "b",
+       "a\r\nb"},
+      {"a\nb", "ab"},
+      {"<CR><SP>", "<CR><SP>"},
+      {"\x01\x01", "\r\n\r\n"},
+      {"a\r\nb", "a\rb"},
+      {"", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UnescapeValue(c.value), c.text);
@@ -176,9 +191,9 @@ struct MalformedCase {
   std::vector<std::pair<int, std::string>> replacedLines;  // line number, whole line
   int keptLines = 26;
   std::string appended{};
-  int stopLine = 0;        // 0: no stop
+  int stopLine = 0;          // 0: no stop
   std::string reasonPart{};  // a part of the stop reason
-  int checkedLine = 0;     // a line whose read value is checked, 0: none
+  int checkedLine = 0;       // a line whose read value is checked, 0: none
   std::string value{};
   int number = 0;
 };
@@ -210,7 +225,11 @@ TEST(SettingsFile, MalformedFiles) {
       {"mode -2", {{11, "TK3M:-2"}}, 26, "", 11, "track mode"},
       {"mode rounded to 3", {{10, "TK2M:2.5"}}, 26, "", 10, "2.5"},
       {"output order 6", {{12, "OO:6"}}, 26, "", 12, "output order"},
-      {"huge value quoted by its start", {{12, "OO:" + std::string(5'000'000, '7')}}, 26, "", 12,
+      {"huge value quoted by its start",
+       {{12, "OO:" + std::string(5'000'000, '7')}},
+       26,
+       "",
+       12,
        "holds \"" + std::string(40, '7') + "...\", but the output order"},
       {"encryption 2", {{25, "EncryptEnabled:2"}}, 26, "", 25, "encryption"},
       {"LF-only line ends", {}, 0, "PP:a\nPS:b\n", 2, "ends after line 1", 1, "aPS:b"},
@@ -338,8 +357,8 @@ TEST(SettingsFile, HugeFileLoadsFromItsFirst26Lines) {
     GTEST_SKIP() << "the filesystem of " << folder.path() << " holds no 4 GB sparse file";
   }
   std::string error;
-  const std::optional<std::string> leading = ReadLeadingLines(
-      path, kSettingsFileLineBreak, kSettingsFileLines, kMaxLineLength, error);
+  const std::optional<std::string> leading =
+      ReadLeadingLines(path, kSettingsFileLineBreak, kSettingsFileLines, kMaxLineLength, error);
   ASSERT_TRUE(leading.has_value()) << error;
   EXPECT_EQ(*leading, FormatSettingsFile(settings));
   EXPECT_EQ(ApplyAll(ParseSettingsFile(*leading), SettingsFileValues{}), settings);

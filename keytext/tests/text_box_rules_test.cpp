@@ -15,8 +15,8 @@ TEST(TextBoxRules, CutToLimit) {
       {"abcdef", 4, "abcd"},
       {"abcd", 4, "abcd"},
       {"ab", 4, "ab"},
-      {"abcdef", 0, "abcdef"},        // no limit
-      {"ab\r\ncd", 3, "ab\r"},        // a line break counts two; the cut does not care
+      {"abcdef", 0, "abcdef"},  // no limit
+      {"ab\r\ncd", 3, "ab\r"},  // a line break counts two; the cut does not care
       {"", 5, ""},
   };
   for (const Case& c : cases) {
@@ -30,12 +30,9 @@ TEST(TextBoxRules, NormalizeLineBreaks) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {"a\nb", "a\r\nb"},
-      {"a\rb", "a\r\nb"},
-      {"a\r\nb", "a\r\nb"},
-      {"a\n\rb", "a\r\n\r\nb"},   // LF then CR: two breaks
-      {"\r\r\n\n", "\r\n\r\n\r\n"},
-      {"plain", "plain"},
+      {"a\nb", "a\r\nb"},           {"a\rb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},         {"a\n\rb", "a\r\n\r\nb"},  // LF then CR: two breaks
+      {"\r\r\n\n", "\r\n\r\n\r\n"}, {"plain", "plain"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NormalizeLineBreaks(c.text), c.expected);

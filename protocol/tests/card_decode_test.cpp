@@ -22,7 +22,9 @@ struct DecodeCase {
 };
 
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // Every track enabled, the ISO sentinels, the first output order.
 const DecodeSettings kStandard{2, 2, 2, "%", "?", ";", "?", "+", "?", 0};
@@ -51,23 +53,24 @@ TEST_P(CardDecodeTest, SendsTheTenParameterBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CardDecodeTest,
-    ::testing::Values(
-        DecodeCase{"Standard", kStandard,
-                   Frame131({0x00, 0x50, 0x00, 2, 2, 2, 37, 63, 59, 63, 43, 63, 0})},
-        DecodeCase{"SentinelsTrackByTrack",
-                   DecodeSettings{0, 1, 2, "a", "b", "c", "d", "e", "f", 5},
-                   Frame131({0x00, 0x50, 0x00, 0, 1, 2, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 5})},
-        DecodeCase{"TwoCharacterSentinelSendsItsFirst",
-                   Changed([](DecodeSettings& s) { s.tk2Es = "!?"; }),
-                   Frame131({0x00, 0x50, 0x00, 2, 2, 2, 37, 63, 59, 33, 43, 63, 0})},
-        DecodeCase{"NoSelectionSendsZero",
-                   Changed([](DecodeSettings& s) {
-                     s.tk1Mode = s.tk2Mode = s.tk3Mode = s.outputOrder = -1;
-                   }),
-                   Frame131({0x00, 0x50, 0x00, 0, 0, 0, 37, 63, 59, 63, 43, 63, 0})},
-        DecodeCase{"EmptySentinelSendsZero",
-                   Changed([](DecodeSettings& s) { s.tk1Ss.clear(); s.tk3Es.clear(); }),
-                   Frame131({0x00, 0x50, 0x00, 2, 2, 2, 0, 63, 59, 63, 43, 0, 0})}),
+    ::testing::Values(DecodeCase{"Standard", kStandard,
+                                 Frame131({0x00, 0x50, 0x00, 2, 2, 2, 37, 63, 59, 63, 43, 63, 0})},
+                      DecodeCase{"SentinelsTrackByTrack",
+                                 DecodeSettings{0, 1, 2, "a", "b", "c", "d", "e", "f", 5},
+                                 Frame131({0x00, 0x50, 0x00, 0, 1, 2, 0x61, 0x62, 0x63, 0x64, 0x65,
+                                           0x66, 5})},
+                      DecodeCase{"TwoCharacterSentinelSendsItsFirst",
+                                 Changed([](DecodeSettings& s) { s.tk2Es = "!?"; }),
+                                 Frame131({0x00, 0x50, 0x00, 2, 2, 2, 37, 63, 59, 33, 43, 63, 0})},
+                      DecodeCase{"NoSelectionSendsZero", Changed([](DecodeSettings& s) {
+                                   s.tk1Mode = s.tk2Mode = s.tk3Mode = s.outputOrder = -1;
+                                 }),
+                                 Frame131({0x00, 0x50, 0x00, 0, 0, 0, 37, 63, 59, 63, 43, 63, 0})},
+                      DecodeCase{"EmptySentinelSendsZero", Changed([](DecodeSettings& s) {
+                                   s.tk1Ss.clear();
+                                   s.tk3Es.clear();
+                                 }),
+                                 Frame131({0x00, 0x50, 0x00, 2, 2, 2, 0, 63, 59, 63, 43, 0, 0})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,7 +35,9 @@ struct FrameCase {
   SendResult result;  // what the emulated reader makes of it
 };
 
-void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FrameCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DisplayFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
@@ -59,15 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FrameCase{"Clear", DisplayCommand::Clear(), OverAnswer({0x00, 0xB0, 0x00}),
                   SendResult::Sent},
-        FrameCase{"CursorRow1Column19",
-                  DisplayCommand::SetCursor(1, 19),
+        FrameCase{"CursorRow1Column19", DisplayCommand::SetCursor(1, 19),
                   OverAnswer({0x00, 0xB0, 0x01, 0x01, 0x13}), SendResult::Sent},
         // Sent as typed, unchecked; the reader refuses a place off its display.
-        FrameCase{"CursorRow5Column45",
-                  DisplayCommand::SetCursor(5, 45),
+        FrameCase{"CursorRow5Column45", DisplayCommand::SetCursor(5, 45),
                   OverAnswer({0x00, 0xB0, 0x01, 0x05, 0x2D}), SendResult::Refused},
-        FrameCase{"EmptyText", DisplayCommand::WriteText(""),
-                  OverAnswer({0x00, 0xB0, 0x02, 0x00}), SendResult::Sent},
+        FrameCase{"EmptyText", DisplayCommand::WriteText(""), OverAnswer({0x00, 0xB0, 0x02, 0x00}),
+                  SendResult::Sent},
         FrameCase{"FortyCharacters", DisplayCommand::WriteText(std::string(40, 'Q')),
                   OverAnswer({0x00, 0xB0, 0x02, 0x28}, std::string(40, 'Q')), SendResult::Sent},
         FrameCase{"TwoLinesCountCrLf", DisplayCommand::WriteText("ab\r\ncd"),
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                   SendResult::Sent},
         FrameCase{"TextCutAt124", DisplayCommand::WriteText(std::string(130, 'z')),
                   OverAnswer({0x00, 0xB0, 0x02, 0x7C}, std::string(124, 'z')), SendResult::Sent},
-        FrameCase{"BacklightOn", DisplayCommand::Backlight(1),
-                  OverAnswer({0x00, 0xB0, 0x05, 0x01}), SendResult::Sent},
+        FrameCase{"BacklightOn", DisplayCommand::Backlight(1), OverAnswer({0x00, 0xB0, 0x05, 0x01}),
+                  SendResult::Sent},
         FrameCase{"BacklightOff", DisplayCommand::Backlight(0),
                   OverAnswer({0x00, 0xB0, 0x05, 0x00}), SendResult::Sent}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -131,7 +131,9 @@ struct TextAnswerCase {
   std::string text;
 };
 
-void PrintTo(const TextAnswerCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TextAnswerCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DisplayTextAnswerTest : public ::testing::TestWithParam<TextAnswerCase> {};
 
@@ -162,14 +164,14 @@ Bytes TextAnswer(std::size_t reportLength, std::uint8_t count, std::string_view 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayTextAnswerTest,
-    ::testing::Values(
-        TextAnswerCase{"LengthZero", TextAnswer(131, 0, "ignored"), ""},
-        TextAnswerCase{"LengthFive", TextAnswer(131, 5, "HELLOxyz"), "HELLO"},
-        TextAnswerCase{"CodePageBytes", TextAnswer(131, 2, "\xE9\x80"), "\xE9\x80"},
-        // A count past the report reads to the report's end and no further.
-        TextAnswerCase{"CountPastTheReport", TextAnswer(131, 255, std::string(127, 'w')),
-                       std::string(127, 'w')},
-        TextAnswerCase{"CountPastAShortReport", TextAnswer(8, 200, "abcd"), "abcd"}),
+    ::testing::Values(TextAnswerCase{"LengthZero", TextAnswer(131, 0, "ignored"), ""},
+                      TextAnswerCase{"LengthFive", TextAnswer(131, 5, "HELLOxyz"), "HELLO"},
+                      TextAnswerCase{"CodePageBytes", TextAnswer(131, 2, "\xE9\x80"), "\xE9\x80"},
+                      // A count past the report reads to the report's end and no further.
+                      TextAnswerCase{"CountPastTheReport",
+                                     TextAnswer(131, 255, std::string(127, 'w')),
+                                     std::string(127, 'w')},
+                      TextAnswerCase{"CountPastAShortReport", TextAnswer(8, 200, "abcd"), "abcd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayCommandTest, TheEmulatedReaderAnswersWithEveryCell) {
@@ -238,10 +240,9 @@ TEST(DisplayCommandTest, ShortReportsCarryWhatFitsAndNothingElse) {
   EXPECT_EQ(device->received[0], expected);
 
   // One that would reach past the report is not sent.
-  EXPECT_EQ(SendDisplayCommand(rig.context,
-                               DisplayCommand::WriteText(std::string(61, 'x')))
-                .request,
-            SendResult::ReportTooShort);
+  EXPECT_EQ(
+      SendDisplayCommand(rig.context, DisplayCommand::WriteText(std::string(61, 'x'))).request,
+      SendResult::ReportTooShort);
   EXPECT_EQ(device->received.size(), 1u);
 }
 

@@ -23,7 +23,9 @@ struct KeyCase {
   std::string stored;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class KeyTextTest : public ::testing::TestWithParam<KeyCase> {};
 
@@ -55,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Frame131({0x00, 0x20, 0x09, 0x07, '<', 'F', '1', '>', 0x0D, 0x0A, 'z'}),
                 "<F1>\r\nz"},
         KeyCase{"CutAt127", protocol::KeyLayer::Lower, 64, std::string(127, 'k') + "LOST",
-                Frame131({0x00, 0x10, 0x40, 0x7F}, std::string(127, 'k')),
-                std::string(127, 'k')}),
+                Frame131({0x00, 0x10, 0x40, 0x7F}, std::string(127, 'k')), std::string(127, 'k')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyTextRefusalTest, ARefusedFrameClosesTheConnectionAndTheNextOneReopens) {

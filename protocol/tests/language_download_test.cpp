@@ -65,7 +65,8 @@ TEST_F(LanguageDownloadTest, SendsTheEnglishTableInFourChunks) {
   EXPECT_EQ(sent[2], Frame131({0x00, 0x30, 0x02}));
   EXPECT_EQ(sent[3], Frame131({0x00, 0x30, 0x03}));
 
-  EXPECT_TRUE(std::equal(english.begin(), english.begin() + 512, rig.Reader().LanguageTable().begin()));
+  EXPECT_TRUE(
+      std::equal(english.begin(), english.begin() + 512, rig.Reader().LanguageTable().begin()));
 }
 
 TEST_F(LanguageDownloadTest, SendsTheAlternateTableAsGiven) {

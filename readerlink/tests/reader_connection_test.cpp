@@ -150,8 +150,7 @@ TEST_F(ReaderLinkTest, QueryOnlyInterfaceIsChosenAndItsFeatureRequestsFail) {
   bus->DeviceFaults(place).onlyQueryOnly = true;
   link.OpenReader();
   ASSERT_TRUE(link.IsOpen());
-  EXPECT_EQ(Opened(),
-            (std::vector<std::string>{"OpenPath reader", "OpenPathQueryOnly reader"}));
+  EXPECT_EQ(Opened(), (std::vector<std::string>{"OpenPath reader", "OpenPathQueryOnly reader"}));
   std::vector<std::uint8_t> report(131, 0);
   EXPECT_FALSE(link.SetFeature(report));
   EXPECT_FALSE(link.GetFeature(report));

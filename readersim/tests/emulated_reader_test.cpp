@@ -30,8 +30,13 @@ struct Snapshot {
 };
 
 Snapshot Take(const EmulatedReader& reader) {
-  Snapshot s{{}, {}, reader.DecodeSettings(), reader.LanguageTable(), reader.Display().Text(),
-             reader.Display().CursorRow(), reader.Display().CursorColumn(),
+  Snapshot s{{},
+             {},
+             reader.DecodeSettings(),
+             reader.LanguageTable(),
+             reader.Display().Text(),
+             reader.Display().CursorRow(),
+             reader.Display().CursorColumn(),
              reader.Display().Backlight()};
   for (int i = 0; i < 13; ++i) s.cardTexts.push_back(reader.CardText(i));
   for (int key = 0; key < 128; ++key) {
@@ -96,7 +101,8 @@ TEST(EmulatedReaderTest, KeepsAllFourLanguageChunks) {
 
 TEST(EmulatedReaderTest, StoresTheTenDecodeBytes) {
   EmulatedReader reader;
-  ASSERT_TRUE(reader.OnSetFeature(Report({0x00, 0x50, 0x00, 2, 1, 0, 37, 63, 59, 63, 43, 63, 5, 99})));
+  ASSERT_TRUE(
+      reader.OnSetFeature(Report({0x00, 0x50, 0x00, 2, 1, 0, 37, 63, 59, 63, 43, 63, 5, 99})));
   const std::array<std::uint8_t, 10> expected{2, 1, 0, 37, 63, 59, 63, 43, 63, 5};
   EXPECT_EQ(reader.DecodeSettings(), expected);
 }
@@ -107,7 +113,9 @@ struct RefusedCase {
 };
 
 // Test output names the case instead of dumping its bytes.
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RefusedReportTest : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -129,24 +137,23 @@ Bytes Shortened(Bytes report) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedReportTest,
-    ::testing::Values(
-        RefusedCase{"GroupZero", Report({0x00, 0x00})},
-        RefusedCase{"GroupBetweenGroups", Report({0x00, 0x41, 0x00, 0x01}, "x")},
-        RefusedCase{"GroupC0", Report({0x00, 0xC0, 0x00})},
-        RefusedCase{"GroupFF", Report({0x00, 0xFF, 0x00})},
-        RefusedCase{"ReportIdOne", Report({0x01, 0x40, 0x00, 0x01}, "x")},
-        RefusedCase{"ShortReport", Shortened(Report({0x00, 0x40, 0x00, 0x01}, "x"))},
-        RefusedCase{"CardIndex13", Report({0x00, 0x40, 0x0D, 0x01}, "x")},
-        RefusedCase{"TextLength128", Report({0x00, 0x40, 0x00, 0x80})},
-        RefusedCase{"KeyNumber128", Report({0x00, 0x10, 0x80, 0x01}, "x")},
-        RefusedCase{"LanguageChunk4", Report({0x00, 0x30, 0x04, 0x01})},
-        RefusedCase{"DisplaySub6", Report({0x00, 0xB0, 0x06})},
-        RefusedCase{"CursorRow2", Report({0x00, 0xB0, 0x01, 0x02, 0x00})},
-        RefusedCase{"CursorColumn20", Report({0x00, 0xB0, 0x01, 0x00, 0x14})},
-        RefusedCase{"DisplayText125", Report({0x00, 0xB0, 0x02, 0x7D}, "x")},
-        RefusedCase{"Backlight2", Report({0x00, 0xB0, 0x05, 0x02})},
-        RefusedCase{"CardBlock8", Report({0x00, 0xF0, 0x08, 0x01})},
-        RefusedCase{"KeyBlock20", Report({0x00, 0xD0, 0x14, 0x01})}),
+    ::testing::Values(RefusedCase{"GroupZero", Report({0x00, 0x00})},
+                      RefusedCase{"GroupBetweenGroups", Report({0x00, 0x41, 0x00, 0x01}, "x")},
+                      RefusedCase{"GroupC0", Report({0x00, 0xC0, 0x00})},
+                      RefusedCase{"GroupFF", Report({0x00, 0xFF, 0x00})},
+                      RefusedCase{"ReportIdOne", Report({0x01, 0x40, 0x00, 0x01}, "x")},
+                      RefusedCase{"ShortReport", Shortened(Report({0x00, 0x40, 0x00, 0x01}, "x"))},
+                      RefusedCase{"CardIndex13", Report({0x00, 0x40, 0x0D, 0x01}, "x")},
+                      RefusedCase{"TextLength128", Report({0x00, 0x40, 0x00, 0x80})},
+                      RefusedCase{"KeyNumber128", Report({0x00, 0x10, 0x80, 0x01}, "x")},
+                      RefusedCase{"LanguageChunk4", Report({0x00, 0x30, 0x04, 0x01})},
+                      RefusedCase{"DisplaySub6", Report({0x00, 0xB0, 0x06})},
+                      RefusedCase{"CursorRow2", Report({0x00, 0xB0, 0x01, 0x02, 0x00})},
+                      RefusedCase{"CursorColumn20", Report({0x00, 0xB0, 0x01, 0x00, 0x14})},
+                      RefusedCase{"DisplayText125", Report({0x00, 0xB0, 0x02, 0x7D}, "x")},
+                      RefusedCase{"Backlight2", Report({0x00, 0xB0, 0x05, 0x02})},
+                      RefusedCase{"CardBlock8", Report({0x00, 0xF0, 0x08, 0x01})},
+                      RefusedCase{"KeyBlock20", Report({0x00, 0xD0, 0x14, 0x01})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EmulatedReaderTest, RefusesACardTextThatNoLongerFitsTheMemory) {
@@ -189,7 +196,8 @@ TEST(EmulatedReaderTest, AnswersEachReadWithItsNumberOfReports) {
     std::uint8_t request;
     std::size_t answers;
     std::uint8_t answerGroup;
-  } cases[] = {{0x60, 20, 0xD0}, {0x70, 20, 0xE0}, {0x80, 4, 0x30}, {0x90, 8, 0xF0}, {0xA0, 1, 0x50}};
+  } cases[] = {
+      {0x60, 20, 0xD0}, {0x70, 20, 0xE0}, {0x80, 4, 0x30}, {0x90, 8, 0xF0}, {0xA0, 1, 0x50}};
   for (const auto& c : cases) {
     EmulatedReader reader;
     const std::vector<Bytes> answers = ReadBack(reader, c.request, 30);

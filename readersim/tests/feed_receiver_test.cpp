@@ -11,7 +11,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Header(std::uint8_t count) { return {0x00, 0x40, 0x06, 0x00, 0x00, 0x00, 0x00, count, 0x00}; }
+Bytes Header(std::uint8_t count) {
+  return {0x00, 0x40, 0x06, 0x00, 0x00, 0x00, 0x00, count, 0x00};
+}
 
 Bytes Piece(std::uint8_t first) {
   Bytes piece(9, 0);
@@ -62,7 +64,9 @@ struct RefusedCase {
   Bytes report;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 Bytes Changed(Bytes report, std::size_t at, std::uint8_t value) {
   report[at] = value;
@@ -86,18 +90,17 @@ TEST_P(RefusedFeedReportTest, IsRefusedWhileNoFeedAwaitsDataAndChangesNothing) {
   EXPECT_EQ(feed.AwaitedReports(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedFeedReportTest,
-    ::testing::Values(RefusedCase{"ReportIdOne", Changed(Header(3), 0, 0x01)},
-                      RefusedCase{"Group41", Changed(Header(3), 1, 0x41)},
-                      RefusedCase{"Command07", Changed(Header(3), 2, 0x07)},
-                      RefusedCase{"Byte3Set", Changed(Header(3), 3, 0x01)},
-                      RefusedCase{"Byte6Set", Changed(Header(3), 6, 0x01)},
-                      RefusedCase{"CountZero", Header(0)},
-                      RefusedCase{"Byte8Set", Changed(Header(3), 8, 0x01)},
-                      RefusedCase{"EightBytes", Shortened(Header(3))},
-                      RefusedCase{"DataWithoutHeader", Piece(0x10)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFeedReportTest,
+                         ::testing::Values(RefusedCase{"ReportIdOne", Changed(Header(3), 0, 0x01)},
+                                           RefusedCase{"Group41", Changed(Header(3), 1, 0x41)},
+                                           RefusedCase{"Command07", Changed(Header(3), 2, 0x07)},
+                                           RefusedCase{"Byte3Set", Changed(Header(3), 3, 0x01)},
+                                           RefusedCase{"Byte6Set", Changed(Header(3), 6, 0x01)},
+                                           RefusedCase{"CountZero", Header(0)},
+                                           RefusedCase{"Byte8Set", Changed(Header(3), 8, 0x01)},
+                                           RefusedCase{"EightBytes", Shortened(Header(3))},
+                                           RefusedCase{"DataWithoutHeader", Piece(0x10)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace readersim

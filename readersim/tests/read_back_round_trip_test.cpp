@@ -26,8 +26,8 @@ void FillCardTexts(EmulatedReader& reader) {
     const std::size_t length = (index * 37u + 5u) % 90u;
     std::string text(length, static_cast<char>('A' + index));
     if (!text.empty()) text.back() = '\n';
-    ASSERT_TRUE(reader.OnSetFeature(
-        Report({0x00, 0x40, index, static_cast<std::uint8_t>(length)}, text)));
+    ASSERT_TRUE(
+        reader.OnSetFeature(Report({0x00, 0x40, index, static_cast<std::uint8_t>(length)}, text)));
   }
 }
 
@@ -73,11 +73,12 @@ TEST(ReadBackRoundTripTest, AllFiftyThreeReportsRestoreTheWholeMemory) {
     for (int i = 0; i < 128; ++i) frame[3 + i] = static_cast<std::uint8_t>(i * 7 + chunk);
     ASSERT_TRUE(original.OnSetFeature(frame));
   }
-  ASSERT_TRUE(original.OnSetFeature(Report({0x00, 0x50, 0x00, 1, 2, 0, 37, 63, 59, 63, 43, 63, 4})));
+  ASSERT_TRUE(
+      original.OnSetFeature(Report({0x00, 0x50, 0x00, 1, 2, 0, 37, 63, 59, 63, 43, 63, 4})));
 
   std::vector<Bytes> reports;
-  for (const auto& [group, count] : {std::pair<std::uint8_t, int>{0x60, 20}, {0x70, 20},
-                                     {0x80, 4}, {0x90, 8}, {0xA0, 1}}) {
+  for (const auto& [group, count] :
+       {std::pair<std::uint8_t, int>{0x60, 20}, {0x70, 20}, {0x80, 4}, {0x90, 8}, {0xA0, 1}}) {
     const std::vector<Bytes> answers = ReadBack(original, group, count);
     ASSERT_EQ(answers.size(), static_cast<std::size_t>(count));
     reports.insert(reports.end(), answers.begin(), answers.end());
@@ -90,7 +91,8 @@ TEST(ReadBackRoundTripTest, AllFiftyThreeReportsRestoreTheWholeMemory) {
     EXPECT_EQ(copy.KeyText(KeyLayer::Lower, key), original.KeyText(KeyLayer::Lower, key));
     EXPECT_EQ(copy.KeyText(KeyLayer::Upper, key), original.KeyText(KeyLayer::Upper, key));
   }
-  for (int index = 0; index < 13; ++index) EXPECT_EQ(copy.CardText(index), original.CardText(index));
+  for (int index = 0; index < 13; ++index)
+    EXPECT_EQ(copy.CardText(index), original.CardText(index));
   EXPECT_EQ(copy.LanguageTable(), original.LanguageTable());
   EXPECT_EQ(copy.DecodeSettings(), original.DecodeSettings());
 }

@@ -145,12 +145,11 @@ TEST(ReaderStateFileTest, AFaultyTextSaysWhereAndWhyAndChangesNothing) {
        "needs 256 hex digits, not 2"},
       {"not hex", NewStateWith("decode", "decode 0000000000000000000g"), 54, "not a hex digit"},
       {"cell with a line feed",
-       NewStateWith("display-cells", "display-cells 0a" + std::string(78, '0')), 55,
-       "line feed"},
+       NewStateWith("display-cells", "display-cells 0a" + std::string(78, '0')), 55, "line feed"},
       {"cursor off the display", NewStateWith("display-cursor", "display-cursor 2 0"), 56,
        "row from 0 to 1"},
-      {"backlight neither on nor off", NewStateWith("display-backlight", "display-backlight 1"),
-       57, "\"on\" or \"off\""},
+      {"backlight neither on nor off", NewStateWith("display-backlight", "display-backlight 1"), 57,
+       "\"on\" or \"off\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,8 +43,8 @@ TEST(DeviceListTest, EveryInterfaceIsListedInOrderWithWhatCouldBeReadAndTheReade
   AddDevice(bus, "/dev/hidraw1", kReaderVendor, kReaderProduct, 0x0100, 131);
   bus.DeviceFaults(AddDevice(bus, "/dev/hidraw2", 1, 2, 3, 4)).openFails = true;
   bus.DeviceFaults(AddDevice(bus, "/dev/hidraw3", 1, 2, 3, 4)).pathUnreadable = true;
-  bus.DeviceFaults(AddDevice(bus, "/dev/hidraw4", kReaderVendor, kReaderProduct, 1, 131))
-      .capsFail = true;
+  bus.DeviceFaults(AddDevice(bus, "/dev/hidraw4", kReaderVendor, kReaderProduct, 1, 131)).capsFail =
+      true;
   bus.DeviceFaults(AddDevice(bus, "/dev/hidraw5", kReaderVendor, kReaderProduct, 1, 131))
       .attributesFail = true;
   bus.DeviceFaults(AddDevice(bus, "/dev/hidraw6", 7, 8, 9, 65)).onlyQueryOnly = true;

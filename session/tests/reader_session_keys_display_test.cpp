@@ -98,11 +98,8 @@ TEST(ReaderSessionKeysTest, AKeyNumberOutsideTheKeypadSendsNothing) {
 TEST(ReaderSessionDisplayTest, TheReadsBringBackTheCursorAndTheText) {
   SessionRig rig;
   rig.Connect();
-  EXPECT_TRUE(rig.session
-                  .Display(protocol::DisplayCommand::SetCursor(1, 3))
-                  .AllAccepted());
-  EXPECT_TRUE(rig.session.Display(protocol::DisplayCommand::WriteText("ok"))
-                  .AllAccepted());
+  EXPECT_TRUE(rig.session.Display(protocol::DisplayCommand::SetCursor(1, 3)).AllAccepted());
+  EXPECT_TRUE(rig.session.Display(protocol::DisplayCommand::WriteText("ok")).AllAccepted());
 
   const DisplayOutcome cursor = rig.session.Display(protocol::DisplayCommand::ReadCursor());
   EXPECT_TRUE(cursor.AllAccepted());
@@ -124,8 +121,7 @@ TEST(ReaderSessionDisplayTest, ARefusedRequestOrAnswerIsNotAccepted) {
   EXPECT_FALSE(refusedAnswer.AllAccepted());
 
   rig.sim.bus->Faults().refuseSetFeature = {2};
-  const DisplayOutcome refusedRequest =
-      rig.session.Display(protocol::DisplayCommand::Backlight(1));
+  const DisplayOutcome refusedRequest = rig.session.Display(protocol::DisplayCommand::Backlight(1));
   EXPECT_EQ(refusedRequest.request, SendResult::Refused);
   EXPECT_FALSE(refusedRequest.AllAccepted());
   EXPECT_FALSE(rig.Reader().Display().Backlight());

@@ -16,7 +16,9 @@ using testsupport::Bytes;
 using testsupport::Frame131;
 using testsupport::SessionRig;
 
-Bytes RowBytes(const protocol::StoreRow& row) { return Bytes(row.begin(), row.begin() + 131); }
+Bytes RowBytes(const protocol::StoreRow& row) {
+  return Bytes(row.begin(), row.begin() + 131);
+}
 
 // The 53 answers of `answers` laid out as the stores hold them, in store order.
 std::vector<Bytes> StoreRows(const protocol::ReadBackStores& stores) {
@@ -37,9 +39,9 @@ TEST(ReaderSessionReadBackTest, ReadsAllFiveStoresInOrder) {
 
   EXPECT_TRUE(outcome.AllAccepted());
   EXPECT_FALSE(outcome.readerLost);
-  EXPECT_EQ(rig.SentReports(), (std::vector<Bytes>{Frame131({0, 0x60}), Frame131({0, 0x70}),
-                                                   Frame131({0, 0x80}), Frame131({0, 0x90}),
-                                                   Frame131({0, 0xA0})}));
+  EXPECT_EQ(rig.SentReports(),
+            (std::vector<Bytes>{Frame131({0, 0x60}), Frame131({0, 0x70}), Frame131({0, 0x80}),
+                                Frame131({0, 0x90}), Frame131({0, 0xA0})}));
   EXPECT_EQ(rig.sim.bus->CountCalls("GetFeature"), 53);
   std::vector<Bytes> received;
   for (const StoreReadOutcome& read : outcome.reads) {
@@ -73,8 +75,8 @@ TEST(ReaderSessionReadBackTest, AFailedAnswerEndsOnlyItsReadAndKeepsTheOlderRows
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(rows[i], newer[i]) << i;
   for (std::size_t i = 4; i < 20; ++i) EXPECT_EQ(rows[i], older[i]) << i;
   // The other reads ran after one reopen.
-  for (const ReadStore store : {ReadStore::KeyUp, ReadStore::Language, ReadStore::CardText,
-                                ReadStore::CardDecode}) {
+  for (const ReadStore store :
+       {ReadStore::KeyUp, ReadStore::Language, ReadStore::CardText, ReadStore::CardDecode}) {
     EXPECT_EQ(outcome.Read(store).result, SendResult::Sent);
   }
   EXPECT_EQ(rig.waits, std::vector<double>{1000});
@@ -117,8 +119,8 @@ TEST(ReaderSessionReadBackTest, EveryReadRefusedReopensForEachAndCompletesNothin
 
   const ReadBackOutcome outcome = rig.session.ReadBack();
 
-  for (const ReadStore store : {ReadStore::KeyDown, ReadStore::KeyUp, ReadStore::Language,
-                                ReadStore::CardText}) {
+  for (const ReadStore store :
+       {ReadStore::KeyDown, ReadStore::KeyUp, ReadStore::Language, ReadStore::CardText}) {
     EXPECT_EQ(outcome.Read(store).result, SendResult::Refused);
     EXPECT_TRUE(outcome.Read(store).answers.empty());
   }

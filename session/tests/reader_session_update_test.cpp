@@ -17,7 +17,8 @@ using testsupport::SessionRig;
 
 ReaderSettings SampleTexts() {
   ReaderSettings settings = StartupSettings();
-  for (std::size_t i = 0; i < settings.texts.size(); ++i) settings.texts[i] = "text" + std::to_string(i);
+  for (std::size_t i = 0; i < settings.texts.size(); ++i)
+    settings.texts[i] = "text" + std::to_string(i);
   return settings;
 }
 
@@ -149,7 +150,8 @@ TEST(ReaderSessionUpdateTest, ShortReportsSendNothing) {
 
     EXPECT_EQ(rig.sim.bus->CountCalls("SetFeature"), 0);
     EXPECT_EQ(outcome.language, SendResult::ReportTooShort);
-    for (const RequestResult& result : outcome.cardTexts) EXPECT_EQ(result, SendResult::ReportTooShort);
+    for (const RequestResult& result : outcome.cardTexts)
+      EXPECT_EQ(result, SendResult::ReportTooShort);
     EXPECT_EQ(outcome.decode, SendResult::ReportTooShort);
     EXPECT_EQ(outcome.featureReportLength, length);
   }

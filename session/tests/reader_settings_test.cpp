@@ -46,7 +46,9 @@ struct RawCase {
   std::string sent;
 };
 
-void PrintTo(const RawCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RawCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RawTextTest : public ::testing::TestWithParam<RawCase> {};
 
@@ -59,18 +61,17 @@ TEST_P(RawTextTest, ConvertsAndCutsAsTheRawBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RawTextTest,
-    ::testing::Values(
-        RawCase{"TokensConverted", 2, "a<CR>b<SP>c<0x1B>", "a\r\nb c<0x1B>"},
-        RawCase{"FullLengthWithTokens", 0, "<CR><CR><CR><CR><CR><CR><CR>123",
-                "\r\n\r\n\r\n\r\n\r\n\r\n\r\n123"},
-        // 32 characters: the edit limit leaves "<CR", which is sent as written.
-        RawCase{"TokenCutByTheEditLimit", 1, "1234567890123456789012345678<CR>",
-                "1234567890123456789012345678<CR"},
-        RawCase{"ShortRawBoxTextWithTokens", 8, "<CR><CR><CR><CR><CR><CR><CR><CR>",
-                "\r\n\r\n\r\n\r\n\r\n\r\n\r\n<CR"},
-        // A line break loaded from a file counts two; the cut may part CR from LF.
-        RawCase{"LineBreakCountsTwo", 12, std::string(30, 'x') + "\r\nyz",
-                std::string(30, 'x') + "\r"}),
+    ::testing::Values(RawCase{"TokensConverted", 2, "a<CR>b<SP>c<0x1B>", "a\r\nb c<0x1B>"},
+                      RawCase{"FullLengthWithTokens", 0, "<CR><CR><CR><CR><CR><CR><CR>123",
+                              "\r\n\r\n\r\n\r\n\r\n\r\n\r\n123"},
+                      // 32 characters: the edit limit leaves "<CR", which is sent as written.
+                      RawCase{"TokenCutByTheEditLimit", 1, "1234567890123456789012345678<CR>",
+                              "1234567890123456789012345678<CR"},
+                      RawCase{"ShortRawBoxTextWithTokens", 8, "<CR><CR><CR><CR><CR><CR><CR><CR>",
+                              "\r\n\r\n\r\n\r\n\r\n\r\n\r\n<CR"},
+                      // A line break loaded from a file counts two; the cut may part CR from LF.
+                      RawCase{"LineBreakCountsTwo", 12, std::string(30, 'x') + "\r\nyz",
+                              std::string(30, 'x') + "\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST(SettingsFileIoTest, AStoppedLoadKeepsTheLinesBeforeTheStop) {
   TempFolder folder;
   ReaderSettings loaded = StartupSettings();
   loaded.texts[12] = "kept";
-  const auto path = folder.Write("bad.map", "PP:new\r\nPS:two\r\nTK1P:\r\nTK1S:\r\nTK2P:\r\n"
-                                            "TK2S:\r\nTK3P:\r\nTK3S:\r\nTK1M:7\r\n");
+  const auto path = folder.Write("bad.map",
+                                 "PP:new\r\nPS:two\r\nTK1P:\r\nTK1S:\r\nTK2P:\r\n"
+                                 "TK2S:\r\nTK3P:\r\nTK3S:\r\nTK1M:7\r\n");
 
   const SettingsFileLoad load = LoadSettingsFile(path, loaded);
 

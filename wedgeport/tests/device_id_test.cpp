@@ -44,7 +44,9 @@ TEST(DeviceIdTest, ReadsNothingAfterTheTerminatingZero) {
   // Digits after the zero must not count, and a text that ends early is
   // given in a block of exactly its length, so that a read past it shows in
   // the sanitizer build.
-  const char zeroInside[] = "VID_5A3C&PID\0" "0034";
+  const char zeroInside[] =
+      "VID_5A3C&PID\0"
+      "0034";
   EXPECT_EQ(ParseDeviceId(zeroInside), std::nullopt);
   for (std::size_t length = 0; length < 17; ++length) {
     SCOPED_TRACE(length);

@@ -37,7 +37,9 @@ struct SendCase {
   Bytes lastReport;  // empty when nothing is sent
 };
 
-void PrintTo(const SendCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SendCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SendDataTest : public BusFixture {
  protected:
@@ -83,12 +85,10 @@ TEST_P(SendDataLengthTest, SendsTheHeaderThenThePiecesWithAWaitAfterEachFullOne)
 INSTANTIATE_TEST_SUITE_P(
     Lengths, SendDataLengthTest,
     ::testing::Values(
-        SendCase{"Zero", 0, 0, 0, {}},
-        SendCase{"TwoHundredFiftySix", 256, 0, 0, {}},
+        SendCase{"Zero", 0, 0, 0, {}}, SendCase{"TwoHundredFiftySix", 256, 0, 0, {}},
         SendCase{"Eight", 8, 8, 1, {0x00, 1, 2, 3, 4, 5, 6, 7, 8}},
         SendCase{"Thirteen", 13, 13, 1, {0x00, 9, 10, 11, 12, 13, 0, 0, 0}},
-        SendCase{"TwoHundredFiftyFive", 255, 255, 31,
-                 {0x00, 249, 250, 251, 252, 253, 254, 255, 0}},
+        SendCase{"TwoHundredFiftyFive", 255, 255, 31, {0x00, 249, 250, 251, 252, 253, 254, 255, 0}},
         SendCase{"ThreeHundred", 300, 44, 5, {0x00, 41, 42, 43, 44, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
