@@ -24,21 +24,6 @@ class MainWindowSnapshotTest : public QObject {
     QVERIFY2(picture.save(path), qPrintable(path));
   }
 
-  // The tool window with the key-programming, read-back, display and encryption controls.
-  void readerToolsWindow() {
-    apptest::WindowFixture fixture;
-    fixture.bus = readersim::CreateSimulatedReaderBus().bus;
-    app::MainWindow& window = fixture.OpenAndConnect();
-    window.show();
-    window.OpenReaderTools();
-    QWidget* tools = apptest::Control(window, "ReaderTools");
-    QVERIFY(tools->isVisible());
-
-    const QImage picture = tools->grab().toImage();
-    const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/reader_tools.png");
-    QVERIFY2(picture.save(path), qPrintable(path));
-  }
-
   // The reader tools window, and the programmed-data window after a read-back of a fresh reader.
   void readerToolsAndProgrammedData() {
     apptest::WindowFixture fixture;
@@ -47,6 +32,7 @@ class MainWindowSnapshotTest : public QObject {
     window.show();
     window.OpenReaderTools();
     QWidget* tools = apptest::Control(window, "ReaderTools");
+    QVERIFY(tools->isVisible());
     const QString toolsPath = QStringLiteral(APP_TEST_OUTPUT_DIR "/reader_tools.png");
     QVERIFY2(tools->grab().toImage().save(toolsPath), qPrintable(toolsPath));
 
