@@ -12,10 +12,12 @@ set(allowed_readersim hidhost)
 set(allowed_protocol readerlink keytext hidhost)
 set(allowed_session protocol readerlink keytext hidhost)
 set(allowed_wedgeport hidhost readersim)
+set(allowed_kernelrig readersim)
 set(allowed_app session protocol readerlink keytext hidhost readersim)
 set(allowed_cli session protocol readerlink keytext hidhost readersim)
 set(allowed_testsupport session protocol readerlink keytext hidhost readersim)
-set(layers hidhost keytext readerlink readersim protocol session wedgeport app cli testsupport)
+set(layers hidhost keytext readerlink readersim protocol session wedgeport kernelrig app cli
+           testsupport)
 
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT names the source tree to check")

@@ -1,0 +1,188 @@
+// uhid_reader: the emulated reader as a HID device of the running kernel.
+//
+//   uhid_reader [--vendor ID] [--product ID] [--state FILE] [--control FILE]
+//               [--feed-log FILE]
+//
+// Creates a USB HID device on /dev/uhid (the build's reader identifiers
+// unless given, as 0x-prefixed hex or decimal), answers the kernel's feature
+// requests from the emulated reader until SIGTERM or SIGINT, then removes
+// the device. --state keeps the reader's memory in FILE (loaded at start,
+// saved after every accepted write), so a reader started again after an
+// unplug still holds it. --control names the file that can make it
+// misbehave (see reader_behaviour.h). --feed-log appends the data bytes of
+// every completed keyboard feed to FILE.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "build_config.h"
+#include "kernelrig/uhid_endpoint.h"
+#include "readersim/reader_state_file.h"
+
+namespace {
+
+constexpr const char* kUhidPath = "/dev/uhid";
+constexpr const char* kDeviceName = "virtual card reader";
+
+volatile sig_atomic_t stopRequested = 0;
+
+void RequestStop(int /*signal*/) {
+  stopRequested = 1;
+}
+
+struct Options {
+  std::uint16_t vendor = buildconfig::READER_VENDOR_ID;
+  std::uint16_t product = buildconfig::READER_PRODUCT_ID;
+  std::filesystem::path stateFile;
+  std::filesystem::path controlFile;
+  std::filesystem::path feedLog;
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "uhid_reader: %s\n", message.c_str());
+  return 1;
+}
+
+std::optional<std::uint16_t> ParseId(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > 0xFFFF) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+// nullopt, after saying why, for a command line that cannot be followed.
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    if (i + 1 >= argc) {
+      Fail("option " + std::string(name) + " needs a value; see the top of uhid_reader.cpp");
+      return std::nullopt;
+    }
+    const std::string_view value = argv[++i];
+    if (name == "--vendor" || name == "--product") {
+      const auto id = ParseId(value);
+      if (!id) {
+        Fail(std::string(name) + " takes a 16-bit number such as 0x1209, not " +
+             std::string(value));
+        return std::nullopt;
+      }
+      (name == "--vendor" ? options.vendor : options.product) = *id;
+    } else if (name == "--state") {
+      options.stateFile = value;
+    } else if (name == "--control") {
+      options.controlFile = value;
+    } else if (name == "--feed-log") {
+      options.feedLog = value;
+    } else {
+      Fail("unknown option " + std::string(name) +
+           "; the options are --vendor, --product, --state, --control and --feed-log");
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+bool Send(int uhid, const uhid_event& event) {
+  const ssize_t written = ::write(uhid, &event, sizeof event);
+  return written == static_cast<ssize_t>(sizeof event);
+}
+
+bool AppendFeed(const std::filesystem::path& log, const std::vector<std::uint8_t>& data) {
+  std::ofstream file(log, std::ios::binary | std::ios::app);
+  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(file);
+}
+
+// The behaviour the control file asks for; an unreadable or unknown one is
+// reported and the request answered normally.
+kernelrig::Behaviour CurrentBehaviour(const std::filesystem::path& controlFile) {
+  if (const auto behaviour = kernelrig::ReadBehaviour(controlFile)) return *behaviour;
+  Fail("cannot follow the control file " + controlFile.string() +
+       ": write answer, error, short N, silent or unplug into it");
+  return {};
+}
+
+// Answers the kernel until a stop is asked for or the device unplugs itself.
+int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader) {
+  kernelrig::UhidEndpoint endpoint(reader);
+  while (!stopRequested) {
+    uhid_event event{};
+    const ssize_t got = ::read(uhid, &event, sizeof event);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fail(std::string("reading ") + kUhidPath + ": " + std::strerror(errno));
+
+    const kernelrig::EndpointStep step =
+        endpoint.Handle(event, CurrentBehaviour(options.controlFile));
+    if (step.unplug) {
+      std::fprintf(stderr, "uhid_reader: unplugged as the control file asks\n");
+      return Send(uhid, kernelrig::MakeDestroyRequest()) ? 0 : Fail("the unplug failed");
+    }
+    if (step.stored && !options.stateFile.empty()) {
+      if (const auto problem = readersim::SaveReaderStateFile(options.stateFile, reader)) {
+        Fail(*problem);
+      }
+    }
+    if (step.completedFeed && !options.feedLog.empty() &&
+        !AppendFeed(options.feedLog, *step.completedFeed)) {
+      Fail("cannot append to the feed log " + options.feedLog.string());
+    }
+    if (step.reply && !Send(uhid, *step.reply)) {
+      return Fail(std::string("answering the kernel: ") + std::strerror(errno));
+    }
+  }
+  Send(uhid, kernelrig::MakeDestroyRequest());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = ParseOptions(argc, argv);
+  if (!options) return 2;
+
+  readersim::EmulatedReader reader;
+  if (!options->stateFile.empty()) {
+    if (const auto problem = readersim::LoadReaderStateFile(options->stateFile, reader)) {
+      return Fail(options->stateFile.string() + " line " + std::to_string(problem->lineNumber) +
+                  ": " + problem->reason);
+    }
+  }
+
+  // Without SA_RESTART a signal ends the blocking read, so the loop sees it.
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+
+  const int uhid = ::open(kUhidPath, O_RDWR | O_CLOEXEC);
+  if (uhid < 0) {
+    return Fail(std::string("cannot open ") + kUhidPath + ": " + std::strerror(errno) +
+                " (load the uhid module and run as root)");
+  }
+  if (!Send(uhid, kernelrig::MakeCreateRequest(kDeviceName, options->vendor, options->product))) {
+    ::close(uhid);
+    return Fail(std::string("the kernel refused the device: ") + std::strerror(errno));
+  }
+  const int status = Serve(uhid, *options, reader);
+  ::close(uhid);
+  return status;
+}
