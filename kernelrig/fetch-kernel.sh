@@ -31,8 +31,6 @@ package=$(apt-cache depends linux-image-amd64 2>/dev/null |
 
 mkdir -p "$folder"
 download=$(mktemp -d "$folder/download.XXXXXX")
-# apt drops to its own user for the download when that user may write here.
-chmod 0755 "$download"
 trap 'rm -rf "$download"' EXIT
 # apt-get download writes into the current folder.
 (cd "$download" && apt-get download -q "$package" >&2) ||

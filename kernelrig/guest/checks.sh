@@ -1,0 +1,220 @@
+# The checks that run in the guest, over /dev/hidrawN and the hidraw backend, against
+# uhid_reader. Expected results come from /e2e/expected (made on the simulated reader on the
+# host); /e2e/settings has VENDOR and PRODUCT (4 upper-case hex digits) and WIDE_PRODUCT, a
+# product id above 0x7FFF for a second reader. Each check prints its name and "ok" or "FAILED";
+# the script fails when any check failed.
+
+. /e2e/settings
+expected=/e2e/expected
+cd /tmp
+failures=0
+
+pass() { echo "check: $1: ok"; }
+fail() {
+  echo "check: $1: FAILED ($2)"
+  failures=$((failures + 1))
+}
+# Runs "$@", its standard output into out.txt, errors into err.txt; prints its exit status.
+run() {
+  "$@" > out.txt 2> err.txt
+  echo $?
+}
+# Fails the check named $1 with the command's error output.
+fail_with_errors() { fail "$1" "$2; stderr: $(head -c 300 err.txt)"; }
+
+# The hidraw node of the device with these identifiers, once it has one; empty after 10 s.
+node_of() {
+  id="HID_ID=0003:0000$1:0000$2"
+  tries=0
+  while [ $tries -lt 100 ]; do
+    for uevent in /sys/class/hidraw/hidraw*/device/uevent; do
+      if grep -qx "$id" "$uevent" 2>/dev/null; then
+        node=/dev/$(basename "$(dirname "$(dirname "$uevent")")")
+        # The class entry can come before the node.
+        [ -c "$node" ] && { echo "$node"; return; }
+      fi
+    done
+    usleep 100000
+    tries=$((tries + 1))
+  done
+}
+
+# Starts the reader with product id $1; its files are named after it.
+start_reader() {
+  uhid_reader --vendor "0x$VENDOR" --product "0x$1" --state "/tmp/$1.state" \
+    --control "/tmp/$1.control" --feed-log "/tmp/$1.feed" 2>> "/tmp/$1.log" &
+  reader_pid=$!
+  node=$(node_of "$VENDOR" "$1")
+  [ -n "$node" ] || { echo "no hidraw node for $VENDOR:$1; reader log:"; cat "/tmp/$1.log"; return 1; }
+}
+
+start_reader "$PRODUCT" || exit 1
+echo "guest: reader $VENDOR:$PRODUCT at $node"
+
+# msrctl devices lists the reader at its node, its feature report length from the descriptor.
+status=$(run msrctl devices)
+if [ "$status" = 0 ] && grep -q "^$node  *$(echo "$VENDOR:$PRODUCT" | tr A-F a-f)  .* 131 .*card reader" out.txt; then
+  pass "devices lists $node as the card reader"
+else
+  cat out.txt
+  fail_with_errors "devices lists $node as the card reader" "exit $status"
+fi
+
+# update sends the frames the simulated reader got, byte for byte.
+status=$(run env MSR_TRACE_FILE=/tmp/update.trace msrctl update /e2e/fixture.map)
+if [ "$status" = 0 ] && cmp -s update.trace "$expected/update.trace"; then
+  pass "update sends the frames of the simulated run"
+else
+  diff "$expected/update.trace" update.trace | head -n 10
+  fail_with_errors "update sends the frames of the simulated run" "exit $status"
+fi
+
+status=$(run msrctl read-back --out update.readback)
+if [ "$status" = 0 ] && cmp -s update.readback "$expected/update.readback"; then
+  pass "read-back equals what update wrote"
+else
+  fail_with_errors "read-back equals what update wrote" "exit $status"
+fi
+
+status=$(run msrctl restore "$expected/other.readback")
+if [ "$status" = 0 ] && [ "$(run msrctl read-back --out restored.readback)" = 0 ] &&
+   cmp -s restored.readback "$expected/other.readback"; then
+  pass "restore writes all reports and read-back returns them"
+else
+  fail_with_errors "restore writes all reports and read-back returns them" "exit $status"
+fi
+
+: > display.out
+display_status=0
+while IFS= read -r line; do
+  # shellcheck disable=SC2086 # each line is one command's arguments
+  eval "msrctl lcd $line" >> display.out 2>> err.txt || display_status=$?
+done < /e2e/display.commands
+if [ "$display_status" = 0 ] && cmp -s display.out "$expected/display.out"; then
+  pass "display commands answer as on the simulated reader"
+else
+  diff "$expected/display.out" display.out | head -n 10
+  fail_with_errors "display commands answer as on the simulated reader" "exit $display_status"
+fi
+
+# A second reader whose product id has the top bit set: a signed compare would miss it.
+first_node=$node
+first_pid=$reader_pid
+if start_reader "$WIDE_PRODUCT"; then
+  echo "guest: reader $VENDOR:$WIDE_PRODUCT at $node"
+  status=$(run msrctl devices)
+  if [ "$status" = 0 ] && grep -q "^$node  *$(echo "$VENDOR:$WIDE_PRODUCT" | tr A-F a-f) " out.txt; then
+    pass "devices shows product id $WIDE_PRODUCT unsigned"
+  else
+    cat out.txt
+    fail_with_errors "devices shows product id $WIDE_PRODUCT unsigned" "exit $status"
+  fi
+  status=$(run feed_file "VID_$VENDOR&PID_$WIDE_PRODUCT" /e2e/feed.bin)
+  if [ "$status" = 0 ] && cmp -s "/tmp/$WIDE_PRODUCT.feed" /e2e/feed.bin; then
+    pass "wedgeport example pushes 255 bytes to $VENDOR:$WIDE_PRODUCT"
+  else
+    fail_with_errors "wedgeport example pushes 255 bytes to $VENDOR:$WIDE_PRODUCT" "exit $status"
+  fi
+  kill "$reader_pid"
+  wait "$reader_pid"
+else
+  fail "second reader $VENDOR:$WIDE_PRODUCT" "it got no hidraw node"
+fi
+node=$first_node
+reader_pid=$first_pid
+control=/tmp/$PRODUCT.control
+
+# The failure paths the kernel produces.
+echo error > "$control"
+status=$(run msrctl lcd clear)
+echo answer > "$control"
+if [ "$status" = 1 ] && [ -s err.txt ]; then
+  pass "a request the device answers with an error fails the command (exit 1)"
+else
+  fail_with_errors "a request the device answers with an error fails the command (exit 1)" "exit $status"
+fi
+
+# A short answer carries the report-ID byte and the fields the host reads; the rest reads as 0.
+run msrctl lcd cursor 1 7 > /dev/null
+echo "short 5" > "$control"
+status=$(run msrctl lcd read-cursor)
+echo answer > "$control"
+if [ "$status" = 0 ] && [ "$(cat out.txt)" = "1 7" ]; then
+  pass "a short answer is read as far as it goes"
+else
+  fail_with_errors "a short answer is read as far as it goes" "exit $status, printed $(cat out.txt)"
+fi
+
+echo "short 0" > "$control"
+status=$(run msrctl lcd read-cursor)
+echo answer > "$control"
+if [ "$status" = 1 ] && [ -s err.txt ]; then
+  pass "an empty answer fails the command (exit 1)"
+else
+  fail_with_errors "an empty answer fails the command (exit 1)" "exit $status"
+fi
+
+echo silent > "$control"
+status=$(run msrctl lcd read-cursor)
+echo answer > "$control"
+if [ "$status" = 1 ] && [ -s err.txt ]; then
+  pass "an unanswered request fails the command once the kernel gives up (exit 1)"
+else
+  fail_with_errors "an unanswered request fails the command once the kernel gives up (exit 1)" "exit $status"
+fi
+
+# Unplugged at the tenth report of 53: restore stops there and says so.
+echo "unplug 10" > "$control"
+status=$(run msrctl restore "$expected/other.readback")
+wait "$reader_pid"
+rm -f "$control"
+if [ "$status" = 1 ] && [ -s err.txt ] && [ ! -e "$node" ]; then
+  pass "unplugged mid-command: the command fails (exit 1) and the node goes"
+else
+  fail_with_errors "unplugged mid-command: the command fails (exit 1) and the node goes" "exit $status"
+fi
+status=$(run msrctl lcd read-cursor)
+if [ "$status" = 4 ] && [ -s err.txt ]; then
+  pass "with the reader gone the next command finds none (exit 4)"
+else
+  fail_with_errors "with the reader gone the next command finds none (exit 4)" "exit $status"
+fi
+if start_reader "$PRODUCT"; then
+  echo "guest: reader back at $node"
+  status=$(run msrctl read-back --out replugged.readback)
+  if [ "$status" = 0 ] && cmp -s replugged.readback "$expected/other.readback"; then
+    pass "plugged in again the next command finds it, memory intact"
+  else
+    fail_with_errors "plugged in again the next command finds it, memory intact" "exit $status"
+  fi
+else
+  fail "plugged in again the next command finds it, memory intact" "no hidraw node"
+fi
+
+# As a user without root, on a node every user may read: do feature reports move through a
+# read-only descriptor?
+chmod 0644 "$node"
+if run_as 1000 1000 sh -c ": >> $node" 2> /dev/null; then
+  fail "non-root user cannot open $node for writing" "it could"
+else
+  pass "non-root user cannot open $node for writing"
+fi
+run_as 1000 1000 feature_probe "$node" > probe.txt 2>&1
+status=$?
+sed 's/^/guest: /' probe.txt
+if [ "$status" = 2 ]; then
+  fail "non-root user opens $node read-only" "$(cat probe.txt)"
+else
+  pass "non-root user opens $node read-only"
+  if [ "$status" = 0 ]; then
+    echo "guest: finding: as non-root on a read-only descriptor, HIDIOCSFEATURE and HIDIOCGFEATURE both work"
+  else
+    echo "guest: finding: as non-root on a read-only descriptor, feature requests are refused"
+  fi
+fi
+chmod 0600 "$node"
+
+kill "$reader_pid"
+wait "$reader_pid"
+echo "guest: $failures check(s) failed"
+[ "$failures" = 0 ]
