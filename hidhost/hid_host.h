@@ -99,8 +99,10 @@ class HidHost {
   // kHidpStatusSuccess when `caps` was filled.
   virtual std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) = 0;
 
-  // The whole report, byte 0 the report ID. True only when the device took
-  // (or, for get, delivered) exactly report.size() bytes.
+  // The whole report, byte 0 the report ID. SetFeature is true only when the
+  // device took exactly report.size() bytes. GetFeature is true when the
+  // device delivered the report-ID byte and at most report.size() bytes; a
+  // shorter answer is completed with zeros, never left with older bytes.
   virtual bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) = 0;
   virtual bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) = 0;
 

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "hidhost/report_descriptor.h"
@@ -168,8 +169,15 @@ bool HidrawHost::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> r
 bool HidrawHost::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) {
   const auto fd = FeatureFd(handle);
   if (!fd || !FeatureLengthUsable(report.size())) return false;
-  // A shorter answer than asked for leaves the rest of the buffer stale.
-  return kernel_->GetFeature(*fd, report) == static_cast<int>(report.size());
+  const int moved = kernel_->GetFeature(*fd, report);
+  // A device may answer with fewer bytes than its report declares (a USB
+  // short transfer); the kernel then returns that count and leaves the rest
+  // of the buffer as it was. Such an answer counts, its missing tail read as
+  // zeros rather than as whatever the buffer held. An answer without even
+  // the report-ID byte carries nothing.
+  if (moved < 1 || moved > static_cast<int>(report.size())) return false;
+  std::fill(report.begin() + moved, report.end(), std::uint8_t{0});
+  return true;
 }
 
 EventHandle HidrawHost::CreateReadEvent() {

@@ -281,17 +281,19 @@ TEST_F(HidrawHostTest, DescriptorSizeBeyondTheKernelLimitIsRefused) {
   EXPECT_EQ(state_->descriptor_calls, 0);
 }
 
-TEST_F(HidrawHostTest, FeatureReportsMoveOnlyWhenTheWholeLengthDoes) {
+TEST_F(HidrawHostTest, SetFeatureNeedsTheWholeLengthAndGetFeatureAtLeastTheReportId) {
   struct Case {
     const char* name;
     int kernel_result;  // -1: all bytes
     int error;
-    bool ok;
+    bool set_ok;
+    bool get_ok;
   };
   const Case cases[] = {
-      {"whole report", -1, 0, true},        {"short transfer", 5, 0, false},
-      {"nothing moved", 0, 0, false},       {"unplugged", -1, ENODEV, false},
-      {"device refuses", -1, EPIPE, false},
+      {"whole report", -1, 0, true, true},          {"short transfer", 5, 0, false, true},
+      {"report-ID byte alone", 1, 0, false, true},  {"nothing moved", 0, 0, false, false},
+      {"unplugged", -1, ENODEV, false, false},      {"device refuses", -1, EPIPE, false, false},
+      {"no answer in time", -1, EIO, false, false},
   };
   const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
   for (const Case& c : cases) {
@@ -300,12 +302,12 @@ TEST_F(HidrawHostTest, FeatureReportsMoveOnlyWhenTheWholeLengthDoes) {
     Reader().error = c.error;
     Reader().answer = Bytes(9, 0x5A);
     const Bytes sent = {0x00, 0x40, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
-    EXPECT_EQ(host_->SetFeature(handle, sent), c.ok);
+    EXPECT_EQ(host_->SetFeature(handle, sent), c.set_ok);
     EXPECT_EQ(state_->set_reports.back(), sent);
     Bytes received(9, 0x00);
-    EXPECT_EQ(host_->GetFeature(handle, received), c.ok);
+    EXPECT_EQ(host_->GetFeature(handle, received), c.get_ok);
   }
-  EXPECT_EQ(state_->get_calls, 5);
+  EXPECT_EQ(state_->get_calls, 7);
 }
 
 TEST_F(HidrawHostTest, GetFeatureFillsTheCallersBuffer) {
@@ -314,6 +316,19 @@ TEST_F(HidrawHostTest, GetFeatureFillsTheCallersBuffer) {
   Bytes report = {0x00, 0x00, 0x00, 0x00};
   ASSERT_TRUE(host_->GetFeature(handle, report));
   EXPECT_EQ(report, Reader().answer);
+}
+
+// The kernel returns the count of a short answer and leaves the rest of the
+// buffer untouched: what the caller had there must not pass for data.
+TEST_F(HidrawHostTest, ShortGetFeatureAnswerReadsAsZerosAfterItsEnd) {
+  Reader().answer = {0x00, 0xB0, 0x03, 0x01, 0x07};
+  Reader().feature_result = 5;
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  Bytes report(131, 0xEE);
+  ASSERT_TRUE(host_->GetFeature(handle, report));
+  Bytes expected(131, 0x00);
+  std::copy(Reader().answer.begin(), Reader().answer.end(), expected.begin());
+  EXPECT_EQ(report, expected);
 }
 
 TEST_F(HidrawHostTest, FeatureOnlyHandleMovesFeatureReports) {
