@@ -35,12 +35,16 @@ trap 'rm -rf "$download"' EXIT
 # apt-get download writes into the current folder.
 (cd "$download" && apt-get download -q "$package" >&2) ||
   unavailable "cannot download $package (no network or no package lists?)"
-dpkg-deb -x "$download"/"$package"_*.deb "$download/root"
+# Only the kernel and the HID modules are unpacked.
+mkdir "$download/root"
+dpkg-deb --fsys-tarfile "$download"/"$package"_*.deb |
+  tar -x -C "$download/root" --wildcards '*/vmlinuz-*' '*/drivers/hid/hid.ko*' \
+      '*/drivers/hid/uhid.ko*' '*/drivers/hid/hid-generic.ko*'
 
-vmlinuz=$(find "$download/root/boot" -name 'vmlinuz-*' | head -n 1)
+vmlinuz=$(find "$download/root" -name 'vmlinuz-*' | head -n 1)
 [ -n "$vmlinuz" ] || { echo "fetch-kernel: $package holds no vmlinuz" >&2; exit 1; }
 for module in "${modules[@]}"; do
-  found=$(find "$download/root/lib/modules" -name "$module.ko*" | head -n 1)
+  found=$(find "$download/root" -name "$module.ko*" | head -n 1)
   [ -n "$found" ] || { echo "fetch-kernel: $package holds no $module.ko" >&2; exit 1; }
   case $found in
     *.ko.xz) xz -dc "$found" > "$folder/$module.ko.part" ;;
