@@ -111,11 +111,13 @@ cp "$source_dir/guest/passwd" "$source_dir/guest/group" "$root/etc/"
 chmod 0755 "$root/init"
 (cd "$root" && find . | cpio -o -H newc --quiet) | gzip -1 > "$work/initrd.gz"
 
-# The serial console is the guest's output; "timeout" ends a guest that hangs.
+# The serial console is the guest's output, without the firmware's terminal control sequences;
+# "timeout" ends a guest that hangs.
 echo "kernel_end_to_end: booting the guest (software emulation)"
 timeout 300 qemu-system-x86_64 -accel tcg -m 256 -smp 1 -nodefaults -no-user-config -nographic \
   -serial stdio -no-reboot -kernel "$kernel_cache/vmlinuz" -initrd "$work/initrd.gz" \
-  -append "console=ttyS0 panic=-1 quiet loglevel=3" </dev/null | tee "$work/console.log" || true
+  -append "console=ttyS0 panic=-1 quiet loglevel=3" </dev/null |
+  sed -u -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1bc//g' | tee "$work/console.log" || true
 
 if grep -q "KERNEL-E2E-RESULT: pass" "$work/console.log"; then
   echo "kernel_end_to_end: every check passed"

@@ -194,18 +194,19 @@ fi
 # As a user without root, on a node every user may read: do feature reports move through a
 # read-only descriptor?
 chmod 0644 "$node"
-if run_as 1000 1000 sh -c ": >> $node" 2> /dev/null; then
-  fail "non-root user cannot open $node for writing" "it could"
+if run_as 1000 1000 sh -c "[ \$(id -u) = 1000 ] && : < $node" &&
+   ! run_as 1000 1000 sh -c ": >> $node" 2> /dev/null; then
+  pass "user 1000 may open $node for reading only"
 else
-  pass "non-root user cannot open $node for writing"
+  fail "user 1000 may open $node for reading only" "the node's mode 0644 did not hold"
 fi
 run_as 1000 1000 feature_probe "$node" > probe.txt 2>&1
 status=$?
 sed 's/^/guest: /' probe.txt
-if [ "$status" = 2 ]; then
-  fail "non-root user opens $node read-only" "$(cat probe.txt)"
+if [ "$status" -gt 1 ] || ! grep -q "^running as uid 1000 " probe.txt; then
+  fail "feature requests through a read-only descriptor, as user 1000" "exit $status"
 else
-  pass "non-root user opens $node read-only"
+  pass "feature requests through a read-only descriptor, as user 1000"
   if [ "$status" = 0 ]; then
     echo "guest: finding: as non-root on a read-only descriptor, HIDIOCSFEATURE and HIDIOCGFEATURE both work"
   else
