@@ -114,6 +114,9 @@ class MainWindow : public QWidget {
   // The connect step: reset, search, and report the result.
   void ConnectReader();
   void ReportReaderNotFound();
+  // The reader is attached, but this user cannot use it: the same state as "not found", with
+  // its own warning and information line.
+  void ReportReaderNotAccessible(const readerlink::InaccessibleReader& reader);
   // Every control not tagged "X" follows `enabled` ("全部下載" only once a complete read-back
   // was kept); then the covering panel and "Refresh" are enabled whatever it was.
   void SetControlsEnabled(bool enabled);

@@ -66,7 +66,17 @@ void MainWindow::ConnectReader() {
     case session::ConnectResult::NotFound:
       ReportReaderNotFound();
       return;
+    case session::ConnectResult::NotAccessible:
+      ReportReaderNotAccessible(*outcome.inaccessible);
+      return;
   }
+}
+
+void MainWindow::ReportReaderNotAccessible(const readerlink::InaccessibleReader& reader) {
+  services_.dialogs->Warning(kProgramTitle,
+                             QString::fromStdString(InaccessibleReaderMessage(reader)));
+  SetInfo(kReaderNotAccessibleInfo);
+  SetControlsEnabled(false);
 }
 
 void MainWindow::ReportReaderNotFound() {

@@ -223,4 +223,21 @@ std::string ReportTooShortMessage(int length) {
          " bytes long, but its commands need 131 bytes." + advice;
 }
 
+std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader) {
+  const std::string attached = "The card reader is attached (" + reader.path + "), but ";
+  const std::string replug = "unplug the reader, plug it in again and press \"Refresh\".";
+  const std::string fix =
+      " Give this user access with the reader's udev rule (README, \"Linux: access to the "
+      "reader\"): install it, run \"sudo udevadm control --reload\", then " +
+      replug;
+  if (reader.problem == readerlink::AccessProblem::WriteRefused ||
+      reader.nodeAccess == hidhost::NodeAccess::ReadOnly) {
+    return attached + "this user may only read it, and configuring it needs writing." + fix;
+  }
+  if (reader.nodeAccess == hidhost::NodeAccess::None) {
+    return attached + "this user may not open it." + fix;
+  }
+  return attached + "it could not be opened. Close any program that holds it, or " + replug;
+}
+
 }  // namespace app

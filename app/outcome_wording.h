@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "readerlink/reader_connection.h"
 #include "session/session_outcomes.h"
 
 namespace app {
@@ -30,6 +31,13 @@ OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome);
 
 // The message for a reader whose feature reports are too short for the frames (0 included).
 std::string ReportTooShortMessage(int length);
+
+// The warning for a reader that is attached but that this user cannot use: its node, why, and
+// how to give access.
+std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader);
+
+// The information line while the reader is attached but not accessible.
+inline constexpr const char* kReaderNotAccessibleInfo = "Reader found but not accessible";
 
 // The refusal of a command started before any reader was found.
 inline constexpr const char* kNoReaderYetMessage =

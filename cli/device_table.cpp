@@ -11,22 +11,37 @@ namespace cli {
 
 namespace {
 
-constexpr std::size_t kColumns = 5;
+constexpr std::size_t kColumns = 6;
 using Row = std::array<std::string, kColumns>;
 
 constexpr const char* kUnknown = "-";
 
+const char* AccessText(hidhost::NodeAccess access) {
+  switch (access) {
+    case hidhost::NodeAccess::ReadWrite:
+      return "read-write";
+    case hidhost::NodeAccess::ReadOnly:
+      return "read-only";
+    case hidhost::NodeAccess::None:
+      break;
+  }
+  return "none";
+}
+
 Row RowOf(const session::HidInterfaceEntry& entry) {
-  Row row{entry.path, kUnknown, kUnknown, kUnknown, ""};
+  Row row{entry.path, kUnknown, kUnknown, kUnknown, kUnknown, ""};
   if (entry.attributes) {
     row[1] = UsbIdText(entry.attributes->VendorID, entry.attributes->ProductID);
     row[2] = UsbVersionText(entry.attributes->VersionNumber);
+  } else if (entry.identity) {
+    row[1] = UsbIdText(entry.identity->vendorId, entry.identity->productId);
   }
   if (entry.featureReportLength) row[3] = std::to_string(*entry.featureReportLength);
+  if (entry.access) row[4] = AccessText(*entry.access);
   if (entry.isReader) {
-    row[4] = "card reader";
+    row[5] = entry.opened ? "card reader" : "card reader, cannot be opened";
   } else if (!entry.opened) {
-    row[4] = "cannot be opened";
+    row[5] = "cannot be opened";
   }
   return row;
 }
@@ -57,11 +72,19 @@ std::string Hex4(std::uint16_t value) {
 std::string JsonObject(const session::HidInterfaceEntry& entry) {
   const auto& attributes = entry.attributes;
   const std::string null = "null";
+  std::string vendor = null;
+  std::string product = null;
+  if (attributes) {
+    vendor = JsonString(Hex4(attributes->VendorID));
+    product = JsonString(Hex4(attributes->ProductID));
+  } else if (entry.identity) {
+    vendor = JsonString(Hex4(entry.identity->vendorId));
+    product = JsonString(Hex4(entry.identity->productId));
+  }
   return "{\"path\": " + JsonString(entry.path) +
          ", \"opened\": " + (entry.opened ? "true" : "false") +
-         ", \"vendorId\": " + (attributes ? JsonString(Hex4(attributes->VendorID)) : null) +
-         ", \"productId\": " + (attributes ? JsonString(Hex4(attributes->ProductID)) : null) +
-         ", \"version\": " +
+         ", \"access\": " + (entry.access ? JsonString(AccessText(*entry.access)) : null) +
+         ", \"vendorId\": " + vendor + ", \"productId\": " + product + ", \"version\": " +
          (attributes ? JsonString(UsbVersionText(attributes->VersionNumber)) : null) +
          ", \"featureReportLength\": " +
          (entry.featureReportLength ? std::to_string(*entry.featureReportLength) : null) +
@@ -75,7 +98,7 @@ std::string FormatDeviceTable(const session::HidInterfaceList& list) {
   if (list.interfaces.empty()) {
     text = "No HID interfaces are present.\n";
   } else {
-    std::vector<Row> rows{{"PATH", "ID", "VERSION", "FEATURE", ""}};
+    std::vector<Row> rows{{"PATH", "ID", "VERSION", "FEATURE", "ACCESS", ""}};
     for (const session::HidInterfaceEntry& entry : list.interfaces) rows.push_back(RowOf(entry));
     std::array<std::size_t, kColumns> widths{};
     for (const Row& row : rows) {

@@ -8,8 +8,8 @@
 
 namespace cli {
 
-// One row per interface (path, vendor:product, version, feature report length), the reader
-// marked; a sentence when there is none.
+// One row per interface (path, vendor:product, version, feature report length, this user's
+// access: read-write, read-only or none), the reader marked; a sentence when there is none.
 std::string FormatDeviceTable(const session::HidInterfaceList& list);
 
 // A JSON array with one object per interface; values that could not be read are null.

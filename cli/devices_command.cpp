@@ -16,8 +16,9 @@ class DevicesCommand : public Command {
   CLI::App& Describe(CLI::App& program) override {
     CLI::App& command = *program.add_subcommand(
         "devices",
-        "List every HID interface present: path, vendor:product, version and feature report "
-        "length, the card reader marked. Works without a reader.");
+        "List every HID interface present: path, vendor:product, version, feature report "
+        "length and this user's access (read-write, read-only, none), the card reader marked. "
+        "Works without a reader.");
     command.add_flag("--json", json_, "Print a JSON array of objects instead of a table.");
     return command;
   }

@@ -29,7 +29,8 @@ std::string ProgramFooter() {
          "refused a request or was lost; 2 for an invalid command line; 3 for a file that is "
          "invalid or could not be read or written; 4 when there is no reader (" +
          UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) +
-         ") or no access to the HID interfaces.\n\n"
+         ") this user may use (none attached, or one attached but not accessible) or no access "
+         "to the HID interfaces.\n\n"
          "Environment: MSR_TRACE_FILE names a file to which every feature request is appended, "
          "as with the window.";
 }

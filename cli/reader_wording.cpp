@@ -200,6 +200,24 @@ std::string DisplayActionName(protocol::DisplayAction action) {
   return "backlight switch";
 }
 
+// A reader that is attached but that this user cannot use: which node, why, and the fix.
+std::string DescribeInaccessibleReader(const readerlink::InaccessibleReader& reader) {
+  const std::string attached = "the " + ReaderModel() + " is attached at " + Quoted(reader.path);
+  const std::string replug = "unplug the reader, plug it in again and run the command again.";
+  const std::string fix =
+      " Give this user access with the reader's udev rule (README, \"Linux: access to the "
+      "reader\"), then " +
+      replug;
+  if (reader.problem == readerlink::AccessProblem::WriteRefused ||
+      reader.nodeAccess == hidhost::NodeAccess::ReadOnly) {
+    return attached + ", but this user may only read it, and configuring it needs writing." + fix;
+  }
+  if (reader.nodeAccess == hidhost::NodeAccess::None) {
+    return attached + ", but this user may not open it." + fix;
+  }
+  return attached + ", but it could not be opened. Close any program that holds it, or " + replug;
+}
+
 }  // namespace
 
 std::string DescribeNoReader(const session::ConnectOutcome& outcome, const std::string& devicePath,
@@ -207,6 +225,9 @@ std::string DescribeNoReader(const session::ConnectOutcome& outcome, const std::
   if (outcome.result == session::ConnectResult::SetupFailed) {
     return "the connection to the reader could not be prepared (" + outcome.errorText +
            "). Run the command again.";
+  }
+  if (outcome.result == session::ConnectResult::NotAccessible && outcome.inaccessible) {
+    return DescribeInaccessibleReader(*outcome.inaccessible);
   }
   if (!devicePath.empty()) return DescribePickedInterface(devicePath, present);
   // A reader is attached, but its connect step failed: say what is wrong with it.

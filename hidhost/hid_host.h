@@ -44,8 +44,21 @@ enum class EnumResult { Ok, NoMoreItems, Failed };
 //   to the device and the node has to grant that.
 // QueryOnly: the fallback for a device that refuses the others. The open
 //   requests no access rights (hidraw: a read-only descriptor); attributes
-//   and capabilities can be read through it, feature reports are refused.
+//   and capabilities can be read through it. Whether feature reports pass
+//   depends on the system: CarriesFeatureReports says so per handle.
 enum class Access { ReadWrite, FeatureOnly, QueryOnly };
+
+// What this user may do with an interface's device node, as the system's
+// permission check answers without opening it.
+enum class NodeAccess { ReadWrite, ReadOnly, None };
+
+// Who an interface is, as the system describes it without an open.
+struct InterfaceIdentity {
+  std::uint32_t busType = 0;  // 3 for USB
+  std::uint16_t vendorId = 0;
+  std::uint16_t productId = 0;
+  std::string name;  // the device's own name, may be empty
+};
 
 struct HidAttributes {
   std::uint32_t Size = 0;
@@ -88,6 +101,15 @@ class HidHost {
                                                       std::uint32_t index) = 0;
   virtual void DestroyDeviceList(DeviceListHandle list) = 0;
 
+  // The identity of interface `index` read without opening it; nullopt when
+  // the system does not tell it that way (the caller then has to open the
+  // interface to know it). The default knows none.
+  virtual std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
+                                                                std::uint32_t index);
+  // This user's access to the device node at `path`; nullopt when the system
+  // cannot say without an open (or has no such notion, as the default).
+  virtual std::optional<NodeAccess> GetPathAccess(const std::string& path);
+
   // kInvalidHandle on failure.
   virtual DeviceHandle OpenPath(const std::string& path, Access access) = 0;
   virtual bool CloseDevice(DeviceHandle handle) = 0;
@@ -98,6 +120,13 @@ class HidHost {
   virtual void FreePreparsedData(PreparsedData data) = 0;
   // kHidpStatusSuccess when `caps` was filled.
   virtual std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) = 0;
+
+  // Whether feature reports can move through this open handle. Every open
+  // of a kind other than QueryOnly carries them; a query-only one does where
+  // the system allows it (hidraw does: its feature ioctls do not look at the
+  // descriptor's write mode). This default says yes for every handle; a
+  // backend whose query-only opens refuse feature reports overrides it.
+  virtual bool CarriesFeatureReports(DeviceHandle handle);
 
   // The whole report, byte 0 the report ID. SetFeature is true only when the
   // device took exactly report.size() bytes. GetFeature is true when the

@@ -1,5 +1,6 @@
 #include "hidhost/hidraw_host.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <linux/hid.h>
 #include <sys/eventfd.h>
@@ -48,6 +49,10 @@ bool FeatureLengthUsable(std::size_t length) {
 
 }  // namespace
 
+int HidrawKernel::Access(const std::string& path, int mode) {
+  return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS);
+}
+
 std::unique_ptr<HidrawKernel> MakeSystemHidrawKernel() {
   return std::make_unique<SystemHidrawKernel>();
 }
@@ -90,9 +95,25 @@ void HidrawHost::DestroyDeviceList(DeviceListHandle list) {
   lists_.erase(list);
 }
 
+std::optional<InterfaceIdentity> HidrawHost::GetInterfaceIdentity(DeviceListHandle list,
+                                                                  std::uint32_t index) {
+  const auto it = lists_.find(list);
+  if (it == lists_.end() || index >= it->second.size()) return std::nullopt;
+  return ReadHidrawIdentity(class_dir_, it->second[index]);
+}
+
+std::optional<NodeAccess> HidrawHost::GetPathAccess(const std::string& path) {
+  const auto refused = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
+  if (kernel_->Access(path, R_OK | W_OK) == 0) return NodeAccess::ReadWrite;
+  if (!refused()) return std::nullopt;
+  if (kernel_->Access(path, R_OK) == 0) return NodeAccess::ReadOnly;
+  if (!refused()) return std::nullopt;
+  return NodeAccess::None;
+}
+
 DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
-  // Reading is enough for the attribute and descriptor ioctls, so a node the
-  // user may only read still opens query-only.
+  // Reading is enough for the attribute, descriptor and feature ioctls, so a
+  // node the user may only read still opens query-only and is usable.
   const int flags = (access == Access::QueryOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   const int fd = kernel_->Open(path, flags);
   if (fd < 0) return kInvalidHandle;
@@ -153,11 +174,12 @@ std::uint32_t HidrawHost::GetCaps(PreparsedData data, HidCaps& caps) {
 }
 
 std::optional<int> HidrawHost::FeatureFd(DeviceHandle handle) const {
-  // The feature ioctls would work on a read-only fd too; a query-only open
-  // must not move reports, as on the other platform.
-  const auto it = devices_.find(handle);
-  if (it == devices_.end() || it->second == Access::QueryOnly) return std::nullopt;
+  if (!devices_.contains(handle)) return std::nullopt;
   return static_cast<int>(handle);
+}
+
+bool HidrawHost::CarriesFeatureReports(DeviceHandle handle) {
+  return devices_.contains(handle);
 }
 
 bool HidrawHost::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) {

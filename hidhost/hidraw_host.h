@@ -37,6 +37,9 @@ class HidrawKernel {
   // Both return the byte count the kernel moved.
   virtual int SetFeature(int fd, std::span<const std::uint8_t> report) = 0;
   virtual int GetFeature(int fd, std::span<std::uint8_t> report) = 0;
+  // faccessat(2) with the effective ids, as open(2) checks them. The system's
+  // answer unless a stand-in plays permissions of its own.
+  virtual int Access(const std::string& path, int mode);
 };
 
 // open(2), close(2) and the hidraw ioctls.
@@ -65,6 +68,12 @@ class HidrawHost : public HidHost {
   EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
   std::optional<std::string> GetInterfacePath(DeviceListHandle list, std::uint32_t index) override;
   void DestroyDeviceList(DeviceListHandle list) override;
+  // From the node's sysfs uevent file (HID_ID, HID_NAME).
+  std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
+                                                        std::uint32_t index) override;
+  // From the permission check on the node; nullopt when the check fails for
+  // another reason than permission (the node is missing, for one).
+  std::optional<NodeAccess> GetPathAccess(const std::string& path) override;
 
   DeviceHandle OpenPath(const std::string& path, Access access) override;
   bool CloseDevice(DeviceHandle handle) override;
@@ -77,6 +86,9 @@ class HidrawHost : public HidHost {
   // descriptor; the per-item counts stay 0, nothing of this system reads them.
   std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) override;
 
+  // True for every handle open here: the feature ioctls work on a
+  // read-only descriptor too.
+  bool CarriesFeatureReports(DeviceHandle handle) override;
   bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) override;
   bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) override;
 
@@ -84,8 +96,7 @@ class HidrawHost : public HidHost {
   void CloseEvent(EventHandle event) override;
 
  private:
-  // The fd of an open handle that may move feature reports; nullopt for a
-  // handle this host did not open or opened query-only.
+  // The fd of a handle open here; nullopt for any other.
   std::optional<int> FeatureFd(DeviceHandle handle) const;
 
   std::filesystem::path class_dir_;

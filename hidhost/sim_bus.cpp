@@ -11,6 +11,8 @@ std::intptr_t Value(auto handle) {
   return static_cast<std::intptr_t>(handle);
 }
 
+constexpr std::uint32_t kUsbBusType = 3;
+
 const char* OpenCallName(Access access) {
   switch (access) {
     case Access::ReadWrite:
@@ -78,6 +80,17 @@ const SimHidBus::Plugged* SimHidBus::DeviceBehind(DeviceHandle handle, Access* a
   return &device;
 }
 
+const SimHidBus::Plugged* SimHidBus::DeviceAt(const std::string& path) const {
+  const auto found = std::find_if(devices_.begin(), devices_.end(), [&](const Plugged& device) {
+    return device.present && device.config.path == path;
+  });
+  return found == devices_.end() ? nullptr : &*found;
+}
+
+bool SimHidBus::MovesReports(const Plugged& device, Access access) {
+  return access != Access::QueryOnly || device.faults.readOnlyNode;
+}
+
 const std::vector<std::size_t>* SimHidBus::ListMembers(DeviceListHandle list) const {
   const auto found = lists_.find(list);
   return found == lists_.end() ? nullptr : &found->second;
@@ -133,13 +146,50 @@ void SimHidBus::DestroyDeviceList(DeviceListHandle list) {
   Record({"DestroyDeviceList", {}, Value(list), ok, {}});
 }
 
+std::optional<InterfaceIdentity> SimHidBus::GetInterfaceIdentity(DeviceListHandle list,
+                                                                 std::uint32_t index) {
+  std::optional<InterfaceIdentity> identity;
+  const auto* members = ListMembers(list);
+  if (members != nullptr && index < members->size()) {
+    const Plugged& device = devices_[(*members)[index]];
+    if (!device.faults.identityHidden) {
+      identity = InterfaceIdentity{
+          kUsbBusType, device.config.attributes.VendorID, device.config.attributes.ProductID, {}};
+    }
+  }
+  Record({"GetInterfaceIdentity", {}, static_cast<std::intptr_t>(index), identity.has_value(), {}});
+  return identity;
+}
+
+std::optional<NodeAccess> SimHidBus::GetPathAccess(const std::string& path) {
+  std::optional<NodeAccess> access;
+  if (const Plugged* device = DeviceAt(path)) {
+    if (device->faults.permissionDenied) {
+      access = NodeAccess::None;
+    } else if (device->faults.readOnlyNode) {
+      access = NodeAccess::ReadOnly;
+    } else if (!device->faults.onlyQueryOnly) {
+      access = NodeAccess::ReadWrite;
+    }
+  }
+  Record({"GetPathAccess", path, 0, access.has_value(), {}});
+  return access;
+}
+
+bool SimHidBus::CarriesFeatureReports(DeviceHandle handle) {
+  Access access = Access::ReadWrite;
+  const Plugged* device = DeviceBehind(handle, &access);
+  return device != nullptr && MovesReports(*device, access);
+}
+
 DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
   DeviceHandle handle = kInvalidHandle;
   for (std::size_t place = 0; place < devices_.size(); ++place) {
     const Plugged& device = devices_[place];
     if (!device.present || device.config.path != path) continue;
-    const bool refused =
-        device.faults.openFails || (device.faults.onlyQueryOnly && access != Access::QueryOnly);
+    const bool onlyReading = device.faults.onlyQueryOnly || device.faults.readOnlyNode;
+    const bool refused = device.faults.openFails || device.faults.permissionDenied ||
+                         (onlyReading && access != Access::QueryOnly);
     if (!refused) {
       handle = DeviceHandle{nextId_++};
       handles_[handle] = OpenHandle{place, access};
@@ -199,7 +249,7 @@ bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> re
   ++setFeatureCount_;
   Access access = Access::ReadWrite;
   const Plugged* device = DeviceBehind(handle, &access);
-  bool ok = device != nullptr && access != Access::QueryOnly && !report.empty() &&
+  bool ok = device != nullptr && MovesReports(*device, access) && !report.empty() &&
             (report.size() == device->config.caps.FeatureReportByteLength ||
              device->config.extraSetFeatureLengths.contains(report.size())) &&
             faults_.refuseSetFeature.count(setFeatureCount_) == 0;
@@ -216,7 +266,7 @@ bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) 
   ++getFeatureCount_;
   Access access = Access::ReadWrite;
   const Plugged* device = DeviceBehind(handle, &access);
-  bool ok = device != nullptr && access != Access::QueryOnly && !report.empty() &&
+  bool ok = device != nullptr && MovesReports(*device, access) && !report.empty() &&
             report.size() == device->config.caps.FeatureReportByteLength &&
             faults_.refuseGetFeature.count(getFeatureCount_) == 0;
   if (ok) {

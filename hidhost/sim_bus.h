@@ -45,8 +45,19 @@ struct SimDeviceConfig {
 // Faults for one device, by its place on the bus.
 struct SimDeviceFaults {
   bool pathUnreadable = false;
-  bool openFails = false;      // every open fails
-  bool onlyQueryOnly = false;  // only query-only opens succeed
+  bool openFails = false;  // every open fails, though the node would allow it
+  // Only query-only opens succeed, and feature reports through them are
+  // refused (a system whose query-only opens carry no reports).
+  bool onlyQueryOnly = false;
+  // This user may not open the node at all: every open fails and the
+  // node's access reads None.
+  bool permissionDenied = false;
+  // This user may only read the node: only query-only opens succeed, they
+  // carry feature reports as hidraw's read-only descriptors do, and the
+  // node's access reads ReadOnly.
+  bool readOnlyNode = false;
+  // The system does not tell the device's identity without an open.
+  bool identityHidden = false;
   bool attributesFail = false;
   bool preparsedDataFails = false;
   bool capsFail = false;
@@ -108,6 +119,13 @@ class SimHidBus : public HidHost {
   EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
   std::optional<std::string> GetInterfacePath(DeviceListHandle list, std::uint32_t index) override;
   void DestroyDeviceList(DeviceListHandle list) override;
+  // The configured attributes' identifiers on bus type USB, the name empty.
+  std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
+                                                        std::uint32_t index) override;
+  // None, ReadOnly or ReadWrite after the permission faults; nullopt for a
+  // path of no present device and for one that only opens query-only.
+  std::optional<NodeAccess> GetPathAccess(const std::string& path) override;
+  bool CarriesFeatureReports(DeviceHandle handle) override;
   DeviceHandle OpenPath(const std::string& path, Access access) override;
   bool CloseDevice(DeviceHandle handle) override;
   bool GetAttributes(DeviceHandle handle, HidAttributes& attributes) override;
@@ -132,6 +150,10 @@ class SimHidBus : public HidHost {
 
   void Record(SimCall call);
   const Plugged* DeviceBehind(DeviceHandle handle, Access* access = nullptr) const;
+  // The present device at `path`, or null.
+  const Plugged* DeviceAt(const std::string& path) const;
+  // Whether a feature request may pass through a handle of this access.
+  static bool MovesReports(const Plugged& device, Access access);
   // Places of the devices present when the list was taken.
   const std::vector<std::size_t>* ListMembers(DeviceListHandle list) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -11,6 +12,8 @@ namespace hidhost {
 namespace {
 
 constexpr std::string_view kNodePrefix = "hidraw";
+constexpr std::string_view kIdKey = "HID_ID=";
+constexpr std::string_view kNameKey = "HID_NAME=";
 
 // N of a "hidrawN" name; nullopt for any other name.
 std::optional<std::uint64_t> NodeNumber(std::string_view name) {
@@ -24,6 +27,35 @@ std::optional<std::uint64_t> NodeNumber(std::string_view name) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
   return number;
+}
+
+// A sysfs attribute file holds at most one page; more is not a uevent file.
+constexpr std::size_t kMaxUeventBytes = 4096;
+
+// A hex field of HID_ID: one to eight digits, nothing else.
+std::optional<std::uint32_t> HexField(std::string_view text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// bus:vendor:product
+std::optional<InterfaceIdentity> ParseHidId(std::string_view value) {
+  const std::size_t first = value.find(':');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t second = value.find(':', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const auto bus = HexField(value.substr(0, first));
+  const auto vendor = HexField(value.substr(first + 1, second - first - 1));
+  const auto product = HexField(value.substr(second + 1));
+  if (!bus || !vendor || !product) return std::nullopt;
+  InterfaceIdentity identity;
+  identity.busType = *bus;
+  identity.vendorId = static_cast<std::uint16_t>(*vendor);
+  identity.productId = static_cast<std::uint16_t>(*product);
+  return identity;
 }
 
 }  // namespace
@@ -47,6 +79,35 @@ std::optional<std::vector<std::string>> ListHidrawNodes(const std::filesystem::p
   names.reserve(nodes.size());
   for (auto& node : nodes) names.push_back(std::move(node.second));
   return names;
+}
+
+std::optional<InterfaceIdentity> ParseHidUevent(std::string_view text) {
+  std::optional<InterfaceIdentity> identity;
+  std::string name;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (line.starts_with(kIdKey)) {
+      identity = ParseHidId(line.substr(kIdKey.size()));
+      if (!identity) return std::nullopt;
+    } else if (line.starts_with(kNameKey)) {
+      name = line.substr(kNameKey.size());
+    }
+  }
+  if (identity) identity->name = std::move(name);
+  return identity;
+}
+
+std::optional<InterfaceIdentity> ReadHidrawIdentity(const std::filesystem::path& classDir,
+                                                    const std::string& node) {
+  std::ifstream file(classDir / node / "device" / "uevent", std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text(kMaxUeventBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad() || static_cast<std::size_t>(file.gcount()) > kMaxUeventBytes) return std::nullopt;
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  return ParseHidUevent(text);
 }
 
 }  // namespace hidhost

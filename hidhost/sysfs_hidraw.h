@@ -1,12 +1,16 @@
 #pragma once
 
 // The hidraw nodes the kernel lists in its sysfs class folder
-// (/sys/class/hidraw), in the order the backend enumerates them.
+// (/sys/class/hidraw), in the order the backend enumerates them, and who
+// each one is, read from sysfs without opening the node.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "hidhost/hid_host.h"
 
 namespace hidhost {
 
@@ -15,5 +19,15 @@ namespace hidhost {
 // not exist means no hidraw device is present: an empty list. nullopt when
 // the folder exists but cannot be read.
 std::optional<std::vector<std::string>> ListHidrawNodes(const std::filesystem::path& classDir);
+
+// The identity in the text of a HID device's uevent file: HID_ID=bus:vendor:product (hex, up to
+// eight digits each) and HID_NAME; other lines are ignored. Vendor and product keep their low 16
+// bits, as the kernel's raw-info request reports them. nullopt without a well-formed HID_ID.
+std::optional<InterfaceIdentity> ParseHidUevent(std::string_view text);
+
+// The identity of node `node` (a name ListHidrawNodes gave) from <classDir>/<node>/device/uevent;
+// nullopt when that file cannot be read or carries no well-formed HID_ID.
+std::optional<InterfaceIdentity> ReadHidrawIdentity(const std::filesystem::path& classDir,
+                                                    const std::string& node);
 
 }  // namespace hidhost

@@ -50,6 +50,19 @@ void TracingHidHost::DestroyDeviceList(DeviceListHandle list) {
   inner_->DestroyDeviceList(list);
 }
 
+std::optional<InterfaceIdentity> TracingHidHost::GetInterfaceIdentity(DeviceListHandle list,
+                                                                      std::uint32_t index) {
+  return inner_->GetInterfaceIdentity(list, index);
+}
+
+std::optional<NodeAccess> TracingHidHost::GetPathAccess(const std::string& path) {
+  return inner_->GetPathAccess(path);
+}
+
+bool TracingHidHost::CarriesFeatureReports(DeviceHandle handle) {
+  return inner_->CarriesFeatureReports(handle);
+}
+
 DeviceHandle TracingHidHost::OpenPath(const std::string& path, Access access) {
   return inner_->OpenPath(path, access);
 }

@@ -27,6 +27,10 @@ class TracingHidHost : public HidHost {
   EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
   std::optional<std::string> GetInterfacePath(DeviceListHandle list, std::uint32_t index) override;
   void DestroyDeviceList(DeviceListHandle list) override;
+  std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
+                                                        std::uint32_t index) override;
+  std::optional<NodeAccess> GetPathAccess(const std::string& path) override;
+  bool CarriesFeatureReports(DeviceHandle handle) override;
   DeviceHandle OpenPath(const std::string& path, Access access) override;
   bool CloseDevice(DeviceHandle handle) override;
   bool GetAttributes(DeviceHandle handle, HidAttributes& attributes) override;

@@ -40,6 +40,7 @@ void ReaderLink::ResetReaderConnection() {
 }
 
 void ReaderLink::OpenReader() {
+  inaccessible_.reset();
   const hidhost::DeviceListHandle list = host_->OpenDeviceList();
   if (list == hidhost::kInvalidDeviceList) return;
 
@@ -58,11 +59,19 @@ void ReaderLink::OpenReader() {
     if (connection_.DeviceHandle == hidhost::kInvalidHandle) {
       connection_.DeviceHandle = host_->OpenPath(*path, hidhost::Access::QueryOnly);
     }
-    if (connection_.DeviceHandle == hidhost::kInvalidHandle) continue;
+    if (connection_.DeviceHandle == hidhost::kInvalidHandle) {
+      NoteUnopenedInterface(list, index, *path);
+      continue;
+    }
 
     if (AcceptOpenedInterface()) {
-      host_->DestroyDeviceList(list);
-      return;
+      if (host_->CarriesFeatureReports(connection_.DeviceHandle)) {
+        inaccessible_.reset();
+        host_->DestroyDeviceList(list);
+        return;
+      }
+      // Every frame would be refused: a reader that cannot be written is no reader to use.
+      NoteInaccessible(*path, AccessProblem::WriteRefused);
     }
     CloseReader();
   }
@@ -81,6 +90,21 @@ bool ReaderLink::AcceptOpenedInterface() {
   if (host_->GetCaps(connection_.PreparsedData, caps) != hidhost::kHidpStatusSuccess) return false;
   connection_.DeviceCaps = caps;
   return true;
+}
+
+void ReaderLink::NoteUnopenedInterface(hidhost::DeviceListHandle list, std::uint32_t index,
+                                       const std::string& path) {
+  if (inaccessible_) return;
+  const std::optional<hidhost::InterfaceIdentity> identity =
+      host_->GetInterfaceIdentity(list, index);
+  if (identity && identity->vendorId == vendorId_ && identity->productId == productId_) {
+    NoteInaccessible(path, AccessProblem::OpenRefused);
+  }
+}
+
+void ReaderLink::NoteInaccessible(const std::string& path, AccessProblem problem) {
+  if (inaccessible_) return;
+  inaccessible_ = InaccessibleReader{path, problem, host_->GetPathAccess(path)};
 }
 
 void ReaderLink::CloseReader() {

@@ -28,6 +28,20 @@ struct ReaderConnection {
   hidhost::EventHandle ReadEvent = hidhost::kNoEvent;
 };
 
+// Why an interface that is the reader could not be used.
+enum class AccessProblem {
+  OpenRefused,   // no open of its node succeeded
+  WriteRefused,  // it opened only for reading, and feature reports do not pass through that open
+};
+
+// The reader the search saw but could not use: its path, why, and this user's access to its node
+// when the system tells it.
+struct InaccessibleReader {
+  std::string path;
+  AccessProblem problem = AccessProblem::OpenRefused;
+  std::optional<hidhost::NodeAccess> nodeAccess;
+};
+
 // The wait before each open attempt. The window hands in one that keeps
 // processing its events; tests hand in one that records and returns at once.
 using DelayFunction = std::function<void(double milliseconds)>;
@@ -45,7 +59,11 @@ class ReaderLink {
   // ("CreateEvent Failed" when that fails).
   void ResetReaderConnection();
   // Searches the present HID interfaces; afterwards the connection is open on
-  // the first matching interface whose capabilities could be read, or not open.
+  // the first matching interface whose capabilities could be read and that
+  // carries feature reports, or not open. The reader whose node cannot be
+  // opened (known as the reader from what the system tells without an open),
+  // or that opens only for reading without feature reports, is passed over
+  // and remembered (Inaccessible).
   void OpenReader();
   // Restricts every later search to the interface with this device path (a front end that picks
   // one of several attached readers); nullopt searches every interface again.
@@ -65,6 +83,9 @@ class ReaderLink {
     return connection_.DeviceCaps.FeatureReportByteLength;
   }
   const ReaderConnection& Connection() const { return connection_; }
+  // The first reader the latest search passed over because it could not be used; nullopt when
+  // that search found a usable reader or saw none.
+  const std::optional<InaccessibleReader>& Inaccessible() const { return inaccessible_; }
 
   // One feature report request on the open handle with the whole buffer.
   bool SetFeature(std::span<const std::uint8_t> report);
@@ -73,6 +94,11 @@ class ReaderLink {
  private:
   // Examines the interface just opened; true when it is the reader.
   bool AcceptOpenedInterface();
+  // Remembers interface `index` as the reader that could not be opened, when the system names it
+  // the reader without an open.
+  void NoteUnopenedInterface(hidhost::DeviceListHandle list, std::uint32_t index,
+                             const std::string& path);
+  void NoteInaccessible(const std::string& path, AccessProblem problem);
 
   std::shared_ptr<hidhost::HidHost> host_;
   DelayFunction delay_;
@@ -80,6 +106,7 @@ class ReaderLink {
   std::uint16_t productId_;
   ReaderConnection connection_;
   std::optional<std::string> onlyPath_;
+  std::optional<InaccessibleReader> inaccessible_;
 };
 
 }  // namespace readerlink

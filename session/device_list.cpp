@@ -44,13 +44,19 @@ HidInterfaceList ListHidInterfaces(hidhost::HidHost& host, std::uint16_t readerV
     }
     HidInterfaceEntry& entry = list.interfaces.emplace_back();
     entry.path = *path;
+    entry.identity = host.GetInterfaceIdentity(devices, index);
+    entry.access = host.GetPathAccess(*path);
     const hidhost::DeviceHandle handle = host.OpenPath(*path, hidhost::Access::QueryOnly);
-    if (handle == hidhost::kInvalidHandle) continue;
-    entry.opened = true;
-    Examine(host, handle, entry);
-    host.CloseDevice(handle);
-    entry.isReader = entry.attributes && entry.attributes->VendorID == readerVendorId &&
-                     entry.attributes->ProductID == readerProductId;
+    if (handle != hidhost::kInvalidHandle) {
+      entry.opened = true;
+      Examine(host, handle, entry);
+      host.CloseDevice(handle);
+    }
+    const bool openedAsReader = entry.attributes && entry.attributes->VendorID == readerVendorId &&
+                                entry.attributes->ProductID == readerProductId;
+    const bool toldAsReader = entry.identity && entry.identity->vendorId == readerVendorId &&
+                              entry.identity->productId == readerProductId;
+    entry.isReader = openedAsReader || toldAsReader;
   }
   host.DestroyDeviceList(devices);
   return list;

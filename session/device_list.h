@@ -1,8 +1,10 @@
 #pragma once
 
 // The present HID interfaces as a front end lists them: path, identifiers, version, feature report
-// length, and which of them is the reader. Each interface is opened query-only and closed again at
-// once, so listing needs no more access than reading attributes and sends nothing to any device.
+// length, this user's access, and which of them is the reader. Each interface is opened query-only
+// and closed again at once, so listing needs no more access than reading attributes and sends
+// nothing to any device; what the system tells without an open is taken as well, so that an
+// interface this user may not open is still known.
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +23,11 @@ struct HidInterfaceEntry {
   std::optional<hidhost::HidAttributes> attributes;
   // The feature report length, report-ID byte included, when the capabilities could be read.
   std::optional<std::uint16_t> featureReportLength;
-  // It has the reader's vendor and product id.
+  // Who it is, as the system tells without an open, when it does.
+  std::optional<hidhost::InterfaceIdentity> identity;
+  // This user's access to its node, when the system tells it.
+  std::optional<hidhost::NodeAccess> access;
+  // It has the reader's vendor and product id (read through the open, or told without one).
   bool isReader = false;
 };
 

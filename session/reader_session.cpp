@@ -92,6 +92,9 @@ ConnectOutcome ReaderSession::RunConnect() {
   if (link_.IsOpen() && link_.FeatureReportLength() > 0) {
     commandBuffer_.emplace(link_.FeatureReportLength(), std::uint8_t{0});
     outcome.result = ConnectResult::Found;
+  } else if (!link_.IsOpen() && link_.Inaccessible()) {
+    outcome.result = ConnectResult::NotAccessible;
+    outcome.inaccessible = link_.Inaccessible();
   } else {
     outcome.result = ConnectResult::NotFound;
   }

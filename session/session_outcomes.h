@@ -13,20 +13,24 @@
 #include "protocol/display_command.h"
 #include "protocol/read_back.h"
 #include "protocol/sender.h"
+#include "readerlink/reader_connection.h"
 #include "session/reader_settings.h"
 
 namespace session {
 
 enum class ConnectResult {
-  Found,        // the reader is open and a command buffer one feature report long exists
-  NotFound,     // no interface with the reader's identifiers could be opened and examined
-  SetupFailed,  // the connection could not be prepared (errorText says which call failed)
+  Found,          // the reader is open and a command buffer one feature report long exists
+  NotFound,       // no interface with the reader's identifiers could be opened and examined
+  NotAccessible,  // the reader is attached, but this user cannot use it (inaccessible says how)
+  SetupFailed,    // the connection could not be prepared (errorText says which call failed)
 };
 
 struct ConnectOutcome {
   ConnectResult result = ConnectResult::NotFound;
   std::string errorText;
   std::uint16_t featureReportLength = 0;
+  // With NotAccessible: the reader's node and why it could not be used.
+  std::optional<readerlink::InaccessibleReader> inaccessible;
 };
 
 // How reading the key code file for the "Others" layout went, when it did not simply succeed.

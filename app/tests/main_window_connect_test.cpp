@@ -120,6 +120,76 @@ class MainWindowConnectTest : public QObject {
     QVERIFY(!apptest::HourglassUp());
   }
 
+  void readerAttachedButNotAccessible_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("open refused for permission") << "permission"
+                                                 << "this user may not open it.";
+    QTest::newRow("query-only open whose reports are refused")
+        << "query-only"
+        << "this user may only read it, and configuring it needs writing.";
+  }
+
+  void readerAttachedButNotAccessible() {
+    QFETCH(QString, fault);
+    QFETCH(QString, why);
+    apptest::WindowFixture fixture;
+    fixture.bus->AddDevice(apptest::ForeignDevice("hid:0"));
+    const std::size_t reader = fixture.bus->AddDevice(apptest::ReaderDevice("hid:1"));
+    hidhost::SimDeviceFaults& faults = fixture.bus->DeviceFaults(reader);
+    (fault == "permission" ? faults.permissionDenied : faults.onlyQueryOnly) = true;
+    app::MainWindow& window = fixture.OpenAndConnect();
+
+    QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
+    const apptest::ScriptedDialogs::Call& box = fixture.dialogs->calls[0];
+    QCOMPARE(box.kind, QString("Warning"));
+    QCOMPARE(box.text, "The card reader is attached (hid:1), but " + why +
+                           " Give this user access with the reader's udev rule (README, \"Linux: "
+                           "access to the reader\"): install it, run \"sudo udevadm control "
+                           "--reload\", then unplug the reader, plug it in again and press "
+                           "\"Refresh\".");
+    QCOMPARE(Info(window), QString("Reader found but not accessible"));
+    QCOMPARE(EnabledControls(window), (QStringList{"Picture1", "Command14"}));
+    QVERIFY(!window.Session().CommandBuffer());
+
+    // One search with one wait per interface; no frame, nothing held open.
+    QCOMPARE(fixture.delays, (std::vector<double>{1000, 1000}));
+    QCOMPARE(fixture.bus->CountCalls("OpenDeviceList"), 1);
+    QCOMPARE(fixture.bus->CountCalls("SetFeature") + fixture.bus->CountCalls("GetFeature"), 0);
+    QCOMPARE(fixture.bus->OpenHandles(), 0);
+    QCOMPARE(fixture.bus->HeldPreparsedData(), 0);
+
+    // "Update" cannot start a search of its own.
+    window.show();
+    Click(window, "Command_card");
+    QCOMPARE(fixture.bus->CountCalls("OpenDeviceList"), 1);
+    QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
+
+    // Access given: "Refresh" finds the reader.
+    faults = hidhost::SimDeviceFaults{};
+    Click(window, "Command14");
+    QCOMPARE(Info(window), QString("Device Found"));
+    QCOMPARE(EnabledControls(window), AllControlsBut(kLeftDisabled));
+  }
+
+  void aReadOnlyNodeThatCarriesReportsIsConfigured() {
+    apptest::WindowFixture fixture;
+    fixture.bus->DeviceFaults(fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"))).readOnlyNode =
+        true;
+    app::MainWindow& window = fixture.OpenAndConnect();
+    QCOMPARE(Info(window), QString("Device Found"));
+    QCOMPARE(EnabledControls(window), AllControlsBut(kLeftDisabled));
+    QCOMPARE(fixture.bus->CountCalls("OpenPathQueryOnly"), 1);
+
+    window.show();
+    fixture.bus->ClearLog();
+    Click(window, "Command_card");
+    QCOMPARE(Info(window), QString("MSR Updated."));
+    QVERIFY(fixture.dialogs->calls.empty());
+    QCOMPARE(fixture.bus->CountCalls("SetFeature"), 18);
+    QCOMPARE(fixture.bus->CountCalls("OpenDeviceList"), 0);
+  }
+
   void readerUnpluggedThenRefresh() {
     apptest::WindowFixture fixture;
     const std::size_t reader = fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));

@@ -482,9 +482,9 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   const ProcessResult devices = Msrctl(folder, {"devices", "--simulated-reader"});
   EXPECT_EQ(devices.exitStatus, kExitSuccess) << devices.err;
   EXPECT_EQ(devices.out,
-            "PATH         ID         VERSION  FEATURE\n"
+            "PATH         ID         VERSION  FEATURE  ACCESS\n"
             "sim:reader0  " +
-                testing::ReaderIdText() + "  1.00     131      card reader\n");
+                testing::ReaderIdText() + "  1.00     131      read-write  card reader\n");
 }
 
 }  // namespace

@@ -134,9 +134,11 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
        [](hidhost::SimHidBus&) {},
        {},
        "no card reader (" + testing::ReaderIdText() + ") was found. Attach the reader"},
-      {"reader that cannot be opened",
+      {"interface that cannot be opened nor told without an open",
        [&](hidhost::SimHidBus& bus) {
-         bus.DeviceFaults(AddInterface(bus, "/dev/hidraw7", vendor, product, 131)).openFails = true;
+         const auto place = AddInterface(bus, "/dev/hidraw7", vendor, product, 131);
+         bus.DeviceFaults(place).openFails = true;
+         bus.DeviceFaults(place).identityHidden = true;
        },
        {},
        "no card reader (" + testing::ReaderIdText() +
@@ -173,7 +175,7 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
          bus.DeviceFaults(AddInterface(bus, "/dev/hidraw1", vendor, product, 131)).openFails = true;
        },
        {"--device", "/dev/hidraw1"},
-       "the HID interface \"/dev/hidraw1\" could not be opened."},
+       "is attached at \"/dev/hidraw1\", but it could not be opened."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,6 +185,64 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
     ExpectOneFailureLine(run, kExitNoReader, c.named);
     EXPECT_EQ(bus->CountCalls("SetFeature"), 0);
   }
+}
+
+TEST_F(MsrctlUpdateTest, AnAttachedReaderThisUserCannotUseIsNamedWithTheFix) {
+  struct Case {
+    const char* name;
+    void (*arm)(hidhost::SimDeviceFaults&);
+    std::vector<std::string> options;
+    std::string named;
+  };
+  const std::string attached =
+      "msrctl: the card reader (" + testing::ReaderIdText() + ") is attached at \"/dev/hidraw4\", ";
+  const std::string fix =
+      " Give this user access with the reader's udev rule (README, \"Linux: access to the "
+      "reader\"), then unplug the reader, plug it in again and run the command again.\n";
+  const std::vector<Case> cases = {
+      {"open refused for permission",
+       [](hidhost::SimDeviceFaults& f) { f.permissionDenied = true; },
+       {},
+       attached + "but this user may not open it." + fix},
+      {"picked with --device",
+       [](hidhost::SimDeviceFaults& f) { f.permissionDenied = true; },
+       {"--device", "/dev/hidraw4"},
+       attached + "but this user may not open it." + fix},
+      {"query-only open whose reports are refused",
+       [](hidhost::SimDeviceFaults& f) { f.onlyQueryOnly = true; },
+       {},
+       attached + "but this user may only read it, and configuring it needs writing." + fix},
+      {"open fails though permitted",
+       [](hidhost::SimDeviceFaults& f) { f.openFails = true; },
+       {},
+       attached +
+           "but it could not be opened. Close any program that holds it, or unplug the reader, "
+           "plug it in again and run the command again.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bus = std::make_shared<hidhost::SimHidBus>();
+    AddInterface(*bus, "/dev/hidraw0", 0x046d, 0xc52b, 20);
+    c.arm(bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw4", buildconfig::READER_VENDOR_ID,
+                                         buildconfig::READER_PRODUCT_ID, 131)));
+    const RunResult run = Update(bus, c.options);
+    EXPECT_EQ(run.exitStatus, kExitNoReader);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.named);
+    // One search, nothing sent, nothing left open.
+    EXPECT_EQ(bus->CountCalls("SetFeature") + bus->CountCalls("GetFeature"), 0);
+    EXPECT_EQ(bus->OpenHandles(), 0);
+    EXPECT_EQ(bus->OpenLists(), 0);
+  }
+}
+
+TEST_F(MsrctlUpdateTest, AReadOnlyNodeThatCarriesReportsIsConfigured) {
+  sim.bus->DeviceFaults(sim.place).readOnlyNode = true;
+  const RunResult run = Update(sim.bus);
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(sim.bus->SetFeatureReports(), testsupport::SampleUpdateFrames());
+  EXPECT_EQ(sim.bus->CountCalls("OpenPath"), sim.bus->CountCalls("OpenPathQueryOnly"));
+  EXPECT_EQ(sim.bus->OpenHandles(), 0);
 }
 
 TEST_F(MsrctlUpdateTest, APickedReaderIsUsedAndTheOtherLeftAlone) {
@@ -329,34 +389,56 @@ TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
   AddInterface(*bus, "/dev/hidraw0", 0x046d, 0xc52b, 20);
   AddInterface(*bus, "/dev/hidraw1", buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID,
                131);
-  bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw2", 1, 2, 3)).openFails = true;
+  const auto hidden = AddInterface(*bus, "/dev/hidraw2", 1, 2, 3);
+  bus->DeviceFaults(hidden).permissionDenied = true;
+  bus->DeviceFaults(hidden).identityHidden = true;
   bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw3", 1, 2, 3)).pathUnreadable = true;
+  bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw4", buildconfig::READER_VENDOR_ID,
+                                 buildconfig::READER_PRODUCT_ID, 131))
+      .permissionDenied = true;
+  bus->DeviceFaults(AddInterface(*bus, "/dev/hidraw5", buildconfig::READER_VENDOR_ID,
+                                 buildconfig::READER_PRODUCT_ID, 131))
+      .readOnlyNode = true;
 
   const RunResult table = RunOnBus(bus, {"devices"});
   EXPECT_EQ(table.exitStatus, kExitSuccess);
+  const std::string id = testing::ReaderIdText();
   EXPECT_EQ(table.out,
-            "PATH          ID         VERSION  FEATURE\n"
-            "/dev/hidraw0  046d:c52b  2.11     20\n"
+            "PATH          ID         VERSION  FEATURE  ACCESS\n"
+            "/dev/hidraw0  046d:c52b  2.11     20       read-write\n"
             "/dev/hidraw1  " +
-                testing::ReaderIdText() +
-                "  2.11     131      card reader\n"
-                "/dev/hidraw2  -          -        -        cannot be opened\n"
+                id +
+                "  2.11     131      read-write  card reader\n"
+                "/dev/hidraw2  -          -        -        none        cannot be opened\n"
+                "/dev/hidraw4  " +
+                id +
+                "  -        -        none        card reader, cannot be opened\n"
+                "/dev/hidraw5  " +
+                id +
+                "  2.11     131      read-only   card reader\n"
                 "1 more HID interface(s) are present whose path could not be read.\n");
 
   const RunResult json = RunOnBus(bus, {"devices", "--json"});
   EXPECT_EQ(json.exitStatus, kExitSuccess);
+  const std::string readerIds =
+      "\"vendorId\": \"" + id.substr(0, 4) + "\", \"productId\": \"" + id.substr(5) + "\"";
   EXPECT_EQ(json.out,
             "[\n"
-            "  {\"path\": \"/dev/hidraw0\", \"opened\": true, \"vendorId\": \"046d\", "
-            "\"productId\": \"c52b\", \"version\": \"2.11\", \"featureReportLength\": 20, "
-            "\"reader\": false},\n"
-            "  {\"path\": \"/dev/hidraw1\", \"opened\": true, \"vendorId\": \"" +
-                testing::ReaderIdText().substr(0, 4) + "\", \"productId\": \"" +
-                testing::ReaderIdText().substr(5) +
-                "\", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true},\n"
-                "  {\"path\": \"/dev/hidraw2\", \"opened\": false, \"vendorId\": null, "
-                "\"productId\": null, \"version\": null, \"featureReportLength\": null, "
-                "\"reader\": false}\n"
+            "  {\"path\": \"/dev/hidraw0\", \"opened\": true, \"access\": \"read-write\", "
+            "\"vendorId\": \"046d\", \"productId\": \"c52b\", \"version\": \"2.11\", "
+            "\"featureReportLength\": 20, \"reader\": false},\n"
+            "  {\"path\": \"/dev/hidraw1\", \"opened\": true, \"access\": \"read-write\", " +
+                readerIds +
+                ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true},\n"
+                "  {\"path\": \"/dev/hidraw2\", \"opened\": false, \"access\": \"none\", "
+                "\"vendorId\": null, \"productId\": null, \"version\": null, "
+                "\"featureReportLength\": null, \"reader\": false},\n"
+                "  {\"path\": \"/dev/hidraw4\", \"opened\": false, \"access\": \"none\", " +
+                readerIds +
+                ", \"version\": null, \"featureReportLength\": null, \"reader\": true},\n"
+                "  {\"path\": \"/dev/hidraw5\", \"opened\": true, \"access\": \"read-only\", " +
+                readerIds +
+                ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true}\n"
                 "]\n");
   EXPECT_EQ(bus->CountCalls("SetFeature"), 0);
 }

@@ -43,6 +43,8 @@ struct KernelState {
   int get_calls = 0;
   int descriptor_calls = 0;
   int next_fd = 40;
+  std::map<int, int> access_errno;  // permission check mode -> errno it fails with (0: allowed)
+  std::vector<std::string> access_checks;
 };
 
 class FakeKernel : public HidrawKernel {
@@ -93,6 +95,12 @@ class FakeKernel : public HidrawKernel {
     if (node == nullptr) return -1;
     std::copy_n(node->answer.begin(), std::min(report.size(), node->answer.size()), report.begin());
     return node->feature_result >= 0 ? node->feature_result : static_cast<int>(report.size());
+  }
+  int Access(const std::string& path, int mode) override {
+    state_->access_checks.push_back(path);
+    const auto it = state_->access_errno.find(mode);
+    const int error = it == state_->access_errno.end() ? 0 : it->second;
+    return error == 0 ? 0 : Fail(error);
   }
 
  private:
@@ -342,19 +350,77 @@ TEST_F(HidrawHostTest, FeatureOnlyHandleMovesFeatureReports) {
   EXPECT_EQ(received, Reader().answer);
 }
 
-TEST_F(HidrawHostTest, QueryOnlyHandleReadsAttributesButMovesNoReports) {
+TEST_F(HidrawHostTest, QueryOnlyHandleReadsAttributesAndMovesReports) {
+  // The kernel's feature ioctls do not look at the descriptor's write mode, so a node this user
+  // may only read still carries the reader's frames.
   const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::QueryOnly);
+  EXPECT_EQ(state_->open_flags, std::vector<int>{O_RDONLY | O_CLOEXEC});
   HidAttributes attributes;
   EXPECT_TRUE(host_->GetAttributes(handle, attributes));
   const PreparsedData data = host_->GetPreparsedData(handle);
   EXPECT_NE(data, kNoPreparsedData);
   host_->FreePreparsedData(data);
 
-  Bytes report(131, 0x00);
+  EXPECT_TRUE(host_->CarriesFeatureReports(handle));
+  Bytes report(131, 0x07);
+  EXPECT_TRUE(host_->SetFeature(handle, report));
+  EXPECT_TRUE(host_->GetFeature(handle, report));
+  EXPECT_EQ(state_->set_reports, std::vector<Bytes>{Bytes(131, 0x07)});
+  EXPECT_EQ(state_->get_calls, 1);
+
+  host_->CloseDevice(handle);
+  EXPECT_FALSE(host_->CarriesFeatureReports(handle));
   EXPECT_FALSE(host_->SetFeature(handle, report));
-  EXPECT_FALSE(host_->GetFeature(handle, report));
-  EXPECT_TRUE(state_->set_reports.empty());
-  EXPECT_EQ(state_->get_calls, 0);
+}
+
+TEST_F(HidrawHostTest, IdentityComesFromTheUeventFileWithoutAnOpen) {
+  // As in sysfs: the class entry's "device" leads to the HID device folder with its uevent.
+  const fs::path device = root_ / "sys" / "devices" / "0003:1209:0001.0004";
+  fs::create_directories(device);
+  std::ofstream(device / "uevent") << "DRIVER=hid-generic\nHID_ID=0003:00001209:00000001\n"
+                                      "HID_NAME=Card Reader\nHID_PHYS=usb-1/input0\n";
+  fs::create_directories(class_dir_ / "hidraw3");
+  fs::create_directory_symlink(device, class_dir_ / "hidraw3" / "device");
+  fs::create_directories(class_dir_ / "hidraw4");  // no device folder at all
+
+  const DeviceListHandle list = host_->OpenDeviceList();
+  const auto identity = host_->GetInterfaceIdentity(list, 0);
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity->busType, 3u);
+  EXPECT_EQ(identity->vendorId, 0x1209);
+  EXPECT_EQ(identity->productId, 0x0001);
+  EXPECT_EQ(identity->name, "Card Reader");
+  EXPECT_EQ(host_->GetInterfaceIdentity(list, 1), std::nullopt);
+  EXPECT_EQ(host_->GetInterfaceIdentity(list, 2), std::nullopt);
+  EXPECT_EQ(host_->GetInterfaceIdentity(DeviceListHandle{12345}, 0), std::nullopt);
+  host_->DestroyDeviceList(list);
+  EXPECT_TRUE(state_->open_flags.empty());
+}
+
+TEST_F(HidrawHostTest, PathAccessFollowsThePermissionCheck) {
+  struct Case {
+    const char* name;
+    int readWriteErrno;  // 0: allowed
+    int readErrno;
+    std::optional<NodeAccess> access;
+  };
+  const Case cases[] = {
+      {"read-write", 0, 0, NodeAccess::ReadWrite},
+      {"read-only", EACCES, 0, NodeAccess::ReadOnly},
+      {"read-only file system", EROFS, 0, NodeAccess::ReadOnly},
+      {"none", EACCES, EACCES, NodeAccess::None},
+      {"not permitted", EPERM, EPERM, NodeAccess::None},
+      {"node missing", ENOENT, ENOENT, std::nullopt},
+      {"read check fails otherwise", EACCES, EIO, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_->access_errno = {{R_OK | W_OK, c.readWriteErrno}, {R_OK, c.readErrno}};
+    state_->access_checks.clear();
+    EXPECT_EQ(host_->GetPathAccess(kReaderPath), c.access);
+    EXPECT_EQ(state_->access_checks.front(), kReaderPath);
+  }
+  EXPECT_TRUE(state_->open_flags.empty());
 }
 
 TEST_F(HidrawHostTest, ReportLengthsNoIoctlCanCarryAreRefused) {

@@ -77,6 +77,64 @@ TEST(SimHidBus, QueryOnlyHandleReadsAttributesButRefusesFeatureReports) {
   EXPECT_EQ(bus.OpenHandles(), 0);
 }
 
+TEST(SimHidBus, PermissionFaultsRefuseOpensAndSayWhatTheUserMayDo) {
+  struct Case {
+    const char* name;
+    void (*arm)(SimDeviceFaults&);
+    bool queryOnlyOpens;
+    bool queryOnlyMovesReports;
+    std::optional<NodeAccess> access;
+  };
+  const Case cases[] = {
+      {"no fault", [](SimDeviceFaults&) {}, true, false, NodeAccess::ReadWrite},
+      {"permission denied", [](SimDeviceFaults& f) { f.permissionDenied = true; }, false, false,
+       NodeAccess::None},
+      {"read-only node", [](SimDeviceFaults& f) { f.readOnlyNode = true; }, true, true,
+       NodeAccess::ReadOnly},
+      {"only query-only", [](SimDeviceFaults& f) { f.onlyQueryOnly = true; }, true, false,
+       std::nullopt},
+      {"open fails", [](SimDeviceFaults& f) { f.openFails = true; }, false, false,
+       NodeAccess::ReadWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimHidBus bus;
+    auto model = std::make_shared<testsupport::RecordingSimDevice>();
+    const auto place = bus.AddDevice(Device("a", 0x1209, 1, 3, model));
+    c.arm(bus.DeviceFaults(place));
+    EXPECT_EQ(bus.GetPathAccess("a"), c.access);
+    EXPECT_EQ(bus.GetPathAccess("b"), std::nullopt);
+
+    const DeviceHandle query = bus.OpenPath("a", Access::QueryOnly);
+    EXPECT_EQ(query != kInvalidHandle, c.queryOnlyOpens);
+    if (query == kInvalidHandle) continue;
+    EXPECT_EQ(bus.CarriesFeatureReports(query), c.queryOnlyMovesReports);
+    const std::vector<std::uint8_t> report{0, 1, 2};
+    EXPECT_EQ(bus.SetFeature(query, report), c.queryOnlyMovesReports);
+    std::vector<std::uint8_t> answer(3, 0);
+    EXPECT_EQ(bus.GetFeature(query, answer), c.queryOnlyMovesReports);
+    bus.CloseDevice(query);
+    EXPECT_EQ(bus.OpenHandles(), 0);
+  }
+}
+
+TEST(SimHidBus, IdentityIsKnownWithoutAnOpenUnlessHidden) {
+  SimHidBus bus;
+  bus.AddDevice(Device("a", 0x1209, 0x0001, 3));
+  const auto hidden = bus.AddDevice(Device("b", 0x046d, 0xc52b, 3));
+  bus.DeviceFaults(hidden).identityHidden = true;
+  const DeviceListHandle list = bus.OpenDeviceList();
+  const auto identity = bus.GetInterfaceIdentity(list, 0);
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity->vendorId, 0x1209);
+  EXPECT_EQ(identity->productId, 0x0001);
+  EXPECT_EQ(identity->busType, 3u);
+  EXPECT_EQ(bus.GetInterfaceIdentity(list, 1), std::nullopt);
+  EXPECT_EQ(bus.GetInterfaceIdentity(list, 2), std::nullopt);
+  bus.DestroyDeviceList(list);
+  EXPECT_EQ(bus.CountCalls("OpenPath"), 0);
+}
+
 TEST(SimHidBus, FeatureOnlyHandleMovesFeatureReportsUnlessOnlyQueryOnlyOpens) {
   SimHidBus bus;
   auto model = std::make_shared<testsupport::RecordingSimDevice>();

@@ -68,5 +68,64 @@ TEST_F(SysfsHidrawTest, UnreadableClassFolderFails) {
   EXPECT_EQ(ListHidrawNodes(not_a_folder), std::nullopt);
 }
 
+TEST(HidUevent, IdentityOfWellFormedTexts) {
+  struct Case {
+    const char* text;
+    std::uint32_t bus;
+    std::uint16_t vendor;
+    std::uint16_t product;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"HID_ID=0003:00001209:00000001\nHID_NAME=Card Reader\n", 3, 0x1209, 0x0001, "Card Reader"},
+      {"DRIVER=hid-generic\nHID_NAME=A=B\nHID_ID=0005:0000FFFF:00008000", 5, 0xFFFF, 0x8000, "A=B"},
+      {"HID_ID=3:a:B\n", 3, 0x000A, 0x000B, ""},
+      // Only the low 16 bits of the identifiers, as the raw-info request reports them.
+      {"HID_ID=0003:00011209:FFFF0001\n", 3, 0x1209, 0x0001, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto identity = ParseHidUevent(c.text);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->busType, c.bus);
+    EXPECT_EQ(identity->vendorId, c.vendor);
+    EXPECT_EQ(identity->productId, c.product);
+    EXPECT_EQ(identity->name, c.name);
+  }
+}
+
+TEST(HidUevent, NoIdentityWithoutAWellFormedId) {
+  for (const char* text :
+       {"", "HID_NAME=Card Reader\n", "HID_ID=0003:00001209\n", "HID_ID=0003:00001209:\n",
+        "HID_ID=0003::00000001\n", "HID_ID=0003:000001209:00000001\n", "HID_ID=0003:12x9:0001\n",
+        "HID_ID=0003:1209:0001:0002\n", "HID_ID=0003:-1209:0001\n", "HID_ID=0003:1209:0001 \n",
+        "HID_ID=0003:1209:0001\nHID_ID=bad\n", "hid_id=0003:1209:0001\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ParseHidUevent(text), std::nullopt);
+  }
+}
+
+TEST_F(SysfsHidrawTest, IdentityIsReadFromTheNodesDeviceFolder) {
+  AddLinkedNode("hidraw1");
+  const fs::path hid = root_ / "devices" / "0003:1209:0001.0001";
+  fs::create_directories(hid);
+  fs::create_directory_symlink(hid, root_ / "devices" / "hidraw1" / "device");
+  std::ofstream(hid / "uevent") << "HID_ID=0003:00001209:00000001\nHID_NAME=Reader\n";
+  const auto identity = ReadHidrawIdentity(class_dir_, "hidraw1");
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity->vendorId, 0x1209);
+  EXPECT_EQ(identity->name, "Reader");
+
+  // No device folder; a uevent that is a folder; one longer than a sysfs attribute can be.
+  fs::create_directory(class_dir_ / "hidraw2");
+  EXPECT_EQ(ReadHidrawIdentity(class_dir_, "hidraw2"), std::nullopt);
+  fs::create_directories(class_dir_ / "hidraw3" / "device" / "uevent");
+  EXPECT_EQ(ReadHidrawIdentity(class_dir_, "hidraw3"), std::nullopt);
+  fs::create_directories(class_dir_ / "hidraw4" / "device");
+  std::ofstream(class_dir_ / "hidraw4" / "device" / "uevent") << "HID_ID=0003:00001209:00000001\n"
+                                                              << std::string(5000, 'x') << "\n";
+  EXPECT_EQ(ReadHidrawIdentity(class_dir_, "hidraw4"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace hidhost

@@ -42,6 +42,10 @@ class ReaderLinkTest : public ::testing::Test {
   ReaderLink link{bus, [this](double ms) { waits.push_back(ms); }, kVendor, kProduct};
 };
 
+bool operator==(const InaccessibleReader& a, const InaccessibleReader& b) {
+  return a.path == b.path && a.problem == b.problem && a.nodeAccess == b.nodeAccess;
+}
+
 TEST_F(ReaderLinkTest, NoInterfaceAtAllLeavesItClosedAndReleasesTheList) {
   link.ResetReaderConnection();
   link.OpenReader();
@@ -145,15 +149,97 @@ TEST_F(ReaderLinkTest, EnumerationFailureEndsTheSearch) {
   EXPECT_EQ(bus->OpenHandles(), 0);
 }
 
-TEST_F(ReaderLinkTest, QueryOnlyInterfaceIsChosenAndItsFeatureRequestsFail) {
-  const auto place = Plug("reader", kVendor, kProduct);
-  bus->DeviceFaults(place).onlyQueryOnly = true;
+TEST_F(ReaderLinkTest, AReaderThatCannotBeUsedIsPassedOverAndNamed) {
+  struct Case {
+    const char* name;
+    void (*arm)(hidhost::SimDeviceFaults&);
+    AccessProblem problem;
+    std::optional<hidhost::NodeAccess> nodeAccess;
+    std::vector<std::string> opened;
+  };
+  const std::vector<std::string> bothOpens = {"OpenPath reader", "OpenPathQueryOnly reader"};
+  const Case cases[] = {
+      {"permission denied", [](hidhost::SimDeviceFaults& f) { f.permissionDenied = true; },
+       AccessProblem::OpenRefused, hidhost::NodeAccess::None, bothOpens},
+      {"open fails though permitted", [](hidhost::SimDeviceFaults& f) { f.openFails = true; },
+       AccessProblem::OpenRefused, hidhost::NodeAccess::ReadWrite, bothOpens},
+      {"query-only open refuses reports",
+       [](hidhost::SimDeviceFaults& f) { f.onlyQueryOnly = true; }, AccessProblem::WriteRefused,
+       std::nullopt, bothOpens},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus = std::make_shared<SimHidBus>();
+    waits.clear();
+    ReaderLink caseLink{bus, [this](double ms) { waits.push_back(ms); }, kVendor, kProduct};
+    Plug("other", 0x0001, 0x0002);
+    c.arm(bus->DeviceFaults(Plug("reader", kVendor, kProduct)));
+    caseLink.ResetReaderConnection();
+    caseLink.OpenReader();
+
+    EXPECT_FALSE(caseLink.IsOpen());
+    ASSERT_TRUE(caseLink.Inaccessible());
+    EXPECT_EQ(caseLink.Inaccessible()->path, "reader");
+    EXPECT_EQ(caseLink.Inaccessible()->problem, c.problem);
+    EXPECT_EQ(caseLink.Inaccessible()->nodeAccess, c.nodeAccess);
+    std::vector<std::string> opened = {"OpenPath other"};
+    opened.insert(opened.end(), c.opened.begin(), c.opened.end());
+    EXPECT_EQ(Opened(), opened);
+    // One search, one wait per interface, nothing held afterwards.
+    EXPECT_EQ(waits, (std::vector<double>{1000, 1000}));
+    EXPECT_EQ(bus->OpenHandles(), 0);
+    EXPECT_EQ(bus->HeldPreparsedData(), 0);
+    EXPECT_EQ(bus->OpenLists(), 0);
+
+    int lost = 0;
+    EXPECT_FALSE(caseLink.EnsureReaderOpen([&] { ++lost; }));
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(waits.size(), 4u);
+    EXPECT_EQ(bus->CountCalls("SetFeature") + bus->CountCalls("GetFeature"), 0);
+  }
+}
+
+TEST_F(ReaderLinkTest, AReadOnlyNodeThatCarriesReportsIsTheReader) {
+  bus->DeviceFaults(Plug("reader", kVendor, kProduct)).readOnlyNode = true;
   link.OpenReader();
   ASSERT_TRUE(link.IsOpen());
+  EXPECT_EQ(link.Inaccessible(), std::nullopt);
   EXPECT_EQ(Opened(), (std::vector<std::string>{"OpenPath reader", "OpenPathQueryOnly reader"}));
   std::vector<std::uint8_t> report(131, 0);
-  EXPECT_FALSE(link.SetFeature(report));
-  EXPECT_FALSE(link.GetFeature(report));
+  EXPECT_TRUE(link.SetFeature(report));
+  EXPECT_TRUE(link.GetFeature(report));
+}
+
+TEST_F(ReaderLinkTest, NothingIsNamedUnlessTheSystemSaysItIsTheReader) {
+  // Another product that cannot be opened, and a reader whose identity is only known by opening.
+  bus->DeviceFaults(Plug("other", kVendor, 0x0002)).permissionDenied = true;
+  const auto reader = Plug("reader", kVendor, kProduct);
+  bus->DeviceFaults(reader).permissionDenied = true;
+  bus->DeviceFaults(reader).identityHidden = true;
+  link.OpenReader();
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_EQ(link.Inaccessible(), std::nullopt);
+}
+
+TEST_F(ReaderLinkTest, AUsableReaderAfterAnUnusableOneIsChosenAndTheLaterSearchForgetsIt) {
+  const auto first = Plug("first", kVendor, kProduct);
+  bus->DeviceFaults(first).permissionDenied = true;
+  Plug("second", kVendor, kProduct);
+  link.OpenReader();
+  ASSERT_TRUE(link.IsOpen());
+  EXPECT_EQ(link.Connection().DeviceAttributes.ProductID, kProduct);
+  EXPECT_EQ(link.Inaccessible(), std::nullopt);
+
+  link.CloseReader();
+  link.RestrictToPath("first");
+  link.OpenReader();
+  ASSERT_TRUE(link.Inaccessible());
+  EXPECT_EQ(link.Inaccessible()->path, "first");
+
+  bus->DeviceFaults(first).permissionDenied = false;
+  link.OpenReader();
+  EXPECT_TRUE(link.IsOpen());
+  EXPECT_EQ(link.Inaccessible(), std::nullopt);
 }
 
 TEST_F(ReaderLinkTest, FeatureLengthZeroStaysOpen) {

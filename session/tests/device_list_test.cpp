@@ -45,8 +45,10 @@ TEST(DeviceListTest, EveryInterfaceIsListedInOrderWithWhatCouldBeReadAndTheReade
   bus.DeviceFaults(AddDevice(bus, "/dev/hidraw3", 1, 2, 3, 4)).pathUnreadable = true;
   bus.DeviceFaults(AddDevice(bus, "/dev/hidraw4", kReaderVendor, kReaderProduct, 1, 131)).capsFail =
       true;
-  bus.DeviceFaults(AddDevice(bus, "/dev/hidraw5", kReaderVendor, kReaderProduct, 1, 131))
-      .attributesFail = true;
+  const auto noAttributesPlace =
+      AddDevice(bus, "/dev/hidraw5", kReaderVendor, kReaderProduct, 1, 131);
+  bus.DeviceFaults(noAttributesPlace).attributesFail = true;
+  bus.DeviceFaults(noAttributesPlace).identityHidden = true;
   bus.DeviceFaults(AddDevice(bus, "/dev/hidraw6", 7, 8, 9, 65)).onlyQueryOnly = true;
 
   const HidInterfaceList list = ListHidInterfaces(bus, kReaderVendor, kReaderProduct);
@@ -91,6 +93,42 @@ TEST(DeviceListTest, EveryInterfaceIsListedInOrderWithWhatCouldBeReadAndTheReade
   ExpectNothingHeld(bus);
   EXPECT_EQ(bus.CountCalls("SetFeature"), 0);
   EXPECT_EQ(bus.CountCalls("GetFeature"), 0);
+}
+
+TEST(DeviceListTest, TheReaderIsKnownWithoutAnOpenAndEachAccessIsListed) {
+  hidhost::SimHidBus bus;
+  bus.DeviceFaults(AddDevice(bus, "/dev/hidraw0", kReaderVendor, kReaderProduct, 1, 131))
+      .permissionDenied = true;
+  bus.DeviceFaults(AddDevice(bus, "/dev/hidraw1", kReaderVendor, kReaderProduct, 1, 131))
+      .readOnlyNode = true;
+  AddDevice(bus, "/dev/hidraw2", 0x1234, 0x5678, 1, 8);
+  const auto hidden = AddDevice(bus, "/dev/hidraw3", kReaderVendor, kReaderProduct, 1, 131);
+  bus.DeviceFaults(hidden).permissionDenied = true;
+  bus.DeviceFaults(hidden).identityHidden = true;
+
+  const HidInterfaceList list = ListHidInterfaces(bus, kReaderVendor, kReaderProduct);
+  ASSERT_EQ(list.interfaces.size(), 4u);
+
+  const HidInterfaceEntry& denied = list.interfaces[0];
+  EXPECT_FALSE(denied.opened);
+  EXPECT_FALSE(denied.attributes.has_value());
+  ASSERT_TRUE(denied.identity.has_value());
+  EXPECT_EQ(denied.identity->vendorId, kReaderVendor);
+  EXPECT_EQ(denied.access, hidhost::NodeAccess::None);
+  EXPECT_TRUE(denied.isReader);
+
+  const HidInterfaceEntry& readOnly = list.interfaces[1];
+  EXPECT_TRUE(readOnly.opened);
+  EXPECT_EQ(readOnly.access, hidhost::NodeAccess::ReadOnly);
+  EXPECT_TRUE(readOnly.isReader);
+
+  EXPECT_EQ(list.interfaces[2].access, hidhost::NodeAccess::ReadWrite);
+  EXPECT_FALSE(list.interfaces[2].isReader);
+
+  // Not opened and not told: nobody can say it is the reader.
+  EXPECT_FALSE(list.interfaces[3].isReader);
+  EXPECT_EQ(list.interfaces[3].access, hidhost::NodeAccess::None);
+  ExpectNothingHeld(bus);
 }
 
 TEST(DeviceListTest, ListingFailuresAreReported) {

@@ -37,6 +37,23 @@ TEST(ReaderSessionUpdateTest, SendsTheEighteenFramesOfTheSharedFixture) {
   EXPECT_EQ(rig.Reader().CardText(5), "\r\n\r\n\r\n\r\n\r\n\r\n\r\n<SP");
 }
 
+TEST(ReaderSessionUpdateTest, AReaderThisUserCannotUseIsNotAccessibleAndNamed) {
+  SessionRig rig;
+  rig.sim.bus->DeviceFaults(rig.sim.place).permissionDenied = true;
+  const ConnectOutcome outcome = rig.Connect();
+  EXPECT_EQ(outcome.result, ConnectResult::NotAccessible);
+  ASSERT_TRUE(outcome.inaccessible.has_value());
+  EXPECT_EQ(outcome.inaccessible->path, std::string(readersim::kSimulatedReaderPath));
+  EXPECT_EQ(outcome.inaccessible->problem, readerlink::AccessProblem::OpenRefused);
+  EXPECT_EQ(outcome.inaccessible->nodeAccess, hidhost::NodeAccess::None);
+  EXPECT_FALSE(rig.session.HasCommandBuffer());
+  EXPECT_TRUE(rig.session.Update(SampleTexts()).notConnected);
+
+  // Once access is given, the same session finds it.
+  rig.sim.bus->DeviceFaults(rig.sim.place).permissionDenied = false;
+  EXPECT_EQ(rig.Connect().result, ConnectResult::Found);
+}
+
 TEST(ReaderSessionUpdateTest, RefusesEveryCommandBeforeAReaderWasFound) {
   SessionRig rig;
   rig.Unplug();
