@@ -39,7 +39,9 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
       .add_flag("--simulated-reader{}", options.stateFile,
                 "Work on the emulated reader instead of this machine's devices; with =STATE its "
                 "memory is loaded from the file STATE (a new reader when the file does not exist "
-                "yet) and saved to it afterwards, so that successive commands see one reader.")
+                "yet) and saved to it afterwards, so that successive commands see one reader. A "
+                "folder STATE "
+                "holds one reader per *.state file in it (see sim-init).")
       ->type_name("[=STATE]");
   program
       .add_option("--device", options.devicePath,
