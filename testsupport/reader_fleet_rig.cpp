@@ -19,10 +19,14 @@ ReaderFleetRig::ReaderFleetRig(int count) {
   for (int n = 1; n <= count; ++n) {
     char path[32];
     std::snprintf(path, sizeof path, "sim:reader%02d", n);
-    devices.push_back(std::make_shared<RefusingReader>());
-    paths.emplace_back(path);
-    places.push_back(readersim::PlugSimulatedReader(*bus, devices.back(), path));
+    Plug(path);
   }
+}
+
+void ReaderFleetRig::Plug(const std::string& path) {
+  devices.push_back(std::make_shared<RefusingReader>());
+  paths.push_back(path);
+  places.push_back(readersim::PlugSimulatedReader(*bus, devices.back(), path));
 }
 
 }  // namespace testsupport

@@ -38,6 +38,8 @@ struct ReaderFleetRig {
   explicit ReaderFleetRig(int count);
 
   readersim::EmulatedReader& Reader(std::size_t n) { return devices[n]->Reader(); }
+  // Plugs one more reader in at `path`, after the others.
+  void Plug(const std::string& path);
 
   std::shared_ptr<hidhost::SimHidBus> bus = std::make_shared<hidhost::SimHidBus>();
   std::vector<std::shared_ptr<RefusingReader>> devices;

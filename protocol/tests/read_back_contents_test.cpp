@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "readersim/emulated_reader.h"
 #include "testsupport/programmed_reader.h"
 #include "testsupport/reader_rig.h"
 
@@ -29,7 +28,8 @@ ReadBackStores StoresOf(readersim::EmulatedReader& reader) {
 }
 
 TEST(ReadBackContentsTest, TheStoresGiveBackWhatTheFramesWrote) {
-  readersim::EmulatedReader reader;
+  testsupport::ReaderRig rig;
+  readersim::EmulatedReader& reader = rig.Reader();
   testsupport::FillProgrammedData(reader);
   // A text of the full 127 bytes, so that texts straddle the memory blocks.
   const std::string longText(127, 'L');

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "build_config.h"
-#include "readersim/simulated_bus.h"
 #include "testsupport/reader_fleet_rig.h"
 #include "testsupport/recording_sim_device.h"
 #include "testsupport/update_fixture.h"
@@ -39,8 +38,7 @@ TEST(ReaderFleetTest, TheReadersAreFoundInEnumerationOrderAndOtherInterfacesLeft
   other.caps.FeatureReportByteLength = 131;
   other.device = std::make_shared<testsupport::RecordingSimDevice>();
   rig.bus->AddDevice(other);
-  rig.places.push_back(readersim::PlugSimulatedReader(
-      *rig.bus, std::make_shared<testsupport::RefusingReader>(), "sim:late"));
+  rig.Plug("sim:late");
 
   const AttachedReaders readers =
       FindAttachedReaders(*rig.bus, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
