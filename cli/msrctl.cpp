@@ -26,8 +26,9 @@ const std::string kGlobalOptionsNote =
 
 std::string ProgramFooter() {
   return "Exit status: 0 when every request of the command was accepted; 1 when the reader "
-         "refused a request or was lost; 2 for an invalid command line; 3 for a file that is "
-         "invalid or could not be read or written; 4 when there is no reader (" +
+         "refused a request or was lost, or (verify) holds other settings; 2 for an invalid "
+         "command line; 3 for a file that is invalid or could not be read or written; 4 when "
+         "there is no reader (" +
          UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) +
          ") or no access to the HID interfaces.\n\n"
          "Environment: MSR_TRACE_FILE names a file to which every feature request is appended, "
