@@ -12,8 +12,10 @@ namespace cli {
 std::unique_ptr<Command> MakeDevicesCommand();
 std::unique_ptr<Command> MakeUpdateCommand();
 std::unique_ptr<Command> MakeSaveDefaultsCommand();
+std::unique_ptr<Command> MakeSimInitCommand();
 std::unique_ptr<Command> MakeReadBackCommand();
 std::unique_ptr<Command> MakeRestoreCommand();
+std::unique_ptr<Command> MakeVerifyCommand();
 std::unique_ptr<Command> MakeKeysCommand();
 std::unique_ptr<Command> MakeLcdCommand();
 std::unique_ptr<Command> MakeHelpCommand();

@@ -26,8 +26,9 @@ const std::string kGlobalOptionsNote =
 
 std::string ProgramFooter() {
   return "Exit status: 0 when every request of the command was accepted; 1 when the reader "
-         "refused a request or was lost; 2 for an invalid command line; 3 for a file that is "
-         "invalid or could not be read or written; 4 when there is no reader (" +
+         "refused a request or was lost, or (verify) holds other settings; 2 for an invalid "
+         "command line; 3 for a file that is invalid or could not be read or written; 4 when "
+         "there is no reader (" +
          UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) +
          ") this user may use (none attached, or one attached but not accessible) or no access "
          "to the HID interfaces.\n\n"
@@ -40,7 +41,9 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
       .add_flag("--simulated-reader{}", options.stateFile,
                 "Work on the emulated reader instead of this machine's devices; with =STATE its "
                 "memory is loaded from the file STATE (a new reader when the file does not exist "
-                "yet) and saved to it afterwards, so that successive commands see one reader.")
+                "yet) and saved to it afterwards, so that successive commands see one reader. A "
+                "folder STATE "
+                "holds one reader per *.state file in it (see sim-init).")
       ->type_name("[=STATE]");
   program
       .add_option("--device", options.devicePath,

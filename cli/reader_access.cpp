@@ -3,48 +3,15 @@
 #include "build_config.h"
 #include "cli/command_failure.h"
 #include "cli/exit_status.h"
-#include "cli/file_wording.h"
 #include "cli/reader_wording.h"
+#include "cli/simulated_access.h"
 #include "hidhost/platform_host.h"
 #include "hidhost/trace_host.h"
-#include "readersim/reader_state_file.h"
-#include "readersim/simulated_bus.h"
 #include "session/device_list.h"
 
 namespace cli {
 
 namespace {
-
-class SimulatedReaderAccess : public HidAccess {
- public:
-  explicit SimulatedReaderAccess(std::string stateFile) : stateFile_(std::move(stateFile)) {}
-
-  std::shared_ptr<hidhost::HidHost> Open() override {
-    readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
-    // Nothing reads the bus's call log here.
-    sim.bus->SetLogLimit(0);
-    if (!stateFile_.empty()) {
-      if (const auto problem = readersim::LoadReaderStateFile(stateFile_, *sim.reader)) {
-        throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(stateFile_, *problem));
-      }
-    }
-    // Only a reader whose state was loaded is saved: a file that is not a state stays as it is.
-    sim_ = std::move(sim);
-    return sim_.bus;
-  }
-
-  std::optional<std::string> Close() override {
-    if (stateFile_.empty() || !sim_.reader) return std::nullopt;
-    if (const auto problem = readersim::SaveReaderStateFile(stateFile_, *sim_.reader)) {
-      return DescribeStateSaveProblem(stateFile_, *problem);
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::string stateFile_;
-  readersim::SimulatedReaderBus sim_;
-};
 
 class PlatformAccess : public HidAccess {
  public:
@@ -55,7 +22,7 @@ class PlatformAccess : public HidAccess {
 }  // namespace
 
 std::unique_ptr<HidAccess> MakeSystemHidAccess(const ReaderOptions& options) {
-  if (options.simulated) return std::make_unique<SimulatedReaderAccess>(options.stateFile);
+  if (options.simulated) return MakeSimulatedReaderAccess(options.stateFile);
   return std::make_unique<PlatformAccess>();
 }
 
@@ -72,6 +39,11 @@ hidhost::HidHost& ReaderAccess::Host() {
   }
   host_ = std::move(host);
   return *host_;
+}
+
+const std::shared_ptr<hidhost::HidHost>& ReaderAccess::SharedHost() {
+  Host();
+  return host_;
 }
 
 session::ReaderSession& ReaderAccess::Session() {

@@ -17,7 +17,8 @@ namespace cli {
 
 struct ReaderOptions {
   bool simulated = false;
-  // With `simulated`: the file that keeps the emulated reader's memory; empty for none.
+  // With `simulated`: the file that keeps the emulated reader's memory, or a folder with one such
+  // file per reader; empty for one reader kept nowhere.
   std::string stateFile;
   // Only this interface is considered; empty for the first reader found.
   std::string devicePath;
@@ -37,7 +38,7 @@ class HidAccess {
 
 using HidAccessFactory = std::function<std::unique_ptr<HidAccess>(const ReaderOptions&)>;
 
-// The simulated reader when the options ask for it, otherwise this machine's HID interfaces.
+// The simulated readers when the options ask for them, otherwise this machine's HID interfaces.
 std::unique_ptr<HidAccess> MakeSystemHidAccess(const ReaderOptions& options);
 
 class ReaderAccess {
@@ -50,6 +51,8 @@ class ReaderAccess {
 
   // The HID access, traced as the options and MSR_TRACE_FILE ask; opened on first use.
   hidhost::HidHost& Host();
+  // The same access for sessions of a command's own, one per reader.
+  const std::shared_ptr<hidhost::HidHost>& SharedHost();
   // A session on the reader after its connect step; throws CommandFailure saying why there is
   // none.
   session::ReaderSession& Session();

@@ -1,5 +1,6 @@
-// msrctl restore FILE: writes a read-back file to the reader, all 53 reports byte for byte, so
-// that `read-back --out` on one reader and `restore` on another clone it.
+// msrctl restore FILE [--all]: writes a read-back file to the reader (or every reader attached),
+// all 53 reports byte for byte, so that `read-back --out` on one reader and `restore` on others
+// clone it.
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
+#include "cli/every_reader.h"
 #include "cli/exit_status.h"
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
@@ -28,11 +30,27 @@ class RestoreCommand : public Command {
         "for byte, in the order they were read. The file is checked in full first; a file with "
         "a fault is refused and nothing is sent.");
     command.add_option("FILE", file_, "The read-back file.")->required();
+    command.add_flag("--all", all_,
+                     "Write the file to every reader attached, one after another: one line per "
+                     "reader, then a summary. A reader that fails does not stop the others.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (all_) RefuseDevicePathWithAll(invocation);
     const protocol::ReadBackStores stores = ReadFile();
+    if (all_) {
+      return RunOnEveryReader(
+          invocation, "restored from \"" + file_ + "\"",
+          [&stores](session::ReaderSession& session) {
+            const session::ResendOutcome outcome = session.Resend(stores);
+            if (!outcome.AllAccepted()) {
+              return ReaderLine{false, DescribeResendFailure(outcome)};
+            }
+            return ReaderLine{true, "wrote the " + std::to_string(protocol::kStoredReportCount) +
+                                        " stored reports"};
+          });
+    }
     const session::ResendOutcome outcome = invocation.reader.Session().Resend(stores);
     if (!outcome.AllAccepted()) {
       throw CommandFailure(kExitReaderFailed, DescribeResendFailure(outcome));
@@ -63,6 +81,7 @@ class RestoreCommand : public Command {
   }
 
   std::string file_;
+  bool all_ = false;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
-// msrctl update FILE.map [--key-file FILE.key]: what the window's "Update" sends for the settings
-// that loading FILE.map gives, once both files have been checked in full.
+// msrctl update FILE.map [--key-file FILE.key] [--all]: what the window's "Update" sends for the
+// settings that loading FILE.map gives, once both files have been checked in full; to one reader,
+// or with --all to every reader attached.
 
 #include <optional>
 #include <string>
 
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
+#include "cli/every_reader.h"
 #include "cli/exit_status.h"
 #include "cli/file_wording.h"
 #include "cli/reader_wording.h"
@@ -14,6 +16,8 @@
 namespace cli {
 
 namespace {
+
+constexpr const char* kWritten = "keyboard layout table, 13 card texts and decode settings";
 
 class UpdateCommand : public Command {
  public:
@@ -30,22 +34,37 @@ class UpdateCommand : public Command {
                         "The key code file of the \"Others\" layout, needed when line 13 of the "
                         "settings file selects it (accepted and not read for \"English\").")
             ->type_name("FILE.key");
+    command.add_flag("--all", all_,
+                     "Update every reader attached, one after another: one line per reader, "
+                     "then a summary. A reader that fails does not stop the others.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (all_) RefuseDevicePathWithAll(invocation);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
     if (files.result != session::UpdateFilesResult::Ready) {
       throw CommandFailure(kExitFileProblem, DescribeUpdateFilesProblem(files, settingsFile_));
     }
+    if (all_) {
+      return RunOnEveryReader(invocation, "updated from \"" + settingsFile_ + "\"",
+                              [&files](session::ReaderSession& session) {
+                                const session::UpdateOutcome outcome =
+                                    session.Update(files.settings);
+                                if (!UpdateComplete(outcome)) {
+                                  return ReaderLine{false, DescribeUpdateFailure(outcome)};
+                                }
+                                return ReaderLine{true, std::string("updated: ") + kWritten};
+                              });
+    }
     const session::UpdateOutcome outcome = invocation.reader.Session().Update(files.settings);
     if (!UpdateComplete(outcome)) {
       throw CommandFailure(kExitReaderFailed, DescribeUpdateFailure(outcome));
     }
-    invocation.console.out << "Updated the reader from \"" << settingsFile_
-                           << "\": keyboard layout table, 13 card texts and decode settings.\n";
+    invocation.console.out << "Updated the reader from \"" << settingsFile_ << "\": " << kWritten
+                           << ".\n";
     return kExitSuccess;
   }
 
@@ -53,6 +72,7 @@ class UpdateCommand : public Command {
   std::string settingsFile_;
   std::string keyCodeFile_;
   CLI::Option* keyCodeFileOption_ = nullptr;
+  bool all_ = false;
 };
 
 }  // namespace

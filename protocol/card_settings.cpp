@@ -1,6 +1,6 @@
 #include "protocol/card_settings.h"
 
-#include <array>
+#include <algorithm>
 
 namespace protocol {
 
@@ -15,6 +15,14 @@ std::uint8_t SentinelByte(const std::string& sentinel) {
 }
 
 }  // namespace
+
+DecodeParameters DecodeParametersOf(const DecodeSettings& settings) {
+  return {SelectionByte(settings.tk1Mode), SelectionByte(settings.tk2Mode),
+          SelectionByte(settings.tk3Mode), SentinelByte(settings.tk1Ss),
+          SentinelByte(settings.tk1Es),    SentinelByte(settings.tk2Ss),
+          SentinelByte(settings.tk2Es),    SentinelByte(settings.tk3Ss),
+          SentinelByte(settings.tk3Es),    SelectionByte(settings.outputOrder)};
+}
 
 SendResult SendCardText(CommandContext& context, int index, std::string_view rawText) {
   const SendResult begun = BeginCommand(context);
@@ -31,12 +39,7 @@ SendResult SendCardDecode(CommandContext& context, const DecodeSettings& setting
   if (begun != SendResult::Sent) return begun;
   const Frame frame = CommandFrame(context);
   frame[kGroupOffset] = CMD_CARD_DECODE;
-  const std::array<std::uint8_t, 10> parameters{
-      SelectionByte(settings.tk1Mode), SelectionByte(settings.tk2Mode),
-      SelectionByte(settings.tk3Mode), SentinelByte(settings.tk1Ss),
-      SentinelByte(settings.tk1Es),    SentinelByte(settings.tk2Ss),
-      SentinelByte(settings.tk2Es),    SentinelByte(settings.tk3Ss),
-      SentinelByte(settings.tk3Es),    SelectionByte(settings.outputOrder)};
+  const DecodeParameters parameters = DecodeParametersOf(settings);
   std::copy(parameters.begin(), parameters.end(), frame.begin() + kLengthOffset);
   return SendCommandBuffer(context);
 }

@@ -3,6 +3,8 @@
 // The card-output settings: thirteen texts (CMD_CARD_TEXT, one frame each)
 // and the decode settings (one CMD_CARD_DECODE frame).
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,12 @@ struct DecodeSettings {
   std::string tk3Es;
   int outputOrder = 0;  // 0 "TK1-TK2-TK3" ... 5 "TK3-TK2-TK1"
 };
+
+inline constexpr std::size_t kDecodeParameterCount = 10;
+using DecodeParameters = std::array<std::uint8_t, kDecodeParameterCount>;
+
+// Bytes 3 to 12 of the decode frame for `settings`.
+DecodeParameters DecodeParametersOf(const DecodeSettings& settings);
 
 // One CMD_CARD_DECODE frame: bytes 3 to 12 are the three modes, the start and
 // end sentinel of track 1, of track 2, of track 3, and the output order.

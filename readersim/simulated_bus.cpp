@@ -19,9 +19,14 @@ SimulatedReaderBus CreateSimulatedReaderBus() {
   SimulatedReaderBus result;
   result.bus = std::make_shared<hidhost::SimHidBus>();
   result.reader = std::make_shared<EmulatedReader>();
+  result.place = PlugSimulatedReader(*result.bus, result.reader, kSimulatedReaderPath);
+  return result;
+}
 
+std::size_t PlugSimulatedReader(hidhost::SimHidBus& bus, std::shared_ptr<hidhost::SimDevice> reader,
+                                const std::string& path) {
   hidhost::SimDeviceConfig config;
-  config.path = kSimulatedReaderPath;
+  config.path = path;
   config.attributes.Size = kAttributesRecordSize;
   config.attributes.VendorID = buildconfig::READER_VENDOR_ID;
   config.attributes.ProductID = buildconfig::READER_PRODUCT_ID;
@@ -29,10 +34,9 @@ SimulatedReaderBus CreateSimulatedReaderBus() {
   config.caps.UsagePage = kVendorUsagePage;
   config.caps.Usage = kVendorUsage;
   config.caps.FeatureReportByteLength = static_cast<std::uint16_t>(kReportLength);
-  config.device = result.reader;
+  config.device = std::move(reader);
   config.extraSetFeatureLengths = {kFeedReportLength};
-  result.place = result.bus->AddDevice(std::move(config));
-  return result;
+  return bus.AddDevice(std::move(config));
 }
 
 }  // namespace readersim

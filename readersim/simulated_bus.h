@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "hidhost/sim_bus.h"
 #include "readersim/emulated_reader.h"
@@ -25,5 +26,11 @@ struct SimulatedReaderBus {
 // feature report length of 131; it also takes the 9-byte reports of the
 // keyboard feed.
 SimulatedReaderBus CreateSimulatedReaderBus();
+
+// Plugs `reader` (an EmulatedReader, or a device standing in for one) into `bus` at `path` with
+// the identifiers and capabilities of the one of CreateSimulatedReaderBus, and returns its place,
+// so that one bus can hold several readers.
+std::size_t PlugSimulatedReader(hidhost::SimHidBus& bus, std::shared_ptr<hidhost::SimDevice> reader,
+                                const std::string& path);
 
 }  // namespace readersim

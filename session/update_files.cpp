@@ -30,6 +30,8 @@ UpdateFiles CheckUpdateFiles(const std::filesystem::path& settingsFile,
     files.settingsStop = load.stop;
     return files;
   }
+  keytext::LanguageTable alternate{};
+  keytext::FillLanguageTables(files.languageTable, alternate);
   if (files.settings.language != kLanguageOthers) return files;
 
   if (!keyCodeFile) {
@@ -37,15 +39,14 @@ UpdateFiles CheckUpdateFiles(const std::filesystem::path& settingsFile,
     return files;
   }
   files.settings.keyCodeFile = *keyCodeFile;
-  keytext::LanguageTable english{};
-  keytext::LanguageTable scratch{};
-  keytext::FillLanguageTables(english, scratch);
   const keytext::KeyCodeFileResult read =
-      keytext::ReadKeyCodeFile(PathOf(*keyCodeFile), scratch, {});
+      keytext::ReadKeyCodeFile(PathOf(*keyCodeFile), alternate, {});
   if (read.outcome != keytext::KeyCodeFileOutcome::Read) {
     files.result = UpdateFilesResult::KeyCodeFileFailed;
     files.keyCodeFile = KeyCodeFileReport{*keyCodeFile, read};
+    return files;
   }
+  files.languageTable = alternate;
   return files;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "keytext/language_tables.h"
 #include "keytext/settings_file.h"
 #include "session/reader_settings.h"
 #include "session/session_outcomes.h"
@@ -27,6 +28,8 @@ struct UpdateFiles {
   UpdateFilesResult result = UpdateFilesResult::Ready;
   // What loading the settings file gives, with the key code file named for "Others".
   ReaderSettings settings;
+  // When Ready: the keyboard layout table that Update sends for `settings`.
+  keytext::LanguageTable languageTable{};
   std::string settingsReadError;
   std::optional<keytext::SettingsReadStop> settingsStop;
   std::optional<KeyCodeFileReport> keyCodeFile;

@@ -48,6 +48,10 @@ TEST(UpdateFilesTest, ACompleteEnglishFileIsReadyAndANamedKeyCodeFileIsNotRead) 
   EXPECT_EQ(files.settings.language, kLanguageEnglish);
   EXPECT_EQ(files.settings.keyCodeFile, "");
   EXPECT_FALSE(files.keyCodeFile.has_value());
+  keytext::LanguageTable english{};
+  keytext::LanguageTable alternate{};
+  keytext::FillLanguageTables(english, alternate);
+  EXPECT_EQ(files.languageTable, english);
 }
 
 TEST(UpdateFilesTest, OthersWithAGoodKeyCodeFileIsReadyAndNamesIt) {
@@ -60,6 +64,13 @@ TEST(UpdateFilesTest, OthersWithAGoodKeyCodeFileIsReadyAndNamesIt) {
   EXPECT_EQ(files.result, UpdateFilesResult::Ready);
   EXPECT_EQ(files.settings.language, kLanguageOthers);
   EXPECT_EQ(files.settings.keyCodeFile, key.string());
+  // The table the key code file gives over the built-in alternate one.
+  keytext::LanguageTable english{};
+  keytext::LanguageTable expected{};
+  keytext::FillLanguageTables(english, expected);
+  ASSERT_EQ(keytext::ReadKeyCodeFile(key, expected, {}).outcome, keytext::KeyCodeFileOutcome::Read);
+  EXPECT_EQ(files.languageTable, expected);
+  EXPECT_NE(files.languageTable, english);
 }
 
 TEST(UpdateFilesTest, EachFaultOfEitherFileIsARefusalThatSaysWhere) {

@@ -1,0 +1,33 @@
+#pragma once
+
+// A command run on every attached reader (--all): the readers one after another, each through a
+// session of its own, one line per reader on standard output and a summary at the end. A reader
+// that fails does not stop the others.
+
+#include <functional>
+#include <string>
+
+#include "cli/command.h"
+#include "session/reader_session.h"
+
+namespace cli {
+
+// What a command did on one reader, as its line says it after the reader's path.
+struct ReaderLine {
+  bool succeeded = false;
+  std::string text;
+};
+
+// Runs `command` on every attached reader in enumeration order, prints "PATH: text" for each, and
+// then the summary "Readers <done>: N of N." on standard output when every reader succeeded.
+// Otherwise throws CommandFailure with the summary and the paths of the readers that did not
+// (status kExitReaderFailed), or, when there is no reader, saying so (kExitNoReader).
+// `done` says what a reader that succeeded did: "updated from \"office.map\"". The caller has
+// checked its files and refused --device first.
+int RunOnEveryReader(Invocation& invocation, const std::string& done,
+                     const std::function<ReaderLine(session::ReaderSession&)>& command);
+
+// Refuses --device PATH next to --all (status kExitUsage), before anything else is done.
+void RefuseDevicePathWithAll(const Invocation& invocation);
+
+}  // namespace cli

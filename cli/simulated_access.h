@@ -1,0 +1,19 @@
+#pragma once
+
+// The emulated readers msrctl works on with --simulated-reader: one reader kept nowhere, one kept
+// in a state file, or one per state file of a folder, all on one simulated bus.
+
+#include <memory>
+#include <string>
+
+#include "cli/reader_access.h"
+
+namespace cli {
+
+// `statePath` empty: one new reader, forgotten afterwards. A folder: one reader per state file in
+// it, in name order, at the device paths readersim::SimulatedReaderPathOf gives. Otherwise one
+// reader loaded from that file (new when it does not exist yet). Every loaded reader is saved
+// back to its file when the access closes.
+std::unique_ptr<HidAccess> MakeSimulatedReaderAccess(const std::string& statePath);
+
+}  // namespace cli
