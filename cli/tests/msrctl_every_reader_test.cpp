@@ -304,11 +304,12 @@ TEST(MsrctlReaderFolderTest, SimInitMakesReadersThatCommandsListPickAndKeep) {
 
   const RunResult devices = RunWithSystemAccess({simulated, "devices"});
   EXPECT_EQ(devices.exitStatus, kExitSuccess) << devices.err;
-  const std::string row = "  " + testing::ReaderIdText() + "  1.00     131      card reader";
+  const std::string row =
+      "  " + testing::ReaderIdText() + "  1.00     131      read-write  card reader";
   EXPECT_EQ(
       Lines(devices.out),
-      (std::vector<std::string>{"PATH          ID         VERSION  FEATURE", "sim:reader01" + row,
-                                "sim:reader02" + row, "sim:reader03" + row}));
+      (std::vector<std::string>{"PATH          ID         VERSION  FEATURE  ACCESS",
+                                "sim:reader01" + row, "sim:reader02" + row, "sim:reader03" + row}));
 
   // One reader picked, then all three; each state file keeps its own reader.
   ASSERT_EQ(RunWithSystemAccess({simulated, "--device", "sim:reader02", "update", map}).exitStatus,
