@@ -256,6 +256,7 @@ if fresh_reader_at_mode 0600; then
   fi
   opens_before=$(opens)
   status=$(run as_user env MSR_TRACE_FILE=/tmp/refused.trace msrctl update /e2e/fixture.map)
+  sed 's/^/guest: user 1000 at 0600: /' err.txt
   if [ "$status" = 4 ] && grep -q "$node" err.txt && grep -q "may not open" err.txt &&
      grep -q "udev rule" err.txt && grep -q "plug it in again" err.txt; then
     pass "node at 0600: update exits 4 naming the node, the refusal and the fix"
