@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "hidhost/report_descriptor.h"
@@ -51,6 +52,10 @@ bool FeatureLengthUsable(std::size_t length) {
 
 int HidrawKernel::Access(const std::string& path, int mode) {
   return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS);
+}
+
+void HidrawKernel::Pause(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
 }
 
 std::unique_ptr<HidrawKernel> MakeSystemHidrawKernel() {
@@ -115,11 +120,24 @@ DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
   // Reading is enough for the attribute, descriptor and feature ioctls, so a
   // node the user may only read still opens query-only and is usable.
   const int flags = (access == Access::QueryOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-  const int fd = kernel_->Open(path, flags);
+  int fd = kernel_->Open(path, flags);
+  for (int retry = 0;
+       fd < 0 && errno == ENOENT && retry < kNodeAppearanceRetries && HasClassEntry(path);
+       ++retry) {
+    kernel_->Pause(kNodeAppearancePause);
+    fd = kernel_->Open(path, flags);
+  }
   if (fd < 0) return kInvalidHandle;
   const DeviceHandle handle{fd};
   devices_[handle] = access;
   return handle;
+}
+
+bool HidrawHost::HasClassEntry(const std::string& path) const {
+  const std::filesystem::path node(path);
+  std::error_code error;
+  return node.parent_path() == dev_dir_ &&
+         std::filesystem::exists(class_dir_ / node.filename(), error);
 }
 
 bool HidrawHost::CloseDevice(DeviceHandle handle) {

@@ -8,6 +8,7 @@
 #include <linux/hidraw.h>
 #include <linux/ioctl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -40,6 +41,8 @@ class HidrawKernel {
   // faccessat(2) with the effective ids, as open(2) checks them. The system's
   // answer unless a stand-in plays permissions of its own.
   virtual int Access(const std::string& path, int mode);
+  // Waits before an open is tried again; tests pass without waiting.
+  virtual void Pause(std::chrono::milliseconds duration);
 };
 
 // open(2), close(2) and the hidraw ioctls.
@@ -51,6 +54,12 @@ inline constexpr const char* kDevFolder = "/dev";
 // The longest feature report one ioctl can carry: its length is encoded in
 // the size field of the request number.
 inline constexpr std::size_t kMaxFeatureReportBytes = _IOC_SIZEMASK;
+
+// Right after plug-in a node's class entry can exist before its /dev node: an
+// open that finds no node while the entry is there is tried again, this many
+// times with this pause before each.
+inline constexpr int kNodeAppearanceRetries = 10;
+inline constexpr std::chrono::milliseconds kNodeAppearancePause{50};
 
 class HidrawHost : public HidHost {
  public:
@@ -75,6 +84,8 @@ class HidrawHost : public HidHost {
   // another reason than permission (the node is missing, for one).
   std::optional<NodeAccess> GetPathAccess(const std::string& path) override;
 
+  // A node of `devDir` whose class entry exists but that is not there yet is
+  // waited for (kNodeAppearanceRetries, kNodeAppearancePause).
   DeviceHandle OpenPath(const std::string& path, Access access) override;
   bool CloseDevice(DeviceHandle handle) override;
 
@@ -98,6 +109,8 @@ class HidrawHost : public HidHost {
  private:
   // The fd of a handle open here; nullopt for any other.
   std::optional<int> FeatureFd(DeviceHandle handle) const;
+  // Whether `path` is a node of dev_dir_ whose class entry exists.
+  bool HasClassEntry(const std::string& path) const;
 
   std::filesystem::path class_dir_;
   std::filesystem::path dev_dir_;

@@ -10,7 +10,9 @@
 // saved after every accepted write), so a reader started again after an
 // unplug still holds it. --control names the file that can make it
 // misbehave (see reader_behaviour.h). --feed-log appends the data bytes of
-// every completed keyboard feed to FILE.
+// every completed keyboard feed to FILE. The kernel's first open of the node
+// and its last close are written to standard error as "uhid_reader: opened"
+// and "uhid_reader: closed".
 
 #include <fcntl.h>
 #include <signal.h>
@@ -130,6 +132,10 @@ int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Fail(std::string("reading ") + kUhidPath + ": " + std::strerror(errno));
 
+    if (event.type == UHID_OPEN || event.type == UHID_CLOSE) {
+      // The checks read these to tell whether a program opened the device and let it go.
+      std::fprintf(stderr, "uhid_reader: %s\n", event.type == UHID_OPEN ? "opened" : "closed");
+    }
     const kernelrig::EndpointStep step =
         endpoint.Handle(event, CurrentBehaviour(options.controlFile));
     if (step.unplug) {

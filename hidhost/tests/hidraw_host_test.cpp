@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,7 @@ struct FakeNode {
   Bytes answer;              // bytes a get-feature delivers
   int feature_result = -1;   // byte count the feature ioctls return; -1: all asked
   int error = 0;             // errno every ioctl fails with (ENODEV once unplugged)
+  int open_errno = 0;        // errno every open fails with (0: opens)
 };
 
 // What the stand-in kernel saw; shared with the test, which outlives the host.
@@ -45,6 +48,8 @@ struct KernelState {
   int next_fd = 40;
   std::map<int, int> access_errno;  // permission check mode -> errno it fails with (0: allowed)
   std::vector<std::string> access_checks;
+  std::vector<std::chrono::milliseconds> pauses;
+  std::function<void()> on_pause;  // the world moving on while the host waits
 };
 
 class FakeKernel : public HidrawKernel {
@@ -53,7 +58,9 @@ class FakeKernel : public HidrawKernel {
 
   int Open(const std::string& path, int flags) override {
     state_->open_flags.push_back(flags);
-    if (!state_->nodes.contains(path)) return Fail(ENOENT);
+    const auto node = state_->nodes.find(path);
+    if (node == state_->nodes.end()) return Fail(ENOENT);
+    if (node->second.open_errno != 0) return Fail(node->second.open_errno);
     const int fd = state_->next_fd++;
     state_->open[fd] = path;
     return fd;
@@ -101,6 +108,10 @@ class FakeKernel : public HidrawKernel {
     const auto it = state_->access_errno.find(mode);
     const int error = it == state_->access_errno.end() ? 0 : it->second;
     return error == 0 ? 0 : Fail(error);
+  }
+  void Pause(std::chrono::milliseconds duration) override {
+    state_->pauses.push_back(duration);
+    if (state_->on_pause) state_->on_pause();
   }
 
  private:
@@ -395,6 +406,49 @@ TEST_F(HidrawHostTest, IdentityComesFromTheUeventFileWithoutAnOpen) {
   EXPECT_EQ(host_->GetInterfaceIdentity(DeviceListHandle{12345}, 0), std::nullopt);
   host_->DestroyDeviceList(list);
   EXPECT_TRUE(state_->open_flags.empty());
+}
+
+// Right after plug-in the class entry can come before the node.
+TEST_F(HidrawHostTest, ANodeWhoseClassEntryExistsIsWaitedForBriefly) {
+  const std::string path = (root_ / "dev" / "hidraw5").string();
+  constexpr int kNever = -1;
+  struct Case {
+    const char* name;
+    bool classEntry;
+    int appearsAfterPauses;  // kNever: no node comes
+    int openErrno;           // what opening the node fails with once it is there
+    bool opened;
+    std::size_t pauses;
+  };
+  const Case cases[] = {
+      {"there at once", true, 0, 0, true, 0},
+      {"comes after two pauses", true, 2, 0, true, 2},
+      {"comes on the last try", true, kNodeAppearanceRetries, 0, true, kNodeAppearanceRetries},
+      {"never comes: the wait is bounded", true, kNever, 0, false, kNodeAppearanceRetries},
+      {"no class entry: unplugged, not waited for", false, kNever, 0, false, 0},
+      {"there but refused: not waited for", true, 0, EACCES, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_->nodes.erase(path);
+    state_->pauses.clear();
+    fs::remove(class_dir_ / "hidraw5");
+    if (c.classEntry) fs::create_directory(class_dir_ / "hidraw5");
+    FakeNode node = Reader();
+    node.open_errno = c.openErrno;
+    const auto appear = [&] { state_->nodes[path] = node; };
+    if (c.appearsAfterPauses == 0) appear();
+    state_->on_pause = [&] {
+      if (static_cast<int>(state_->pauses.size()) == c.appearsAfterPauses) appear();
+    };
+
+    const DeviceHandle handle = host_->OpenPath(path, Access::ReadWrite);
+    EXPECT_EQ(handle != kInvalidHandle, c.opened);
+    EXPECT_EQ(state_->pauses.size(), c.pauses);
+    for (const auto pause : state_->pauses) EXPECT_EQ(pause, kNodeAppearancePause);
+    if (handle != kInvalidHandle) EXPECT_TRUE(host_->CloseDevice(handle));
+  }
+  state_->on_pause = nullptr;
 }
 
 TEST_F(HidrawHostTest, PathAccessFollowsThePermissionCheck) {

@@ -215,6 +215,92 @@ else
 fi
 chmod 0600 "$node"
 
+# User 1000 at each access the node can give: none (root's alone, as without the udev rule),
+# read-only, then read-write (as the rule gives). Each step starts a reader with fresh memory, so
+# an update sends the frames of the simulated run.
+as_user() { run_as 1000 1000 "$@"; }
+reader_id=$(echo "$VENDOR:$PRODUCT" | tr A-F a-f)
+reader_log=/tmp/$PRODUCT.log
+# How often the kernel opened the reader's device.
+opens() { grep -c "^uhid_reader: opened" "$reader_log"; }
+# Whether the device is closed: the reader's last open or close is a close, or it was never opened.
+# The close reaches the reader after the program's exit, so it is waited for (10 s at most).
+device_closed() {
+  tries=0
+  while [ $tries -lt 100 ]; do
+    last=$(grep -E "^uhid_reader: (opened|closed)" "$reader_log" | tail -n 1)
+    [ "$last" != "uhid_reader: opened" ] && return 0
+    usleep 100000
+    tries=$((tries + 1))
+  done
+  return 1
+}
+fresh_reader_at_mode() {
+  kill "$reader_pid" 2> /dev/null && wait "$reader_pid"
+  rm -f "/tmp/$PRODUCT.state"
+  start_reader "$PRODUCT" || return 1
+  chmod "$1" "$node"
+}
+# user 1000's msrctl devices lists the reader at its node with this access ($1).
+devices_shows_access() {
+  status=$(run as_user msrctl devices)
+  [ "$status" = 0 ] && grep -q "^$node  *$reader_id  .*  $1  *card reader" out.txt
+}
+
+if fresh_reader_at_mode 0600; then
+  if devices_shows_access none; then
+    pass "node at 0600: devices shows user 1000 access none"
+  else
+    cat out.txt
+    fail_with_errors "node at 0600: devices shows user 1000 access none" "exit $status"
+  fi
+  opens_before=$(opens)
+  status=$(run as_user env MSR_TRACE_FILE=/tmp/refused.trace msrctl update /e2e/fixture.map)
+  sed 's/^/guest: user 1000 at 0600: /' err.txt
+  if [ "$status" = 4 ] && grep -q "$node" err.txt && grep -q "may not open" err.txt &&
+     grep -q "udev rule" err.txt && grep -q "plug it in again" err.txt; then
+    pass "node at 0600: update exits 4 naming the node, the refusal and the fix"
+  else
+    fail_with_errors "node at 0600: update exits 4 naming the node, the refusal and the fix" "exit $status"
+  fi
+  # One message, no frame tried and the device never opened: no retries, nothing left open.
+  if [ "$(wc -l < err.txt)" -le 2 ] && ! grep -qE "^(set|get) " /tmp/refused.trace 2> /dev/null &&
+     [ "$(opens)" = "$opens_before" ] && device_closed; then
+    pass "node at 0600: update stops at once, no frame sent, the device not opened"
+  else
+    fail "node at 0600: update stops at once, no frame sent, the device not opened" \
+      "$(wc -l < err.txt) error line(s), $(grep -cE "^(set|get) " /tmp/refused.trace 2> /dev/null) frame(s), opens $opens_before -> $(opens)"
+  fi
+else
+  fail "user 1000 with the node at 0600" "no hidraw node"
+fi
+
+for mode_access in 0644:read-only 0666:read-write; do
+  mode=${mode_access%%:*}
+  access=${mode_access#*:}
+  if ! fresh_reader_at_mode "$mode"; then
+    fail "user 1000 with the node at $mode" "no hidraw node"
+    continue
+  fi
+  if devices_shows_access "$access"; then
+    pass "node at $mode: devices shows user 1000 access $access"
+  else
+    cat out.txt
+    fail_with_errors "node at $mode: devices shows user 1000 access $access" "exit $status"
+  fi
+  rm -f "/tmp/update.$mode.trace"
+  opens_before=$(opens)
+  status=$(run as_user env "MSR_TRACE_FILE=/tmp/update.$mode.trace" msrctl update /e2e/fixture.map)
+  if [ "$status" = 0 ] && cmp -s "/tmp/update.$mode.trace" "$expected/update.trace" &&
+     [ "$(opens)" -gt "$opens_before" ] && device_closed; then
+    pass "node at $mode: user 1000's update sends the frames of the simulated run and closes the device"
+  else
+    diff "$expected/update.trace" "/tmp/update.$mode.trace" | head -n 10
+    fail_with_errors "node at $mode: user 1000's update sends the frames of the simulated run and closes the device" \
+      "exit $status, opens $opens_before -> $(opens)"
+  fi
+done
+
 kill "$reader_pid"
 wait "$reader_pid"
 echo "guest: $failures check(s) failed"
