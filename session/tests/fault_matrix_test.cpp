@@ -275,3 +275,79 @@ INSTANTIATE_TEST_SUITE_P(EveryCommandEveryRequest, FaultMatrixTest, ::testing::V
 
 }  // namespace
 }  // namespace session
+
+namespace session {
+namespace {
+
+// The connect step against each call of the search failing in turn.
+struct ConnectFault {
+  const char* name;
+  std::function<void(SessionRig&)> inject;
+  ConnectResult result;
+};
+
+void PrintTo(const ConnectFault& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+class ConnectFaultTest : public ::testing::TestWithParam<ConnectFault> {};
+
+TEST_P(ConnectFaultTest, EndsWithNothingHeldAndTheNextConnectFindsTheReader) {
+  SessionRig rig;
+  GetParam().inject(rig);
+
+  const ConnectOutcome outcome = rig.Connect();
+
+  EXPECT_EQ(outcome.result, GetParam().result);
+  EXPECT_EQ(rig.session.HasCommandBuffer(), outcome.result == ConnectResult::Found);
+  EXPECT_EQ(rig.sim.bus->OpenLists(), 0);
+  EXPECT_EQ(rig.sim.bus->OpenHandles(), rig.session.Link().IsOpen() ? 1 : 0);
+  EXPECT_EQ(rig.sim.bus->HeldPreparsedData(), rig.session.Link().IsOpen() ? 1 : 0);
+  EXPECT_LE(rig.sim.bus->OpenEvents(), 1);
+
+  rig.sim.bus->Faults() = {};
+  rig.sim.bus->DeviceFaults(rig.sim.place) = {};
+  rig.sim.bus->SetPresent(rig.sim.place, true);
+  ASSERT_EQ(rig.Connect().result, ConnectResult::Found);
+  EXPECT_TRUE(rig.session.Display(DisplayCommand::Clear()).AllAccepted());
+  EXPECT_EQ(rig.sim.bus->OpenHandles(), 1);
+  EXPECT_EQ(rig.sim.bus->OpenEvents(), 1);
+
+  rig.session.Release();
+  EXPECT_EQ(rig.sim.bus->OpenHandles(), 0);
+  EXPECT_EQ(rig.sim.bus->HeldPreparsedData(), 0);
+  EXPECT_EQ(rig.sim.bus->OpenEvents(), 0);
+}
+
+hidhost::SimDeviceFaults& ReaderFaults(SessionRig& rig) {
+  return rig.sim.bus->DeviceFaults(rig.sim.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCallOfTheSearch, ConnectFaultTest,
+    ::testing::Values(
+        ConnectFault{"EventFails",
+                     [](SessionRig& r) { r.sim.bus->Faults().createEventFails = true; },
+                     ConnectResult::SetupFailed},
+        ConnectFault{"DeviceListFails",
+                     [](SessionRig& r) { r.sim.bus->Faults().deviceListFails = true; },
+                     ConnectResult::NotFound},
+        ConnectFault{"EnumerationFails",
+                     [](SessionRig& r) { r.sim.bus->Faults().enumerationFailsAt = {0}; },
+                     ConnectResult::NotFound},
+        ConnectFault{"PathUnreadable", [](SessionRig& r) { ReaderFaults(r).pathUnreadable = true; },
+                     ConnectResult::NotFound},
+        ConnectFault{"OpenFails", [](SessionRig& r) { ReaderFaults(r).openFails = true; },
+                     ConnectResult::NotFound},
+        ConnectFault{"AttributesFail", [](SessionRig& r) { ReaderFaults(r).attributesFail = true; },
+                     ConnectResult::NotFound},
+        ConnectFault{"PreparsedDataFails",
+                     [](SessionRig& r) { ReaderFaults(r).preparsedDataFails = true; },
+                     ConnectResult::NotFound},
+        ConnectFault{"CapsFail", [](SessionRig& r) { ReaderFaults(r).capsFail = true; },
+                     ConnectResult::NotFound},
+        ConnectFault{"Unplugged", [](SessionRig& r) { r.Unplug(); }, ConnectResult::NotFound}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace session
