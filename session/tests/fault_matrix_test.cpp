@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "session/reader_session.h"
+#include "testsupport/fault_matrix.h"
 #include "testsupport/programmed_reader.h"
 #include "testsupport/session_rig.h"
 #include "testsupport/update_fixture.h"
@@ -21,8 +22,11 @@ namespace session {
 namespace {
 
 using protocol::DisplayCommand;
-using testsupport::Bytes;
 using testsupport::SessionRig;
+
+using testsupport::Fault;
+using testsupport::FeatureRequest;
+using testsupport::RequestShape;
 
 // What the matrix asks of any outcome.
 struct Observed {
@@ -37,47 +41,15 @@ Observed Observe(const Outcome& outcome) {
 
 struct CommandCase {
   const char* name;
-  // Feature requests of a fault-free run.
-  int requests;
+  RequestShape shape;
   // Runs the command once on a connected session.
   std::function<Observed(SessionRig&)> run;
-  // Requests of the fault-free run that are not sent when request n (1-based) is refused: the
-  // rest of the failed sender and any sender that depends on it.
-  std::function<int(int n)> skippedAfterRefusal;
-  // Whether a later sender runs the open check after request n failed, and so finds the reader
-  // gone.
-  std::function<bool(int n)> laterOpenCheck;
   // False for a command without an open check of its own: another command reopens first.
   bool reopensItself = true;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) {
   *out << c.name;
-}
-
-struct Request {
-  std::string name;
-  Bytes bytes;  // set-feature only: what was sent
-  bool operator==(const Request&) const = default;
-};
-
-std::vector<Request> FeatureRequests(const hidhost::SimHidBus& bus) {
-  std::vector<Request> requests;
-  for (const hidhost::SimCall& call : bus.Log()) {
-    if (call.name == "SetFeature") requests.push_back({call.name, call.bytes});
-    if (call.name == "GetFeature") requests.push_back({call.name, {}});
-  }
-  return requests;
-}
-
-// The log position of the n-th feature request.
-std::size_t LogIndexOfRequest(const hidhost::SimHidBus& bus, int n) {
-  int seen = 0;
-  for (std::size_t i = 0; i < bus.Log().size(); ++i) {
-    const std::string& name = bus.Log()[i].name;
-    if ((name == "SetFeature" || name == "GetFeature") && ++seen == n) return i;
-  }
-  return bus.Log().size();
 }
 
 void ExpectNothingHeldBeyondTheConnection(SessionRig& rig) {
@@ -96,53 +68,30 @@ protocol::ReadBackStores ProgrammedStores() {
   return *source.session.ReadBack().CompleteStores();
 }
 
-int NoneSkipped(int) {
-  return 0;
-}
-bool NoLaterOpenCheck(int) {
-  return false;
-}
-
 CommandCase DisplayCase(const char* name, DisplayCommand command) {
   const bool read = command.action == protocol::DisplayAction::ReadCursor ||
                     command.action == protocol::DisplayAction::ReadText;
-  return {name, read ? 2 : 1,
-          [command](SessionRig& rig) { return Observe(rig.session.Display(command)); },
-          [read](int n) { return read && n == 1 ? 1 : 0; }, NoLaterOpenCheck};
-}
-
-// Read-back: five reads of 1 request and 20, 20, 4, 8 and 1 answers; the decode read follows
-// only a complete card-text read and has no open check of its own.
-constexpr int kReadSizes[] = {21, 21, 5, 9, 2};
-
-int ReadBackSkipped(int n) {
-  int first = 1;
-  for (int read = 0; read < 5; ++read) {
-    const int last = first + kReadSizes[read] - 1;
-    if (n <= last) return last - n + (read == 3 ? kReadSizes[4] : 0);
-    first = last + 1;
-  }
-  return 0;
+  return {name, testsupport::DisplayShape(read),
+          [command](SessionRig& rig) { return Observe(rig.session.Display(command)); }};
 }
 
 std::vector<CommandCase> Commands() {
   return {
-      {"Update", 18,
+      {"Update", testsupport::UpdateShape(),
        [](SessionRig& rig) {
          return Observe(rig.session.Update(testsupport::SampleUpdateSettings()));
-       },
-       [](int n) { return n <= 4 ? 4 - n : 0; }, [](int n) { return n < 18; }},
-      {"ReadBack", 58, [](SessionRig& rig) { return Observe(rig.session.ReadBack()); },
-       ReadBackSkipped, [](int n) { return n <= 21 + 21 + 5; }},
-      {"Resend", protocol::kStoredReportCount,
+       }},
+      {"ReadBack", testsupport::ReadBackShape(),
+       [](SessionRig& rig) { return Observe(rig.session.ReadBack()); }},
+      {"Resend", testsupport::ResendShape(),
        [](SessionRig& rig) {
          static const protocol::ReadBackStores stores = ProgrammedStores();
          const ResendOutcome outcome = rig.session.Resend(stores);
          return Observed{outcome.AllAccepted(), false};
        },
-       [](int n) { return protocol::kStoredReportCount - n; }, NoLaterOpenCheck, false},
-      {"Keys", 2, [](SessionRig& rig) { return Observe(rig.session.ProgramKeys(3, "up", "low")); },
-       NoneSkipped, [](int n) { return n == 1; }},
+       false},
+      {"Keys", testsupport::KeysShape(),
+       [](SessionRig& rig) { return Observe(rig.session.ProgramKeys(3, "up", "low")); }},
       DisplayCase("DisplayClear", DisplayCommand::Clear()),
       DisplayCase("DisplaySetCursor", DisplayCommand::SetCursor(1, 7)),
       DisplayCase("DisplayWriteText", DisplayCommand::WriteText("Ready")),
@@ -151,8 +100,6 @@ std::vector<CommandCase> Commands() {
       DisplayCase("DisplayBacklight", DisplayCommand::Backlight(1)),
   };
 }
-
-enum class Fault { Refused, Unplugged };
 
 struct MatrixCell {
   CommandCase command;
@@ -166,18 +113,18 @@ void PrintTo(const MatrixCell& cell, std::ostream* out) {
 }
 
 // The fault-free run of a command: its feature requests, or none when it failed.
-std::vector<Request> FaultFreeRequests(const CommandCase& command) {
+std::vector<FeatureRequest> FaultFreeRequests(const CommandCase& command) {
   SessionRig rig;
   testsupport::FillProgrammedData(rig.Reader());
   rig.Connect();
   if (!command.run(rig).allAccepted) return {};
-  return FeatureRequests(*rig.sim.bus);
+  return testsupport::FeatureRequests(*rig.sim.bus);
 }
 
 std::vector<MatrixCell> Cells() {
   std::vector<MatrixCell> cells;
   for (const CommandCase& command : Commands()) {
-    for (int n = 1; n <= command.requests; ++n) {
+    for (int n = 1; n <= command.shape.requests; ++n) {
       cells.push_back({command, n, Fault::Refused});
       cells.push_back({command, n, Fault::Unplugged});
     }
@@ -187,7 +134,7 @@ std::vector<MatrixCell> Cells() {
 
 TEST(FaultMatrixTest, EachCommandSendsItsCountOfRequests) {
   for (const CommandCase& command : Commands()) {
-    EXPECT_EQ(FaultFreeRequests(command).size(), static_cast<std::size_t>(command.requests))
+    EXPECT_EQ(FaultFreeRequests(command).size(), static_cast<std::size_t>(command.shape.requests))
         << command.name;
   }
 }
@@ -198,47 +145,26 @@ TEST_P(FaultMatrixTest, StopsCleanlyAndTheNextCommandWorks) {
   const MatrixCell& cell = GetParam();
   const CommandCase& command = cell.command;
   const int n = cell.n;
-  const std::vector<Request> faultFree = FaultFreeRequests(command);
+  const std::vector<FeatureRequest> faultFree = FaultFreeRequests(command);
+  ASSERT_EQ(faultFree.size(), static_cast<std::size_t>(command.shape.requests));
 
   SessionRig rig;
   testsupport::FillProgrammedData(rig.Reader());
   ASSERT_EQ(rig.Connect().result, ConnectResult::Found);
-  if (cell.fault == Fault::Refused) {
-    const Request& failed = faultFree[static_cast<std::size_t>(n - 1)];
-    int sameKind = 0;
-    for (int i = 0; i < n; ++i)
-      sameKind += faultFree[static_cast<std::size_t>(i)].name == failed.name;
-    (failed.name == "SetFeature" ? rig.sim.bus->Faults().refuseSetFeature
-                                 : rig.sim.bus->Faults().refuseGetFeature) = {sameKind};
-  } else if (n == 1) {
-    rig.Unplug();
-  } else {
-    int requests = 0;
-    rig.sim.bus->afterCall = [&rig, &requests, n](const hidhost::SimCall& call) {
-      if ((call.name == "SetFeature" || call.name == "GetFeature") && ++requests == n - 1) {
-        rig.Unplug();
-      }
-    };
-  }
+  testsupport::ArmFault(rig.sim, faultFree, n, cell.fault);
 
   const Observed observed = command.run(rig);
   rig.sim.bus->afterCall = nullptr;
 
-  std::vector<Request> expected(faultFree.begin(), faultFree.begin() + n);
-  if (cell.fault == Fault::Refused) {
-    expected.insert(expected.end(), faultFree.begin() + n + command.skippedAfterRefusal(n),
-                    faultFree.end());
-  }
-  std::vector<Request> sent = FeatureRequests(*rig.sim.bus);
-  // Answers are compared by position only; what the reader answered is no fault of the host.
-  EXPECT_EQ(sent, expected);
-  const std::size_t failedAt = LogIndexOfRequest(*rig.sim.bus, n);
+  EXPECT_EQ(testsupport::FeatureRequests(*rig.sim.bus),
+            testsupport::ExpectedRequests(faultFree, command.shape, n, cell.fault));
+  const std::size_t failedAt = testsupport::LogIndexOfRequest(*rig.sim.bus, n);
   ASSERT_LT(failedAt + 1, rig.sim.bus->Log().size());
   EXPECT_FALSE(rig.sim.bus->Log()[failedAt].ok);
   EXPECT_EQ(rig.sim.bus->Log()[failedAt + 1].name, "CloseDevice");
 
   EXPECT_FALSE(observed.allAccepted);
-  const bool lostNoticed = cell.fault == Fault::Unplugged && command.laterOpenCheck(n);
+  const bool lostNoticed = cell.fault == Fault::Unplugged && command.shape.laterOpenCheck(n);
   EXPECT_EQ(observed.readerLost, lostNoticed);
   if (cell.fault == Fault::Unplugged) {
     EXPECT_EQ(rig.sim.bus->CountCalls("OpenDeviceList"), lostNoticed ? 1 : 0);
@@ -247,9 +173,7 @@ TEST_P(FaultMatrixTest, StopsCleanlyAndTheNextCommandWorks) {
   ExpectNothingHeldBeyondTheConnection(rig);
 
   // The reader is back and accepts everything: the next command reopens it and works.
-  rig.sim.bus->Faults().refuseSetFeature.clear();
-  rig.sim.bus->Faults().refuseGetFeature.clear();
-  rig.sim.bus->SetPresent(rig.sim.place, true);
+  testsupport::ClearFaults(rig.sim);
   const bool wasOpen = rig.session.Link().IsOpen();
   rig.sim.bus->ClearLog();
   if (!command.reopensItself) {
@@ -261,9 +185,7 @@ TEST_P(FaultMatrixTest, StopsCleanlyAndTheNextCommandWorks) {
   ExpectNothingHeldBeyondTheConnection(rig);
 
   rig.session.Release();
-  EXPECT_EQ(rig.sim.bus->OpenHandles(), 0);
-  EXPECT_EQ(rig.sim.bus->HeldPreparsedData(), 0);
-  EXPECT_EQ(rig.sim.bus->OpenEvents(), 0);
+  EXPECT_TRUE(testsupport::NothingHeld(*rig.sim.bus));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommandEveryRequest, FaultMatrixTest, ::testing::ValuesIn(Cells()),
