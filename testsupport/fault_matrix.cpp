@@ -66,7 +66,7 @@ std::size_t LogIndexOfRequest(const hidhost::SimHidBus& bus, int n) {
 }
 
 void ArmFault(readersim::SimulatedReaderBus& sim, const std::vector<FeatureRequest>& faultFree,
-              int n, Fault fault) {
+              int n, Fault fault, RunStart start) {
   if (fault == Fault::Refused) {
     const std::string& kind = faultFree.at(static_cast<std::size_t>(n - 1)).name;
     int sameKind = 0;
@@ -75,7 +75,7 @@ void ArmFault(readersim::SimulatedReaderBus& sim, const std::vector<FeatureReque
                           : sim.bus->Faults().refuseGetFeature) = {sameKind};
     return;
   }
-  if (n == 1) {
+  if (n == 1 && start == RunStart::Connected) {
     sim.bus->SetPresent(sim.place, false);
     return;
   }
@@ -83,7 +83,10 @@ void ArmFault(readersim::SimulatedReaderBus& sim, const std::vector<FeatureReque
   hidhost::SimHidBus* bus = sim.bus.get();
   const std::size_t place = sim.place;
   sim.bus->afterCall = [bus, place, seen, n](const hidhost::SimCall& call) {
-    if (IsFeatureRequest(call) && ++*seen == n - 1) bus->SetPresent(place, false);
+    // A search ends by giving back its list, with the reader open when it was found.
+    const bool unplugNow =
+        n == 1 ? call.name == "DestroyDeviceList" : IsFeatureRequest(call) && ++*seen == n - 1;
+    if (unplugNow) bus->SetPresent(place, false);
   };
 }
 

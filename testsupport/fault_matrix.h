@@ -42,10 +42,16 @@ std::vector<FeatureRequest> FeatureRequests(const hidhost::SimHidBus& bus);
 // The log position of feature request n; the log's size when there is none.
 std::size_t LogIndexOfRequest(const hidhost::SimHidBus& bus, int n);
 
+// When the run to be faulted starts.
+enum class RunStart {
+  Connected,      // on a reader already found: an unplug before request 1 happens at once
+  WithTheSearch,  // with a connect step: an unplug before request 1 follows the search
+};
+
 // Makes request n of a run whose fault-free requests were `faultFree` fail as `fault` says.
 // Counts start with the bus: arm it before a command on a bus that has seen no feature request.
 void ArmFault(readersim::SimulatedReaderBus& sim, const std::vector<FeatureRequest>& faultFree,
-              int n, Fault fault);
+              int n, Fault fault, RunStart start = RunStart::Connected);
 // No refusals, the reader present, nothing watching the calls.
 void ClearFaults(readersim::SimulatedReaderBus& sim);
 
