@@ -58,15 +58,16 @@ void MainWindow::ConnectReader() {
   const session::ConnectOutcome outcome = session_->Connect();
   switch (outcome.result) {
     case session::ConnectResult::SetupFailed:
-      return;
+      break;
     case session::ConnectResult::Found:
       SetInfo("Device Found");
       SetControlsEnabled(true);
-      return;
+      break;
     case session::ConnectResult::NotFound:
       ReportReaderNotFound();
-      return;
+      break;
   }
+  if (services_.connectStepDone) services_.connectStepDone(outcome.result);
 }
 
 void MainWindow::ReportReaderNotFound() {

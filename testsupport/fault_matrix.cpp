@@ -71,8 +71,11 @@ void ArmFault(readersim::SimulatedReaderBus& sim, const std::vector<FeatureReque
     const std::string& kind = faultFree.at(static_cast<std::size_t>(n - 1)).name;
     int sameKind = 0;
     for (int i = 0; i < n; ++i) sameKind += faultFree[static_cast<std::size_t>(i)].name == kind;
-    (kind == "SetFeature" ? sim.bus->Faults().refuseSetFeature
-                          : sim.bus->Faults().refuseGetFeature) = {sameKind};
+    if (kind == "SetFeature") {
+      sim.bus->Faults().refuseSetFeature = {sim.bus->SetFeatureRequests() + sameKind};
+    } else {
+      sim.bus->Faults().refuseGetFeature = {sim.bus->GetFeatureRequests() + sameKind};
+    }
     return;
   }
   if (n == 1 && start == RunStart::Connected) {

@@ -48,8 +48,8 @@ enum class RunStart {
   WithTheSearch,  // with a connect step: an unplug before request 1 follows the search
 };
 
-// Makes request n of a run whose fault-free requests were `faultFree` fail as `fault` says.
-// Counts start with the bus: arm it before a command on a bus that has seen no feature request.
+// Makes request n of the next run, whose fault-free requests were `faultFree`, fail as `fault`
+// says.
 void ArmFault(readersim::SimulatedReaderBus& sim, const std::vector<FeatureRequest>& faultFree,
               int n, Fault fault, RunStart start = RunStart::Connected);
 // No refusals, the reader present, nothing watching the calls.

@@ -48,10 +48,6 @@ struct CommandCase {
   bool reopensItself = true;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 void ExpectNothingHeldBeyondTheConnection(SessionRig& rig) {
   const int open = rig.session.Link().IsOpen() ? 1 : 0;
   EXPECT_EQ(rig.sim.bus->OpenHandles(), open);
