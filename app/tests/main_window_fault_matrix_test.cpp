@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,18 @@ std::unique_ptr<apptest::EmulatedReaderWindow> PreparedWindow(const WindowComman
   return rig;
 }
 
+// The feature requests of command `index` run without a fault, taken once per command.
+const std::vector<FeatureRequest>& FaultFreeRequests(int index) {
+  static std::map<int, std::vector<FeatureRequest>> taken;
+  if (!taken.contains(index)) {
+    const WindowCommand command = Commands()[static_cast<std::size_t>(index)];
+    auto rig = PreparedWindow(command);
+    rig->Click(command.button);
+    taken[index] = testsupport::FeatureRequests(*rig->sim.bus);
+  }
+  return taken[index];
+}
+
 void VerifyNothingHeldBeyondTheConnection(apptest::EmulatedReaderWindow& rig) {
   const int open = rig.Window().Session().Link().IsOpen() ? 1 : 0;
   QCOMPARE(rig.sim.bus->OpenHandles(), open);
@@ -142,12 +155,7 @@ class MainWindowFaultMatrixTest : public QObject {
     const WindowCommand c = Commands()[static_cast<std::size_t>(command)];
     const Fault fault = unplugged ? Fault::Unplugged : Fault::Refused;
 
-    std::vector<FeatureRequest> faultFree;
-    {
-      auto clean = PreparedWindow(c);
-      clean->Click(c.button);
-      faultFree = testsupport::FeatureRequests(*clean->sim.bus);
-    }
+    const std::vector<FeatureRequest>& faultFree = FaultFreeRequests(command);
     QCOMPARE(faultFree.size(), static_cast<std::size_t>(c.shape.requests));
 
     auto rig = PreparedWindow(c);
@@ -198,10 +206,28 @@ class MainWindowFaultMatrixTest : public QObject {
 
   void theConnectStepGivesBackWhatItTookWhenACallFails_data() {
     QTest::addColumn<int>("fault");
-    const char* const names[] = {"event",          "device list", "enumeration",
-                                 "path",           "open",        "attributes",
-                                 "preparsed data", "caps",        "reader unplugged"};
-    for (int fault = 0; fault < 9; ++fault) QTest::addRow("%s fails", names[fault]) << fault;
+    const char* const names[] = {"device list", "enumeration",    "path", "open",
+                                 "attributes",  "preparsed data", "caps", "reader unplugged"};
+    for (int fault = 0; fault < 8; ++fault) QTest::addRow("%s fails", names[fault]) << fault;
+  }
+
+  // A connection that cannot be prepared (no event) ends the step without a word: the line
+  // keeps what it said and the controls stay as they were.
+  void aConnectStepWithoutItsEventSaysNothing() {
+    apptest::EmulatedReaderWindow rig;
+    rig.sim.bus->Faults().createEventFails = true;
+    rig.Click(kRefresh);
+    QVERIFY(rig.fixture.dialogs->calls.empty());
+    QCOMPARE(rig.Info(), QString("Device Found"));
+    QCOMPARE(rig.fixture.connectSteps.back(), session::ConnectResult::SetupFailed);
+    QCOMPARE(rig.sim.bus->OpenHandles(), rig.Window().Session().Link().IsOpen() ? 1 : 0);
+    QCOMPARE(rig.sim.bus->OpenEvents(), 0);
+
+    rig.sim.bus->Faults().createEventFails = false;
+    rig.Click(kRefresh);
+    rig.Click("Command_card");
+    QCOMPARE(rig.Info(), QString("MSR Updated."));
+    VerifyNothingHeldBeyondTheConnection(rig);
   }
 
   void theConnectStepGivesBackWhatItTookWhenACallFails() {
@@ -209,8 +235,7 @@ class MainWindowFaultMatrixTest : public QObject {
     apptest::EmulatedReaderWindow rig;
     hidhost::SimFaults& bus = rig.sim.bus->Faults();
     hidhost::SimDeviceFaults& device = rig.sim.bus->DeviceFaults(rig.sim.place);
-    const std::function<void()> inject[] = {[&] { bus.createEventFails = true; },
-                                            [&] { bus.deviceListFails = true; },
+    const std::function<void()> inject[] = {[&] { bus.deviceListFails = true; },
                                             [&] { bus.enumerationFailsAt = {0}; },
                                             [&] { device.pathUnreadable = true; },
                                             [&] { device.openFails = true; },
