@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/exit_status.h"
@@ -169,6 +171,40 @@ INSTANTIATE_TEST_SUITE_P(EveryCommandEveryRequest, MsrctlFaultMatrixTest,
                                   (info.param.fault == Fault::Refused ? "_Refused" : "_Unplugged") +
                                   std::to_string(info.param.n);
                          });
+
+// The connect step against each call of its search failing: no reader to run on (status 4,
+// one line), nothing held, and the next run finds the reader.
+TEST(MsrctlConnectFaultTest, EachFailingCallOfTheSearchEndsWithNoReader) {
+  const std::vector<std::pair<const char*, std::function<void(readersim::SimulatedReaderBus&)>>>
+      faults = {
+          {"event", [](auto& sim) { sim.bus->Faults().createEventFails = true; }},
+          {"device list", [](auto& sim) { sim.bus->Faults().deviceListFails = true; }},
+          {"enumeration", [](auto& sim) { sim.bus->Faults().enumerationFailsAt = {0}; }},
+          {"path", [](auto& sim) { sim.bus->DeviceFaults(sim.place).pathUnreadable = true; }},
+          {"open", [](auto& sim) { sim.bus->DeviceFaults(sim.place).openFails = true; }},
+          {"attributes", [](auto& sim) { sim.bus->DeviceFaults(sim.place).attributesFail = true; }},
+          {"preparsed data",
+           [](auto& sim) { sim.bus->DeviceFaults(sim.place).preparsedDataFails = true; }},
+          {"caps", [](auto& sim) { sim.bus->DeviceFaults(sim.place).capsFail = true; }},
+          {"unplugged", [](auto& sim) { sim.bus->SetPresent(sim.place, false); }},
+      };
+  for (const auto& [name, inject] : faults) {
+    readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+    inject(sim);
+    const RunResult run = RunOnBus(sim.bus, {"lcd", "clear"});
+    EXPECT_EQ(run.exitStatus, kExitNoReader) << name;
+    EXPECT_EQ(run.err.rfind("msrctl: ", 0), 0u) << name << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << name << run.err;
+    EXPECT_EQ(sim.bus->CountCalls("SetFeature"), 0) << name;
+    EXPECT_TRUE(testsupport::NothingHeld(*sim.bus)) << name;
+
+    sim.bus->Faults() = {};
+    sim.bus->DeviceFaults(sim.place) = {};
+    sim.bus->SetPresent(sim.place, true);
+    EXPECT_EQ(RunOnBus(sim.bus, {"lcd", "clear"}).exitStatus, kExitSuccess) << name;
+    EXPECT_TRUE(testsupport::NothingHeld(*sim.bus)) << name;
+  }
+}
 
 }  // namespace
 }  // namespace cli
