@@ -34,9 +34,15 @@ struct WindowCommand {
   const char* button;
   // The information line after success; empty: the line stays as it was.
   QString success;
+  // How the information line starts after a fault at request n.
+  std::function<QString(int n)> failure;
   // False for the write-back: without an open check of its own, it needs "Refresh" first.
   bool reopensItself = true;
 };
+
+std::function<QString(int)> Says(const char* start) {
+  return [start](int) { return QString(start); };
+}
 
 void OpenTools(apptest::EmulatedReaderWindow& rig) {
   rig.OpenTools();
@@ -44,26 +50,35 @@ void OpenTools(apptest::EmulatedReaderWindow& rig) {
 
 WindowCommand Display(const char* name, const char* button, bool read,
                       std::function<void(apptest::EmulatedReaderWindow&)> typed = nullptr) {
-  return {name, testsupport::DisplayShape(read),
+  return {name,
+          testsupport::DisplayShape(read),
           [typed](apptest::EmulatedReaderWindow& rig) {
             rig.OpenTools();
             if (typed) typed(rig);
           },
-          button, QString()};
+          button,
+          QString(),
+          Says("Display command not carried out: ")};
 }
 
 std::vector<WindowCommand> Commands() {
   return {
       {"Update", testsupport::UpdateShape(),
        [](apptest::EmulatedReaderWindow& rig) { rig.Type("tk1_prefix_01", "T1"); }, "Command_card",
-       "MSR Updated."},
-      {"ReadBack", testsupport::ReadBackShape(), OpenTools, "UpLoad_Button", "Data updated."},
+       "MSR Updated.", Says("Not written: ")},
+      {"ReadBack", testsupport::ReadBackShape(), OpenTools, "UpLoad_Button", "Data updated.",
+       Says("Not read: ")},
       {"WriteBack", testsupport::ResendShape(),
        [](apptest::EmulatedReaderWindow& rig) {
          rig.OpenTools();
          rig.Click("UpLoad_Button");
        },
-       "DownLoad_All", "Data updated.", false},
+       "DownLoad_All", "Data updated.",
+       [](int n) {
+         return n == 1 ? QString("Nothing written: the reader refused the first of the 53")
+                       : QString("Written: %1 of the 53 stored reports.").arg(n - 1);
+       },
+       false},
       {"Keys", testsupport::KeysShape(),
        [](apptest::EmulatedReaderWindow& rig) {
          rig.OpenTools();
@@ -71,7 +86,7 @@ std::vector<WindowCommand> Commands() {
          rig.Type("TextUp", "up");
          rig.Type("TextDown", "down");
        },
-       "Command3", "Keyboard updated."},
+       "Command3", "Keyboard updated.", Says("Not written: ")},
       Display("DisplayClear", "Command1", false),
       Display("DisplaySetCursor", "Command4", false,
               [](apptest::EmulatedReaderWindow& rig) {
@@ -173,6 +188,7 @@ class MainWindowFaultMatrixTest : public QObject {
     QCOMPARE(rig->fixture.dialogs->calls.size(), std::size_t{1});
     QCOMPARE(rig->fixture.dialogs->calls[0].kind, QString("Warning"));
     QCOMPARE(rig->Info(), rig->fixture.dialogs->calls[0].text);
+    QVERIFY2(rig->Info().startsWith(c.failure(n)), qPrintable(rig->Info()));
     QVERIFY(rig->Info().contains("Refresh"));
     const bool lostNoticed = unplugged && c.shape.laterOpenCheck(n);
     QCOMPARE(rig->Info().contains("could not be found again"), lostNoticed);
