@@ -27,11 +27,17 @@ const QCommandLineOption kSimulatedReader(
     "Work on a simulated HID bus with one emulated card reader instead of the devices attached "
     "to this machine (also chosen by the environment variable MSR_SIMULATED_READER=1).");
 
+const QCommandLineOption kExitWhenConnected(
+    "exit-when-connected",
+    "End the program as soon as the first search for the reader has ended: exit status 0 when "
+    "the reader was found, 1 otherwise (for timing the start-up).");
+
 void DescribeCommandLine(QCommandLineParser& parser) {
   parser.setApplicationDescription(QString::fromLatin1(app::kDesignCaption));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(kSimulatedReader);
+  parser.addOption(kExitWhenConnected);
 }
 
 // "--help" and "--version" print and end the program before any window system is needed. Other
@@ -64,6 +70,11 @@ int main(int argc, char* argv[]) {
   const app::InstallFolders folders = app::RunningInstallFolders();
   services.dataFolder = folders.dataFolder;
   services.dialogFolder = folders.dialogFolder;
+  if (parser.isSet(kExitWhenConnected)) {
+    services.connectStepDone = [](session::ConnectResult result) {
+      QCoreApplication::exit(result == session::ConnectResult::Found ? 0 : 1);
+    };
+  }
 
   app::MainWindow window(std::move(services));
   dialogs->SetOwner(&window);

@@ -57,6 +57,8 @@ struct MainWindowServices {
   QString dialogFolder;
   // Ends the program; none: close every window and leave the event loop.
   std::function<void()> endProgram;
+  // Told when a connect step (the first search or "Refresh") has ended; may be none.
+  std::function<void(session::ConnectResult)> connectStepDone;
 };
 
 // The caption's version part: " V1.0R3" for 1, 0, 3.

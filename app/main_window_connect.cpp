@@ -58,18 +58,19 @@ void MainWindow::ConnectReader() {
   const session::ConnectOutcome outcome = session_->Connect();
   switch (outcome.result) {
     case session::ConnectResult::SetupFailed:
-      return;
+      break;
     case session::ConnectResult::Found:
       SetInfo("Device Found");
       SetControlsEnabled(true);
-      return;
+      break;
     case session::ConnectResult::NotFound:
       ReportReaderNotFound();
-      return;
+      break;
     case session::ConnectResult::NotAccessible:
       ReportReaderNotAccessible(*outcome.inaccessible);
-      return;
+      break;
   }
+  if (services_.connectStepDone) services_.connectStepDone(outcome.result);
 }
 
 void MainWindow::ReportReaderNotAccessible(const readerlink::InaccessibleReader& reader) {

@@ -16,8 +16,11 @@ set(allowed_kernelrig readersim)
 set(allowed_app session protocol readerlink keytext hidhost readersim)
 set(allowed_cli session protocol readerlink keytext hidhost readersim)
 set(allowed_testsupport session protocol readerlink keytext hidhost readersim)
+# The fuzz programs and the benchmarks sit on top of what they exercise.
+set(allowed_fuzz session protocol readerlink keytext hidhost readersim wedgeport)
+set(allowed_bench app session protocol readerlink keytext hidhost readersim wedgeport)
 set(layers hidhost keytext readerlink readersim protocol session wedgeport kernelrig app cli
-           testsupport)
+           testsupport fuzz bench)
 
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT names the source tree to check")

@@ -110,6 +110,10 @@ class SimHidBus : public HidHost {
   std::vector<std::vector<std::uint8_t>> SetFeatureReports() const;
   int CountCalls(const std::string& name) const;
 
+  // Set-feature (get-feature) requests so far, the base of the counts in SimFaults.
+  int SetFeatureRequests() const { return setFeatureCount_; }
+  int GetFeatureRequests() const { return getFeatureCount_; }
+
   int OpenLists() const { return static_cast<int>(lists_.size()); }
   int OpenHandles() const { return static_cast<int>(handles_.size()); }
   int HeldPreparsedData() const { return static_cast<int>(preparsed_.size()); }

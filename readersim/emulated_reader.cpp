@@ -26,8 +26,16 @@ const PackedTextMemory& EmulatedReader::KeyMemory(KeyLayer layer) const {
 }
 
 bool EmulatedReader::OnSetFeature(std::span<const std::uint8_t> report) {
-  // A new command ends any read-back the host did not fetch to the end.
-  answers_.clear();
+  // A new command ends any read-back the host did not fetch to the end; a refused report is no
+  // command, and the answers stay for the host to fetch.
+  std::deque<Report> unfetched;
+  unfetched.swap(answers_);
+  if (HandleReport(report)) return true;
+  answers_.swap(unfetched);
+  return false;
+}
+
+bool EmulatedReader::HandleReport(std::span<const std::uint8_t> report) {
   if (report.size() == kFeedReportLength) return feed_.OnReport(report);
   if (report.size() != kReportLength || report[0] != 0) return false;
 

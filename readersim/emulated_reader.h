@@ -82,6 +82,8 @@ class EmulatedReader : public hidhost::SimDevice {
  private:
   using Report = std::array<std::uint8_t, kReportLength>;
 
+  // Carries out one set-feature report; false when the reader refuses it.
+  bool HandleReport(std::span<const std::uint8_t> report);
   PackedTextMemory& KeyMemory(KeyLayer layer);
   const PackedTextMemory& KeyMemory(KeyLayer layer) const;
 

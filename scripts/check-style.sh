@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/style -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build/style -j "$(nproc)" >/dev/null
 
-mapfile -t sources < <(git ls-files '*.cpp' | grep -v '^cmake/')
+# The fuzz programs and benchmarks are built only on request (their names follow libFuzzer's and
+# Google Benchmark's entry points), so the style build has no compile commands for them.
+mapfile -t sources < <(git ls-files '*.cpp' | grep -Ev '^(cmake|fuzz|bench)/')
 clang-tidy -p build/style --quiet --warnings-as-errors='*' "${sources[@]}"
 mapfile -t all < <(git ls-files '*.cpp' '*.h' '*.c' | grep -v '^cmake/')
 clang-format --dry-run --Werror "${all[@]}"

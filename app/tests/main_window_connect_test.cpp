@@ -209,6 +209,11 @@ class MainWindowConnectTest : public QObject {
     QCOMPARE(EnabledControls(window), AllControlsBut(kLeftDisabled));
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
     QVERIFY(!apptest::Timer1(window)->isActive());
+    // Each connect step told how it ended, for a caller that waits for the reader.
+    QCOMPARE(fixture.connectSteps,
+             (std::vector<session::ConnectResult>{session::ConnectResult::Found,
+                                                  session::ConnectResult::NotFound,
+                                                  session::ConnectResult::Found}));
   }
 
   void refreshResetsTheConnectionBeforeSearching() {

@@ -103,6 +103,9 @@ app::MainWindow& WindowFixture::Open() {
   services.dataFolder = programFolder;
   services.dialogFolder = programFolder;
   services.endProgram = [this] { ++endProgramCalls; };
+  services.connectStepDone = [this](session::ConnectResult result) {
+    connectSteps.push_back(result);
+  };
   window = std::make_unique<app::MainWindow>(std::move(services));
   return *window;
 }

@@ -100,6 +100,8 @@ class WindowFixture {
   // Runs inside each recorded wait, where events would be processed.
   std::function<void()> duringDelay;
   int endProgramCalls = 0;
+  // How each connect step ended, in order.
+  std::vector<session::ConnectResult> connectSteps;
   std::unique_ptr<app::MainWindow> window;
 };
 

@@ -223,6 +223,24 @@ TEST(EmulatedReaderTest, RefusesAGetFeatureWithNothingQueued) {
   EXPECT_FALSE(reader.OnGetFeature(answer));
 }
 
+TEST(EmulatedReaderTest, ARefusedReportKeepsTheAnswersOfAnUnfinishedRead) {
+  const Bytes refused[] = {Bytes{0x00, 0x40, 0x00, 0x00, 0x00, 0x00},   // six bytes
+                           Report({0x00, 0x41}),                        // no such group
+                           Bytes{0x00, 0x40, 0x07, 0, 0, 0, 0, 1, 0}};  // not a feed header
+  for (const Bytes& report : refused) {
+    EmulatedReader reader;
+    ASSERT_TRUE(reader.OnSetFeature(Report({0x00, 0x90})));
+    Bytes answer(131, 0);
+    ASSERT_TRUE(reader.OnGetFeature(answer));
+
+    EXPECT_FALSE(reader.OnSetFeature(report));
+    EXPECT_EQ(reader.PendingAnswers(), 7u) << report.size();
+    ASSERT_TRUE(reader.OnGetFeature(answer));
+    EXPECT_EQ(answer[1], 0xF0);
+    EXPECT_EQ(answer[2], 1);
+  }
+}
+
 TEST(EmulatedReaderTest, LanguageAndDecodeReadBackAreTheirOwnWriteFrames) {
   EmulatedReader reader;
   Bytes chunk1 = Report({0x00, 0x30, 0x01});

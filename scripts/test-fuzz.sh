@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the fuzz programs with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
+# build/fuzz and runs each on its seed corpus for FUZZ_SECONDS seconds (30 unless set), two at a
+# time. Fails on any crash, leak, sanitizer report or broken property; the input that caused it
+# is left in build/fuzz/artifacts. Names given on the command line run only those programs:
+#   FUZZ_SECONDS=600 scripts/test-fuzz.sh settings_file_fuzzer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-30}
+build=build/fuzz
+all=(settings_file_fuzzer key_code_file_fuzzer code_page_fuzzer report_descriptor_fuzzer
+     device_id_fuzzer emulated_reader_fuzzer reader_answers_fuzzer)
+targets=("${all[@]}")
+[ $# -gt 0 ] && targets=("$@")
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+      -DMSR_BUILD_FUZZERS=ON -DMSR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j 2 --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+mkdir -p "$build/artifacts" "$build/logs"
+
+# One program: new inputs go to a scratch corpus, the committed seeds are only read.
+run_one() {
+  local name=$1 seeds=fuzz/corpus/${1%_fuzzer}
+  local work=$build/corpus/${1%_fuzzer}
+  mkdir -p "$work"
+  if "$build/bin/$name" -max_total_time="$seconds" -detect_leaks=1 -print_final_stats=1 \
+       -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$build/logs/$name.log" 2>&1; then
+    echo "fuzz $name: passed ($(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' \
+      "$build/logs/$name.log" | grep -o '[0-9]*$') runs in ${seconds} s)"
+  else
+    echo "fuzz $name: FAILED, log $build/logs/$name.log:"
+    tail -n 40 "$build/logs/$name.log"
+    return 1
+  fi
+}
+
+failed=0
+pids=()
+names=()
+for name in "${targets[@]}"; do
+  run_one "$name" &
+  pids+=($!)
+  names+=("$name")
+  if [ ${#pids[@]} -eq 2 ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+exit $failed
