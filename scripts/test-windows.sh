@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the core, msrctl.exe, wedgeport.dll and the core tests for 32-bit Windows with
-# MinGW-w64 and runs the tests under Wine. Installs what is missing first (i386 architecture,
-# wine, wine32:i386, the MinGW compilers). Exit status 77 when Wine or the compilers cannot be
-# had: the Windows tests are then skipped, not passed.
+# The Windows builds and their tests under Wine. Cross-builds the core, msrctl.exe, wedgeport.dll
+# and the core tests for 32-bit Windows with MinGW-w64 and runs the tests under Wine. Installs
+# what is missing first (i386 architecture, wine, wine32:i386, the MinGW compilers).
+#
+# Where Wine's 32-bit loader cannot start (a kernel without 32-bit support), the 32-bit DLL's
+# load tests are reported as skipped and the core tests run as a 64-bit build under 64-bit Wine.
+# Exit status 77 (skipped) when no Wine can run at all or the tools cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=build/windows
-export WINEPREFIX="$PWD/build/wine-prefix"
-export WINEARCH=win32
 export WINEDEBUG=-all
 # No prompts to install Mono or Gecko: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -18,8 +18,12 @@ skip() {
   exit 77
 }
 
-packages=(wine wine32:i386 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+packages=(wine wine32:i386 wine64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
           binutils-mingw-w64-i686 googletest)
+if ! wine --version >/dev/null 2>&1; then
+  # The 64-bit fallback needs the 64-bit compilers too.
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -39,16 +43,48 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}" || skip "installing ${missing[*]} failed"
 fi
 
-# The prefix is made once, on its own, so the first test does not pay for it.
-mkdir -p "$(dirname "$WINEPREFIX")"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || skip "wineboot could not create the Wine prefix"
-  wineserver -w
-fi
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# Makes the Wine prefix in its own step, so the first test does not pay for it.
+make_prefix() {
+  local loader=$1 server=$2
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    "$loader" wineboot -i >/dev/null 2>&1 || skip "wineboot could not create $WINEPREFIX"
+  fi
+  "$server" -w
+  # shellcheck disable=SC2064  # the server of this prefix, fixed now
+  trap "'$server' -k 2>/dev/null || true" EXIT
+}
 
-cmake -S . -B "$build_dir" -G Ninja --toolchain cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
-cmake --build "$build_dir" -j "$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "$@"
+}
+
+wine64_loader=/usr/lib/wine/wine64
+if wine --version >/dev/null 2>&1; then
+  export WINEPREFIX="$PWD/build/wine-prefix" WINEARCH=win32
+  make_prefix wine wineserver
+  configure_and_build build/windows --toolchain cmake/mingw-i686.cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+  cmake --build build/windows -j "$(nproc)"
+  ctest --test-dir build/windows --output-on-failure -j "$(nproc)"
+elif "$wine64_loader" --version >/dev/null 2>&1; then
+  echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit DLL's" \
+       "load tests are skipped, the core tests run as a 64-bit build under 64-bit Wine."
+  # The 32-bit DLL still gets its export and import check, which needs no Wine.
+  configure_and_build build/windows --toolchain cmake/mingw-i686.cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine32_or_skip.sh"
+  cmake --build build/windows -j "$(nproc)" --target wedgeport wedgeport_dll_load_test
+  ctest --test-dir build/windows --output-on-failure -R '^wedgeport_dll_'
+
+  export WINEPREFIX="$PWD/build/wine-prefix64" WINEARCH=win64 WINELOADER="$wine64_loader"
+  make_prefix "$wine64_loader" /usr/lib/wine/wineserver64
+  configure_and_build build/windows64 --toolchain cmake/mingw-x86_64.cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64_loader"
+  cmake --build build/windows64 -j "$(nproc)"
+  ctest --test-dir build/windows64 --output-on-failure -j "$(nproc)"
+else
+  skip "neither wine nor $wine64_loader can start here"
+fi
