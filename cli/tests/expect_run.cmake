@@ -1,8 +1,9 @@
-# Runs PROGRAM (through EMULATOR, when given) with the arguments ARGS (a ;-list) and fails unless
-# it exits with EXPECT_STATUS, its standard output matches EXPECT_OUTPUT and does not match
-# REFUSE_OUTPUT, and its standard error matches EXPECT_ERROR (each regex only when given).
+# Runs PROGRAM (through EMULATOR, when given) with the arguments ARGS (separated by commas) and
+# fails unless it exits with EXPECT_STATUS, its standard output matches EXPECT_OUTPUT and does
+# not match REFUSE_OUTPUT, and its standard error matches EXPECT_ERROR (each regex when given).
+string(REPLACE "," ";" arguments "${ARGS}")
 execute_process(
-  COMMAND ${EMULATOR} "${PROGRAM}" ${ARGS}
+  COMMAND ${EMULATOR} "${PROGRAM}" ${arguments}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE error)

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Fails unless the PE file LIBRARY exports exactly KbdOpen, KbdClose and
 # KbdSendData, by those plain names, and imports only DLLs every Windows
 # system has. Arguments: OBJDUMP (the target's objdump), LIBRARY.
