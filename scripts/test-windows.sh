@@ -56,7 +56,8 @@ make_prefix() {
   trap "'$server' -k 2>/dev/null || true" EXIT
 }
 
-configure_and_build() {
+# Test programs are listed when ctest runs, under the emulator, not while building.
+configure() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "$@"
@@ -66,22 +67,23 @@ wine64_loader=/usr/lib/wine/wine64
 if wine --version >/dev/null 2>&1; then
   export WINEPREFIX="$PWD/build/wine-prefix" WINEARCH=win32
   make_prefix wine wineserver
-  configure_and_build build/windows --toolchain cmake/mingw-i686.cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+  configure build/windows --toolchain cmake/mingw-i686.cmake -DCMAKE_CROSSCOMPILING_EMULATOR=wine
   cmake --build build/windows -j "$(nproc)"
   ctest --test-dir build/windows --output-on-failure -j "$(nproc)"
 elif "$wine64_loader" --version >/dev/null 2>&1; then
   echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit DLL's" \
        "load tests are skipped, the core tests run as a 64-bit build under 64-bit Wine."
-  # The 32-bit DLL still gets its export and import check, which needs no Wine.
-  configure_and_build build/windows --toolchain cmake/mingw-i686.cmake \
+  # The 32-bit DLL still gets its export and import check, which needs no Wine. No GoogleTest
+  # program is built here: they are listed after building (never), not when ctest runs.
+  configure build/windows --toolchain cmake/mingw-i686.cmake \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=POST_BUILD \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine32_or_skip.sh"
   cmake --build build/windows -j "$(nproc)" --target wedgeport wedgeport_dll_load_test
   ctest --test-dir build/windows --output-on-failure -R '^wedgeport_dll_'
 
   export WINEPREFIX="$PWD/build/wine-prefix64" WINEARCH=win64 WINELOADER="$wine64_loader"
   make_prefix "$wine64_loader" /usr/lib/wine/wineserver64
-  configure_and_build build/windows64 --toolchain cmake/mingw-x86_64.cmake \
+  configure build/windows64 --toolchain cmake/mingw-x86_64.cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64_loader"
   cmake --build build/windows64 -j "$(nproc)"
   ctest --test-dir build/windows64 --output-on-failure -j "$(nproc)"

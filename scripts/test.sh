@@ -21,5 +21,6 @@ run_configuration() {
 
 # The package first, so that the test runs' summaries close the output.
 scripts/test-deb.sh
+scripts/test-windows.sh || [ $? -eq 77 ]  # 77: no Wine here, the Windows tests were skipped
 run_configuration build/test
 run_configuration build/sanitize -DMSR_SANITIZE=ON
