@@ -52,6 +52,9 @@ make_prefix() {
     "$loader" wineboot -i >/dev/null 2>&1 || skip "wineboot could not create $WINEPREFIX"
   fi
   "$server" -w
+  # One server for the whole run: one that quits between two tests races the next one's start
+  # ("wine client error: recvmsg").
+  "$server" -p
   # shellcheck disable=SC2064  # the server of this prefix, fixed now
   trap "'$server' -k 2>/dev/null || true" EXIT
 }
