@@ -12,7 +12,8 @@ namespace cli {
 
 // Takes the terminal's character encoding from the environment (LC_ALL, LC_CTYPE, LANG). Where
 // that names plain ASCII (the "C" locale of a bare environment), UTF-8 is taken instead: it reads
-// ASCII the same and is what terminals send today.
+// ASCII the same and is what terminals send today. On Windows the encoding is the system's ANSI
+// code page, the one the program's arguments arrive in.
 void UseTerminalEncoding();
 
 // The bytes of `argument` in the reader's code page, or nullopt with `problem` set to a sentence

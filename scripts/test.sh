@@ -21,6 +21,7 @@ run_configuration() {
 
 # The package first, so that the test runs' summaries close the output.
 scripts/test-deb.sh
+scripts/test-windows.sh || [ $? -eq 77 ]  # 77: no Wine here, the Windows tests were skipped
 scripts/test-fuzz.sh
 run_configuration build/test
 run_configuration build/sanitize -DMSR_SANITIZE=ON

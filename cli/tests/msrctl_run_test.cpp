@@ -498,8 +498,11 @@ TEST(MsrctlSaveDefaultsTest, AnExistingFileIsReplacedOnlyWhenAskedTo) {
 
   ExpectOneFailureLine(RunOnBus(bus, {"save-defaults", path.string()}), kExitFileProblem,
                        "exists already; nothing was written. Pass --force");
-  std::ifstream kept(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "my edits");
+  {
+    // Closed again before the next save: Windows does not replace a file that is open.
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "my edits");
+  }
 
   const RunResult forced = RunOnBus(bus, {"save-defaults", path.string(), "--force"});
   EXPECT_EQ(forced.exitStatus, kExitSuccess) << forced.err;
@@ -518,11 +521,15 @@ TEST(MsrctlSaveDefaultsTest, AKeyTheReaderCannotHoldIsRefusedAndNothingWritten) 
     std::string named;
   };
   const std::vector<Case> cases = {
+#ifndef _WIN32
+      // Windows hands arguments over in its ANSI code page, where these bytes are other
+      // characters.
       {"K\xce\xa9Y",
        "the character U+03A9 of \"K\xce\xa9Y\" has no byte in the reader's code page"},
       {"a\xff\xfe",
        "\"a\xff\xfe\" is not valid text in the terminal's encoding (UTF-8) from its "
        "byte 2 on."},
+#endif
       {"0123456789ABCDEFG", "the key has 17 characters; a reader's key has at most 16"},
   };
   for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hidhost/sim_bus.h"
+#include "testsupport/environment.h"
 #include "testsupport/recording_sim_device.h"
 
 namespace hidhost {
@@ -69,13 +70,14 @@ TEST(TraceHost, HandsTheSameLinesToASink) {
 
 TEST(TraceHost, EnvironmentVariableDecidesWhetherToTrace) {
   auto bus = std::make_shared<SimHidBus>();
-  unsetenv("MSR_TRACE_FILE");
+  testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
   EXPECT_EQ(WithTraceFromEnvironment(bus), bus);
-  setenv("MSR_TRACE_FILE", (std::filesystem::path(::testing::TempDir()) / "t.txt").c_str(), 1);
+  testsupport::SetEnvironmentValue(
+      "MSR_TRACE_FILE", (std::filesystem::path(::testing::TempDir()) / "t.txt").string());
   const auto traced = WithTraceFromEnvironment(bus);
   EXPECT_NE(traced, bus);
   EXPECT_NE(dynamic_cast<TracingHidHost*>(traced.get()), nullptr);
-  unsetenv("MSR_TRACE_FILE");
+  testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
 }
 
 }  // namespace

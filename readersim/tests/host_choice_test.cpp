@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hidhost/sim_bus.h"
+#include "testsupport/environment.h"
 
 namespace readersim {
 namespace {
@@ -14,10 +15,10 @@ namespace {
 class HostChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    unsetenv("MSR_TRACE_FILE");
-    unsetenv("MSR_SIMULATED_READER");
+    testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
+    testsupport::RemoveEnvironmentValue("MSR_SIMULATED_READER");
   }
-  void TearDown() override { unsetenv("MSR_SIMULATED_READER"); }
+  void TearDown() override { testsupport::RemoveEnvironmentValue("MSR_SIMULATED_READER"); }
 
   static std::string FirstPath(hidhost::HidHost& host) {
     const auto list = host.OpenDeviceList();
@@ -37,7 +38,7 @@ TEST_F(HostChoiceTest, TheStartOptionChoosesTheSimulatedReader) {
 }
 
 TEST_F(HostChoiceTest, TheEnvironmentChoosesTheSimulatedReader) {
-  setenv("MSR_SIMULATED_READER", "1", 1);
+  testsupport::SetEnvironmentValue("MSR_SIMULATED_READER", "1");
   const auto host = ChooseHidHost(false);
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(FirstPath(*host), "sim:reader0");

@@ -255,8 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                      ConnectResult::NotFound},
         ConnectFault{"PathUnreadable", [](SessionRig& r) { ReaderFaults(r).pathUnreadable = true; },
                      ConnectResult::NotFound},
+        // The system still names the reader without an open, so it is reported as attached.
         ConnectFault{"OpenFails", [](SessionRig& r) { ReaderFaults(r).openFails = true; },
-                     ConnectResult::NotFound},
+                     ConnectResult::NotAccessible},
         ConnectFault{"AttributesFail", [](SessionRig& r) { ReaderFaults(r).attributesFail = true; },
                      ConnectResult::NotFound},
         ConnectFault{"PreparsedDataFails",

@@ -1,7 +1,8 @@
 # Runs the example on the simulated reader: a 7-byte file goes out as the
 # header and one data report (so no pause), which the trace file must show
 # byte for byte; an identifier no device has gives exit code 1 and says so.
-# Arguments: EXAMPLE, WORK_DIR, VENDOR, PRODUCT (numbers in CMake syntax).
+# Arguments: EXAMPLE, WORK_DIR, VENDOR, PRODUCT (numbers in CMake syntax), and EMULATOR to
+# run the example through in a cross build (Wine).
 
 # Four upper-case hex digits, as the identifier text wants them.
 function(hex4 value out)
@@ -24,7 +25,7 @@ file(WRITE "${WORK_DIR}/input.txt" "Hello\r\n")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env MSR_SIMULATED_READER=1 "MSR_TRACE_FILE=${WORK_DIR}/trace.txt"
-          "${EXAMPLE}" "VID_${vendor}&PID_${product}" "${WORK_DIR}/input.txt"
+          ${EMULATOR} "${EXAMPLE}" "VID_${vendor}&PID_${product}" "${WORK_DIR}/input.txt"
   RESULT_VARIABLE result
   ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
@@ -38,7 +39,7 @@ endif()
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env MSR_SIMULATED_READER=1
-          "${EXAMPLE}" "VID_FFFF&PID_FFFF" "${WORK_DIR}/input.txt"
+          ${EMULATOR} "${EXAMPLE}" "VID_FFFF&PID_FFFF" "${WORK_DIR}/input.txt"
   RESULT_VARIABLE result
   ERROR_VARIABLE errors)
 if(NOT result EQUAL 1 OR NOT errors MATCHES "no device VID_FFFF&PID_FFFF could be opened")

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "build_config.h"
+#include "testsupport/environment.h"
 #include "wedgeport/process_feed.h"
 #include "wedgeport/wedgeport.h"
 
@@ -39,8 +40,8 @@ std::string TraceLine(const std::vector<std::uint8_t>& report) {
 TEST(ProcessHostTest, TheSimulatedReaderTakesAFullBlockAndTheTraceShowsEveryReport) {
   const auto trace = std::filesystem::path(::testing::TempDir()) / "wedgeport_process_trace.txt";
   std::filesystem::remove(trace);
-  setenv("MSR_SIMULATED_READER", "1", 1);
-  setenv("MSR_TRACE_FILE", trace.c_str(), 1);
+  testsupport::SetEnvironmentValue("MSR_SIMULATED_READER", "1");
+  testsupport::SetEnvironmentValue("MSR_TRACE_FILE", trace.string());
   int waits = 0;
   ReplaceProcessFeed(HostFromEnvironment, [&waits](std::chrono::milliseconds) { ++waits; });
 
@@ -54,8 +55,8 @@ TEST(ProcessHostTest, TheSimulatedReaderTakesAFullBlockAndTheTraceShowsEveryRepo
   EXPECT_EQ(KbdClose(), 0);
   // The feed must not keep a wait that refers to this test's locals.
   ReplaceProcessFeed(HostFromEnvironment, SleepFor);
-  unsetenv("MSR_SIMULATED_READER");
-  unsetenv("MSR_TRACE_FILE");
+  testsupport::RemoveEnvironmentValue("MSR_SIMULATED_READER");
+  testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
 
   std::vector<std::string> expected{
       TraceLine({0x00, 0x40, 0x06, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00})};

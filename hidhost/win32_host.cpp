@@ -1,0 +1,220 @@
+#include "hidhost/win32_host.h"
+
+// windows.h first: the others build on its types. hidsdi.h brings the HID
+// usages and hidpi.h in the order they need; it declares C functions without
+// saying so to a C++ compiler.
+#include <windows.h>
+
+#include <setupapi.h>
+extern "C" {
+#include <hidsdi.h>
+}
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace hidhost {
+
+namespace {
+
+HDEVINFO ToDeviceInfo(DeviceListHandle list) {
+  return reinterpret_cast<HDEVINFO>(static_cast<std::intptr_t>(list));
+}
+
+HANDLE ToHandle(DeviceHandle handle) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(handle));
+}
+
+HANDLE ToHandle(EventHandle event) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(event));
+}
+
+PHIDP_PREPARSED_DATA ToPreparsed(PreparsedData data) {
+  return reinterpret_cast<PHIDP_PREPARSED_DATA>(static_cast<std::intptr_t>(data));
+}
+
+GUID HidInterfaceClass() {
+  GUID guid{};
+  HidD_GetHidGuid(&guid);
+  return guid;
+}
+
+// The interface record of entry `index`, as the detail query needs it.
+std::optional<SP_DEVICE_INTERFACE_DATA> InterfaceAt(DeviceListHandle list, std::uint32_t index,
+                                                    DWORD& error) {
+  GUID guid = HidInterfaceClass();
+  SP_DEVICE_INTERFACE_DATA data{};
+  data.cbSize = sizeof data;
+  if (!SetupDiEnumDeviceInterfaces(ToDeviceInfo(list), nullptr, &guid, index, &data)) {
+    error = GetLastError();
+    return std::nullopt;
+  }
+  return data;
+}
+
+}  // namespace
+
+Win32Host::Win32Host() = default;
+
+Win32Host::~Win32Host() {
+  for (const PreparsedData data : preparsed_) HidD_FreePreparsedData(ToPreparsed(data));
+  for (const auto& device : devices_) CloseHandle(ToHandle(device.first));
+  for (const EventHandle event : events_) CloseHandle(ToHandle(event));
+  for (const DeviceListHandle list : lists_) SetupDiDestroyDeviceInfoList(ToDeviceInfo(list));
+}
+
+DeviceListHandle Win32Host::OpenDeviceList() {
+  GUID guid = HidInterfaceClass();
+  const HDEVINFO info =
+      SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+  if (info == INVALID_HANDLE_VALUE) return kInvalidDeviceList;
+  const DeviceListHandle list{reinterpret_cast<std::intptr_t>(info)};
+  lists_.insert(list);
+  return list;
+}
+
+EnumResult Win32Host::EnumerateInterface(DeviceListHandle list, std::uint32_t index) {
+  if (!lists_.contains(list)) return EnumResult::Failed;
+  DWORD error = ERROR_SUCCESS;
+  if (InterfaceAt(list, index, error)) return EnumResult::Ok;
+  return error == ERROR_NO_MORE_ITEMS ? EnumResult::NoMoreItems : EnumResult::Failed;
+}
+
+std::optional<std::string> Win32Host::GetInterfacePath(DeviceListHandle list, std::uint32_t index) {
+  if (!lists_.contains(list)) return std::nullopt;
+  DWORD error = ERROR_SUCCESS;
+  auto entry = InterfaceAt(list, index, error);
+  if (!entry) return std::nullopt;
+  // The first call only asks how large the detail record is; it has to fail
+  // for want of a buffer.
+  DWORD required = 0;
+  if (SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &*entry, nullptr, 0, &required,
+                                       nullptr) ||
+      GetLastError() != ERROR_INSUFFICIENT_BUFFER ||
+      required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) {
+    return std::nullopt;
+  }
+  // DWORD elements keep the record aligned for its size field.
+  std::vector<DWORD> buffer((required + sizeof(DWORD) - 1) / sizeof(DWORD));
+  auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
+  // The size of the fixed part, not of the whole buffer: 5 in a 32-bit
+  // process, where the record is packed to single bytes.
+  detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+  if (!SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &*entry, detail, required, nullptr,
+                                        nullptr)) {
+    return std::nullopt;
+  }
+  const std::size_t pathBytes = required - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
+  return std::string(detail->DevicePath, strnlen(detail->DevicePath, pathBytes));
+}
+
+void Win32Host::DestroyDeviceList(DeviceListHandle list) {
+  if (lists_.erase(list) != 0) SetupDiDestroyDeviceInfoList(ToDeviceInfo(list));
+}
+
+DeviceHandle Win32Host::OpenPath(const std::string& path, Access access) {
+  // Child processes may inherit the handle, as programs started from this
+  // one expect.
+  SECURITY_ATTRIBUTES security{};
+  security.nLength = sizeof security;
+  security.bInheritHandle = TRUE;
+  const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : 0;
+  const DWORD flags = access == Access::QueryOnly ? 0 : FILE_FLAG_OVERLAPPED;
+  const HANDLE file = CreateFileA(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &security, OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return kInvalidHandle;
+  const DeviceHandle handle{reinterpret_cast<std::intptr_t>(file)};
+  devices_[handle] = access;
+  return handle;
+}
+
+bool Win32Host::CloseDevice(DeviceHandle handle) {
+  if (devices_.erase(handle) == 0) return false;
+  return CloseHandle(ToHandle(handle)) != FALSE;
+}
+
+bool Win32Host::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
+  if (!devices_.contains(handle)) return false;
+  HIDD_ATTRIBUTES read{};
+  read.Size = sizeof read;
+  if (!HidD_GetAttributes(ToHandle(handle), &read)) return false;
+  attributes.Size = read.Size;
+  attributes.VendorID = read.VendorID;
+  attributes.ProductID = read.ProductID;
+  attributes.VersionNumber = read.VersionNumber;
+  return true;
+}
+
+PreparsedData Win32Host::GetPreparsedData(DeviceHandle handle) {
+  if (!devices_.contains(handle)) return kNoPreparsedData;
+  PHIDP_PREPARSED_DATA parsed = nullptr;
+  if (!HidD_GetPreparsedData(ToHandle(handle), &parsed) || parsed == nullptr) {
+    return kNoPreparsedData;
+  }
+  const PreparsedData data{reinterpret_cast<std::intptr_t>(parsed)};
+  preparsed_.insert(data);
+  return data;
+}
+
+void Win32Host::FreePreparsedData(PreparsedData data) {
+  if (preparsed_.erase(data) != 0) HidD_FreePreparsedData(ToPreparsed(data));
+}
+
+std::uint32_t Win32Host::GetCaps(PreparsedData data, HidCaps& caps) {
+  if (!preparsed_.contains(data)) return kHidpStatusInvalidPreparsedData;
+  HIDP_CAPS read{};
+  const NTSTATUS status = HidP_GetCaps(ToPreparsed(data), &read);
+  if (status != HIDP_STATUS_SUCCESS) return static_cast<std::uint32_t>(status);
+  caps.Usage = read.Usage;
+  caps.UsagePage = read.UsagePage;
+  caps.InputReportByteLength = read.InputReportByteLength;
+  caps.OutputReportByteLength = read.OutputReportByteLength;
+  caps.FeatureReportByteLength = read.FeatureReportByteLength;
+  caps.NumberLinkCollectionNodes = read.NumberLinkCollectionNodes;
+  caps.NumberInputButtonCaps = read.NumberInputButtonCaps;
+  caps.NumberInputValueCaps = read.NumberInputValueCaps;
+  caps.NumberInputDataIndices = read.NumberInputDataIndices;
+  caps.NumberOutputButtonCaps = read.NumberOutputButtonCaps;
+  caps.NumberOutputValueCaps = read.NumberOutputValueCaps;
+  caps.NumberOutputDataIndices = read.NumberOutputDataIndices;
+  caps.NumberFeatureButtonCaps = read.NumberFeatureButtonCaps;
+  caps.NumberFeatureValueCaps = read.NumberFeatureValueCaps;
+  caps.NumberFeatureDataIndices = read.NumberFeatureDataIndices;
+  return kHidpStatusSuccess;
+}
+
+bool Win32Host::MayMoveFeatures(DeviceHandle handle) const {
+  // The system would let a query-only handle move reports too; the other
+  // backends refuse, and so does this one.
+  const auto it = devices_.find(handle);
+  return it != devices_.end() && it->second != Access::QueryOnly;
+}
+
+bool Win32Host::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) {
+  if (!MayMoveFeatures(handle) || report.empty()) return false;
+  // The call takes a writable buffer.
+  std::vector<std::uint8_t> buffer(report.begin(), report.end());
+  return HidD_SetFeature(ToHandle(handle), buffer.data(), static_cast<ULONG>(buffer.size())) !=
+         FALSE;
+}
+
+bool Win32Host::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) {
+  if (!MayMoveFeatures(handle) || report.empty()) return false;
+  return HidD_GetFeature(ToHandle(handle), report.data(), static_cast<ULONG>(report.size())) !=
+         FALSE;
+}
+
+EventHandle Win32Host::CreateReadEvent() {
+  const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (event == nullptr) return kNoEvent;
+  const EventHandle made{reinterpret_cast<std::intptr_t>(event)};
+  events_.insert(made);
+  return made;
+}
+
+void Win32Host::CloseEvent(EventHandle event) {
+  if (events_.erase(event) != 0) CloseHandle(ToHandle(event));
+}
+
+}  // namespace hidhost

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The Windows builds and their tests under Wine. Cross-builds the core, msrctl.exe, wedgeport.dll
+# and the core tests for 32-bit Windows with MinGW-w64 and runs the tests under Wine. Installs
+# what is missing first (i386 architecture, wine, wine32:i386, the MinGW compilers).
+#
+# Where Wine's 32-bit loader cannot start (a kernel without 32-bit support), the 32-bit DLL's
+# load tests are reported as skipped and the core tests run as a 64-bit build under 64-bit Wine.
+# Exit status 77 (skipped) when no Wine can run at all or the tools cannot be installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export WINEDEBUG=-all
+# No prompts to install Mono or Gecko: nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+skip() {
+  echo "SKIPPED: Windows tests under Wine: $*" >&2
+  exit 77
+}
+
+packages=(wine wine32:i386 wine64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+          binutils-mingw-w64-i686 googletest)
+if ! wine --version >/dev/null 2>&1; then
+  # The 64-bit fallback needs the 64-bit compilers too.
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+fi
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || skip "missing ${missing[*]}, and no sudo to install them"
+    sudo_cmd=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386 || skip "the i386 architecture cannot be added"
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq || skip "apt-get update failed"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" || skip "installing ${missing[*]} failed"
+fi
+
+# Makes the Wine prefix in its own step, so the first test does not pay for it.
+make_prefix() {
+  local loader=$1 server=$2
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    "$loader" wineboot -i >/dev/null 2>&1 || skip "wineboot could not create $WINEPREFIX"
+  fi
+  "$server" -w
+  # One server for the whole run: one that quits between two tests races the next one's start
+  # ("wine client error: recvmsg").
+  "$server" -p
+  # shellcheck disable=SC2064  # the server of this prefix, fixed now
+  trap "'$server' -k 2>/dev/null || true" EXIT
+}
+
+# Under Wine a test program now and then fails to start or stalls in the emulator's client/server
+# link ("wine client error: recvmsg"): a stalled one is stopped after two minutes, and a test is
+# run once more before it counts as failed. A test that fails twice still fails the run.
+wine_ctest=(--output-on-failure --timeout 120 --repeat until-pass:2)
+
+# Test programs are listed when ctest runs, under the emulator, not while building.
+configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "$@"
+}
+
+wine64_loader=/usr/lib/wine/wine64
+if wine --version >/dev/null 2>&1; then
+  export WINEPREFIX="$PWD/build/wine-prefix" WINEARCH=win32
+  make_prefix wine wineserver
+  configure build/windows --toolchain cmake/mingw-i686.cmake -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+  cmake --build build/windows -j "$(nproc)"
+  ctest --test-dir build/windows "${wine_ctest[@]}" -j "$(nproc)"
+elif "$wine64_loader" --version >/dev/null 2>&1; then
+  echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit DLL's" \
+       "load tests are skipped, the core tests run as a 64-bit build under 64-bit Wine."
+  # The 32-bit DLL still gets its export and import check, which needs no Wine. No GoogleTest
+  # program is built here: they are listed after building (never), not when ctest runs.
+  configure build/windows --toolchain cmake/mingw-i686.cmake \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=POST_BUILD \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine32_or_skip.sh"
+  cmake --build build/windows -j "$(nproc)" --target wedgeport wedgeport_dll_load_test
+  ctest --test-dir build/windows --output-on-failure -R '^wedgeport_dll_'
+
+  export WINEPREFIX="$PWD/build/wine-prefix64" WINEARCH=win64 WINELOADER="$wine64_loader"
+  make_prefix "$wine64_loader" /usr/lib/wine/wineserver64
+  configure build/windows64 --toolchain cmake/mingw-x86_64.cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64_loader"
+  cmake --build build/windows64 -j "$(nproc)"
+  ctest --test-dir build/windows64 "${wine_ctest[@]}" -j "$(nproc)"
+else
+  skip "neither wine nor $wine64_loader can start here"
+fi
