@@ -60,15 +60,14 @@ make_prefix() {
 }
 
 # Under Wine a test program now and then fails to start or stalls in the emulator's client/server
-# link ("wine client error: recvmsg"): a stalled one is stopped after two minutes, and a test is
-# run once more before it counts as failed. A test that fails twice still fails the run.
-wine_ctest=(--output-on-failure --timeout 120 --repeat until-pass:2)
+# link ("wine client error: recvmsg"): a stalled one is stopped after ten minutes, and a test is
+# run once more before it counts as failed. A test that fails twice still fails the run. Each
+# GoogleTest program is one test here (see CMakeLists.txt), its output names every case.
+wine_ctest=(--output-on-failure --timeout 600 --repeat until-pass:2)
 
-# Test programs are listed when ctest runs, under the emulator, not while building.
 configure() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "$@"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
 }
 
 wine64_loader=/usr/lib/wine/wine64
@@ -81,10 +80,8 @@ if wine --version >/dev/null 2>&1; then
 elif "$wine64_loader" --version >/dev/null 2>&1; then
   echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit DLL's" \
        "load tests are skipped, the core tests run as a 64-bit build under 64-bit Wine."
-  # The 32-bit DLL still gets its export and import check, which needs no Wine. No GoogleTest
-  # program is built here: they are listed after building (never), not when ctest runs.
+  # The 32-bit DLL still gets its export and import check, which needs no Wine.
   configure build/windows --toolchain cmake/mingw-i686.cmake \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=POST_BUILD \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine32_or_skip.sh"
   cmake --build build/windows -j "$(nproc)" --target wedgeport wedgeport_dll_load_test
   ctest --test-dir build/windows --output-on-failure -R '^wedgeport_dll_'

@@ -21,7 +21,7 @@ std::vector<std::string> Names(const std::vector<std::filesystem::path>& files) 
 TEST(ReaderFolderTest, OnlyStateFilesAreReadersInNameOrder) {
   testsupport::TempFolder folder;
   const std::string state = FormatReaderState(EmulatedReader());
-  for (const char* name : {"b.state", "a.state", "B.state", "notes.txt", "a.state.new", "c.stat"}) {
+  for (const char* name : {"b.state", "a.state", "C.state", "notes.txt", "a.state.new", "c.stat"}) {
     folder.Write(name, state);
   }
   std::filesystem::create_directory(folder.path() / "sub.state");
@@ -29,7 +29,7 @@ TEST(ReaderFolderTest, OnlyStateFilesAreReadersInNameOrder) {
   const ReaderFolderListing listing = ListReaderFolder(folder.path());
 
   EXPECT_EQ(listing.problem, std::nullopt);
-  EXPECT_EQ(Names(listing.stateFiles), (std::vector<std::string>{"B.state", "a.state", "b.state"}));
+  EXPECT_EQ(Names(listing.stateFiles), (std::vector<std::string>{"C.state", "a.state", "b.state"}));
   EXPECT_EQ(SimulatedReaderPathOf(listing.stateFiles[1]), "sim:a");
 }
 
