@@ -74,7 +74,7 @@ wine64_loader=/usr/lib/wine/wine64
 if wine --version >/dev/null 2>&1; then
   export WINEPREFIX="$PWD/build/wine-prefix" WINEARCH=win32
   make_prefix wine wineserver
-  configure build/windows --toolchain cmake/mingw-i686.cmake -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+  configure build/windows --toolchain cmake/mingw-i686.cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine_run.sh;wine"
   cmake --build build/windows -j "$(nproc)"
   ctest --test-dir build/windows "${wine_ctest[@]}" -j "$(nproc)"
 elif "$wine64_loader" --version >/dev/null 2>&1; then
@@ -89,7 +89,7 @@ elif "$wine64_loader" --version >/dev/null 2>&1; then
   export WINEPREFIX="$PWD/build/wine-prefix64" WINEARCH=win64 WINELOADER="$wine64_loader"
   make_prefix "$wine64_loader" /usr/lib/wine/wineserver64
   configure build/windows64 --toolchain cmake/mingw-x86_64.cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64_loader"
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine_run.sh;$wine64_loader"
   cmake --build build/windows64 -j "$(nproc)"
   ctest --test-dir build/windows64 "${wine_ctest[@]}" -j "$(nproc)"
 else
