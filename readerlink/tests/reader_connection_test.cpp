@@ -42,10 +42,6 @@ class ReaderLinkTest : public ::testing::Test {
   ReaderLink link{bus, [this](double ms) { waits.push_back(ms); }, kVendor, kProduct};
 };
 
-bool operator==(const InaccessibleReader& a, const InaccessibleReader& b) {
-  return a.path == b.path && a.problem == b.problem && a.nodeAccess == b.nodeAccess;
-}
-
 TEST_F(ReaderLinkTest, NoInterfaceAtAllLeavesItClosedAndReleasesTheList) {
   link.ResetReaderConnection();
   link.OpenReader();
