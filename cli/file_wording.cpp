@@ -2,11 +2,11 @@
 
 namespace cli {
 
-namespace {
-
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
+
+namespace {
 
 constexpr const char* kNothingSent = " Nothing was sent to the reader.";
 

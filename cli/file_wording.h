@@ -9,6 +9,9 @@
 
 namespace cli {
 
+// A file name or value as msrctl quotes it in a message.
+std::string Quoted(const std::string& text);
+
 // A settings file or key code file that `update` refuses; nothing has been sent.
 std::string DescribeUpdateFilesProblem(const session::UpdateFiles& files,
                                        const std::string& settingsFile);

@@ -15,10 +15,6 @@ namespace {
 
 using protocol::SendResult;
 
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
 std::string ReaderModel() {
   return "card reader (" +
          UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) + ")";

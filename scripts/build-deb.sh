@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package hid-msr-selvor_<version>_<arch>.deb into build/deb/ (Release, /usr
-# prefix). Install it with: sudo apt-get install ./build/deb/hid-msr-selvor_*.deb
+# Builds the Debian package hid-msr-selvor_<version>_<arch>.deb (Release, /usr prefix) into the
+# build folder, build/deb unless another is named. Install it with:
+#   sudo apt-get install ./build/deb/hid-msr-selvor_*.deb
+# A folder already configured for the /usr prefix is packaged as it is, whatever else it builds
+# (the test command packages its own tree, so the package holds the binaries its tests ran).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build=${1:-build/deb}
 scripts/install-deps.sh
-cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_BUILD_TESTS=OFF \
-      -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build build/deb -j "$(nproc)"
-rm -f build/deb/*.deb
-(cd build/deb && cpack -G DEB)
-ls build/deb/*.deb
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_BUILD_TESTS=OFF \
+        -DCMAKE_INSTALL_PREFIX=/usr
+fi
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
+if [ "$prefix" != /usr ] || [ "$type" != Release ]; then
+  echo "build-deb.sh: $build is configured for prefix \"$prefix\" and build type \"$type\";" \
+       "a package needs /usr and Release. Name another folder, or none for build/deb." >&2
+  exit 2
+fi
+cmake --build "$build" -j "$(nproc)"
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$build"/*.deb

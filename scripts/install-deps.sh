@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need,
-# skipping those already present.
+# Installs the Debian packages a group of work needs, skipping those already present:
+#   scripts/install-deps.sh            the build, the tests on Linux and the window (default)
+#   scripts/install-deps.sh windows    the MinGW-w64 cross compilers and Wine (32- and 64-bit)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcli11-dev libgtest-dev libgmock-dev
-          fonts-wqy-microhei dpkg-dev lintian gzip clang-format git clang libclang-rt-14-dev
-          qemu-system-x86 busybox-static cpio)
+group=${1:-build}
+case $group in
+  build)
+    packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcli11-dev libgtest-dev libgmock-dev
+              fonts-wqy-microhei dpkg-dev lintian gzip clang-format git clang libclang-rt-14-dev
+              qemu-system-x86 busybox-static cpio)
+    ;;
+  windows)
+    packages=(wine wine32:i386 wine64 googletest
+              g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+              g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+    ;;
+  *)
+    echo "install-deps.sh: unknown group \"$group\" (build or windows)" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -13,7 +29,16 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps.sh: missing ${missing[*]}, and no sudo to install them" >&2; exit 1; }
+  sudo_cmd=(sudo)
+fi
 echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$group" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
+# Another apt run (a second test command, the desktop's updater) holds the lock: wait for it.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+"${sudo_cmd[@]}" apt-get "${apt_wait[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" install -y -qq \
+  --no-install-recommends "${missing[@]}"

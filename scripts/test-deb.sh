@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: the files it installs, lintian's verdict (errors fail,
-# warnings are listed) and that the installed msrctl runs.
+# warnings are listed) and that the installed msrctl runs. The build folder is passed on to
+# scripts/build-deb.sh (build/deb unless named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/build-deb.sh
-deb=$(ls build/deb/hid-msr-selvor_*.deb | head -n 1)
+build=${1:-build/deb}
+scripts/build-deb.sh "$build"
+deb=$(ls "$build"/hid-msr-selvor_*.deb | head -n 1)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"

@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
-# Builds the fuzz programs with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build/fuzz and runs each on its seed corpus for FUZZ_SECONDS seconds (30 unless set), two at a
-# time. Fails on any crash, leak, sanitizer report or broken property; the input that caused it
-# is left in build/fuzz/artifacts. Names given on the command line run only those programs:
+# Builds the fuzz programs with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
+# runs each on its seed corpus for FUZZ_SECONDS seconds (30 unless set), two at a time. Fails on
+# any crash, leak, sanitizer report or broken property; the input that caused it is left in
+# BUILD/artifacts. The build is build/fuzz, or with --build DIR a tree already configured with
+# -DMSR_BUILD_FUZZERS=ON (the test command uses its sanitizer tree). Names given on the command
+# line run only those programs:
 #   FUZZ_SECONDS=600 scripts/test-fuzz.sh settings_file_fuzzer
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-30}
 build=build/fuzz
+if [ "${1:-}" = --build ]; then
+  [ $# -ge 2 ] || { echo "test-fuzz.sh: --build needs a folder" >&2; exit 2; }
+  build=$2
+  shift 2
+  if ! grep -q '^MSR_BUILD_FUZZERS:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "test-fuzz.sh: $build is not a tree configured with -DMSR_BUILD_FUZZERS=ON" >&2
+    exit 2
+  fi
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+        -DMSR_BUILD_FUZZERS=ON -DMSR_BUILD_TESTS=OFF >/dev/null
+fi
 all=(settings_file_fuzzer key_code_file_fuzzer code_page_fuzzer report_descriptor_fuzzer
      device_id_fuzzer emulated_reader_fuzzer reader_answers_fuzzer)
 targets=("${all[@]}")
 [ $# -gt 0 ] && targets=("$@")
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
-      -DMSR_BUILD_FUZZERS=ON -DMSR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j 2 --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows builds and their tests under Wine. Cross-builds the core, msrctl.exe, wedgeport.dll
 # and the core tests for 32-bit Windows with MinGW-w64 and runs the tests under Wine. Installs
-# what is missing first (i386 architecture, wine, wine32:i386, the MinGW compilers).
+# what is missing first (scripts/install-deps.sh windows).
 #
 # Where Wine's 32-bit loader cannot start (a kernel without 32-bit support), the 32-bit DLL's
 # load tests are reported as skipped and the core tests run as a 64-bit build under 64-bit Wine.
@@ -18,30 +18,7 @@ skip() {
   exit 77
 }
 
-packages=(wine wine32:i386 wine64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-          binutils-mingw-w64-i686 googletest)
-if ! wine --version >/dev/null 2>&1; then
-  # The 64-bit fallback needs the 64-bit compilers too.
-  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-fi
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || skip "missing ${missing[*]}, and no sudo to install them"
-    sudo_cmd=(sudo)
-  fi
-  echo "Installing: ${missing[*]}"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo_cmd[@]}" dpkg --add-architecture i386 || skip "the i386 architecture cannot be added"
-  fi
-  "${sudo_cmd[@]}" apt-get update -qq || skip "apt-get update failed"
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" || skip "installing ${missing[*]} failed"
-fi
+scripts/install-deps.sh windows || skip "the MinGW-w64 compilers and Wine could not be installed"
 
 # Makes the Wine prefix in its own step, so the first test does not pay for it.
 make_prefix() {

@@ -1,27 +1,65 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test twice: in a plain
-# build and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Before them it builds the Debian package and checks it.
+# Installs what is missing, builds, and runs every test. Three builds serve every check:
+#   build/test      GCC, Release, /usr prefix: every ctest test, the kernel test, and the Debian
+#                   package is made from this same tree;
+#   build/sanitize  clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzers'
+#                   coverage: every ctest test again, and the fuzz programs;
+#   build/windows*  the MinGW cross builds, run under Wine (scripts/test-windows.sh).
+# Warnings in the project's own code fail every build. Each step prints its wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-run_configuration() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
-  cmake --build "$dir" -j "$(nproc)"
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+jobs=$(nproc)
+started=$SECONDS
+step_started=$SECONDS
+step() {
+  echo "== $1: $((SECONDS - step_started)) s ($((SECONDS - started)) s since the start)"
+  step_started=$SECONDS
 }
 
-# The package first, so that the test runs' summaries close the output.
-scripts/test-deb.sh
+scripts/install-deps.sh
+# The Windows tools are the largest download; they install while the first build compiles.
+mkdir -p build/logs
+scripts/install-deps.sh windows >build/logs/install-windows.log 2>&1 &
+windows_install=$!
+step "packages for the build installed"
+
+configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DMSR_WERROR=ON "$@" >/dev/null
+}
+
+configure build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+cmake --build build/test -j "$jobs"
+step "plain build"
+
+scripts/test-deb.sh build/test
+step "Debian package checked"
+
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DMSR_BUILD_FUZZERS=ON
+cmake --build build/sanitize -j "$jobs"
+step "sanitizer build"
+
+scripts/test-fuzz.sh --build build/sanitize
+step "fuzz programs"
+
+windows_status=0
+wait "$windows_install" || windows_status=$?
+if [ "$windows_status" -ne 0 ]; then
+  echo "Installing the Windows tools failed; scripts/test-windows.sh tries again:"
+  tail -n 20 build/logs/install-windows.log
+fi
 scripts/test-windows.sh || [ $? -eq 77 ]  # 77: no Wine here, the Windows tests were skipped
-scripts/test-fuzz.sh
-run_configuration build/test
-run_configuration build/sanitize -DMSR_SANITIZE=ON
+step "Windows tests"
+
+# The two test runs last, so that their summaries close the output.
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+step "sanitizer tests"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+step "plain tests"

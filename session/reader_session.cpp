@@ -8,16 +8,11 @@
 #include "protocol/card_settings.h"
 #include "protocol/key_text.h"
 #include "protocol/language_download.h"
+#include "session/utf8_path.h"
 
 namespace session {
 
 namespace {
-
-// Settings carry paths as UTF-8 text; the file system wants its own form on every platform.
-std::filesystem::path PathOf(const std::string& utf8) {
-  const std::u8string text(utf8.begin(), utf8.end());
-  return std::filesystem::path(text);
-}
 
 // Records one request; false once the reader is gone, which ends the command.
 bool Record(RequestResult& slot, protocol::SendResult result) {
@@ -118,7 +113,7 @@ const keytext::LanguageTable* ReaderSession::PrepareLanguageTable(
   if (settings.language != kLanguageOthers) return &englishTable_;
 
   const keytext::KeyCodeFileResult result =
-      keytext::ReadKeyCodeFile(PathOf(settings.keyCodeFile), alternateTable_, hooks_.pumpEvents);
+      keytext::ReadKeyCodeFile(PathFromUtf8(settings.keyCodeFile), alternateTable_, hooks_.pumpEvents);
   if (result.outcome == keytext::KeyCodeFileOutcome::Read) return &alternateTable_;
   report = KeyCodeFileReport{settings.keyCodeFile, result};
   if (hooks_.keyCodeFileProblem) hooks_.keyCodeFileProblem(*report);

@@ -3,17 +3,9 @@
 #include "keytext/key_code_file.h"
 #include "keytext/language_tables.h"
 #include "session/settings_file_io.h"
+#include "session/utf8_path.h"
 
 namespace session {
-
-namespace {
-
-// The key code file path as the session opens it: settings carry paths as UTF-8 text.
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-}  // namespace
 
 UpdateFiles CheckUpdateFiles(const std::filesystem::path& settingsFile,
                              const std::optional<std::string>& keyCodeFile) {
@@ -40,7 +32,7 @@ UpdateFiles CheckUpdateFiles(const std::filesystem::path& settingsFile,
   }
   files.settings.keyCodeFile = *keyCodeFile;
   const keytext::KeyCodeFileResult read =
-      keytext::ReadKeyCodeFile(PathOf(*keyCodeFile), alternate, {});
+      keytext::ReadKeyCodeFile(PathFromUtf8(*keyCodeFile), alternate, {});
   if (read.outcome != keytext::KeyCodeFileOutcome::Read) {
     files.result = UpdateFilesResult::KeyCodeFileFailed;
     files.keyCodeFile = KeyCodeFileReport{*keyCodeFile, read};

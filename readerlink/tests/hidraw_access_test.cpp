@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kVendor = 0x1209;
-constexpr std::uint16_t kProduct = 0x0001;
+constexpr std::uint16_t kNodeVendor = 0x1209;
+constexpr std::uint16_t kNodeProduct = 0x0001;
 
 // Vendor page, no report IDs, 130 feature bytes: feature reports of 131 bytes.
 const std::vector<std::uint8_t> kDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15,
@@ -60,8 +60,8 @@ class PermissionKernel : public hidhost::HidrawKernel {
   int Close(int fd) override { return state_->open.erase(fd) == 1 ? 0 : Fail(EBADF); }
   int GetRawInfo(int, hidraw_devinfo& info) override {
     info.bustype = 3;
-    info.vendor = static_cast<std::int16_t>(kVendor);
-    info.product = static_cast<std::int16_t>(kProduct);
+    info.vendor = static_cast<std::int16_t>(kNodeVendor);
+    info.product = static_cast<std::int16_t>(kNodeProduct);
     return 0;
   }
   int GetDescriptorSize(int, int& size) override {
@@ -132,7 +132,7 @@ TEST_F(HidrawAccessTest, TheNodesPermissionsDecideBetweenUsingTheReaderAndNaming
       auto host =
           std::make_shared<hidhost::HidrawHost>(root_ / "sys" / "class" / "hidraw", root_ / "dev",
                                                 std::make_unique<PermissionKernel>(state));
-      ReaderLink link{host, [&](double) { ++waits; }, kVendor, kProduct};
+      ReaderLink link{host, [&](double) { ++waits; }, kNodeVendor, kNodeProduct};
       link.ResetReaderConnection();
       link.OpenReader();
       EXPECT_EQ(link.IsOpen(), c.used);

@@ -13,6 +13,8 @@ namespace readersim {
 namespace {
 
 using testing::Bytes;
+using testing::RefusedCase;
+using testing::Shortened;
 using testing::ReadBack;
 using testing::Report;
 
@@ -107,16 +109,6 @@ TEST(EmulatedReaderTest, StoresTheTenDecodeBytes) {
   EXPECT_EQ(reader.DecodeSettings(), expected);
 }
 
-struct RefusedCase {
-  const char* name;
-  Bytes report;
-};
-
-// Test output names the case instead of dumping its bytes.
-void PrintTo(const RefusedCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class RefusedReportTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedReportTest, IsRefusedAndChangesNothing) {
@@ -128,11 +120,6 @@ TEST_P(RefusedReportTest, IsRefusedAndChangesNothing) {
   EXPECT_FALSE(reader.OnSetFeature(GetParam().report));
   EXPECT_TRUE(Take(reader) == before);
   EXPECT_EQ(reader.PendingAnswers(), 0u);
-}
-
-Bytes Shortened(Bytes report) {
-  report.pop_back();
-  return report;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "readersim/tests/report_bytes.h"
+
 namespace readersim {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::RefusedCase;
+using testing::Shortened;
 
 Bytes Header(std::uint8_t count) {
   return {0x00, 0x40, 0x06, 0x00, 0x00, 0x00, 0x00, count, 0x00};
@@ -59,22 +63,8 @@ TEST(FeedReceiverTest, KeepsOnlyTheLatestFeed) {
   EXPECT_EQ(AsBytes(feed.LatestFeed()), (std::vector<Bytes>{Header(8), Piece(0x40)}));
 }
 
-struct RefusedCase {
-  const char* name;
-  Bytes report;
-};
-
-void PrintTo(const RefusedCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 Bytes Changed(Bytes report, std::size_t at, std::uint8_t value) {
   report[at] = value;
-  return report;
-}
-
-Bytes Shortened(Bytes report) {
-  report.pop_back();
   return report;
 }
 

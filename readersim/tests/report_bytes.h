@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,22 @@ inline std::vector<Bytes> ReadBack(EmulatedReader& reader, std::uint8_t group, i
     answers.push_back(answer);
   }
   return answers;
+}
+
+// A report the reader must refuse, named in the test output instead of dumping its bytes.
+struct RefusedCase {
+  const char* name;
+  Bytes report;
+};
+
+inline void PrintTo(const RefusedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// The report one byte short.
+inline Bytes Shortened(Bytes report) {
+  report.pop_back();
+  return report;
 }
 
 }  // namespace readersim::testing
