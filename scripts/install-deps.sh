@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcli11-dev libgtest-dev libgmock-dev
           fonts-wqy-microhei dpkg-dev lintian gzip clang-format git clang libclang-rt-14-dev
-          qemu-system-x86 busybox-static cpio)
+          qemu-system-x86 busybox-static cpio ansible-core)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
