@@ -26,13 +26,15 @@ export ANSIBLE_LOCAL_TEMP="$work/ansible-home/tmp"
 export ANSIBLE_REMOTE_TEMP="$work/ansible-home/remote-tmp"
 export ANSIBLE_CONFIG="$work/ansible.cfg"
 export ANSIBLE_NOCOLOR=1
+# Modules are handed to Python on its standard input instead of through files: faster.
+export ANSIBLE_PIPELINING=1
 : > "$ANSIBLE_CONFIG"
 export PATH="$(dirname "$msrctl"):$PATH"
 
 echo "== The collection, built and installed"
 ansible-galaxy collection build "$source_dir/ansible/msr/reader" --output-path "$work"
-ansible-galaxy collection install "$work"/msr-reader-*.tar.gz -p "$work/collections"
 export ANSIBLE_COLLECTIONS_PATH="$work/collections"
+ansible-galaxy collection install "$work"/msr-reader-*.tar.gz -p "$work/collections"
 
 echo "== The module's cases on three simulated readers"
 msrctl sim-init "$work/drawer" 3

@@ -223,9 +223,7 @@ def main():
     # A failure of the whole command (a file, no reader) comes before any reader is touched;
     # a reader that differs or cannot be read is told in its own entry.
     if rc != 0 and error.get("class") != "reader":
-        module.fail_json(
-            msg=error_message(checked), rc=rc, readers=[], status_class=error.get("class")
-        )
+        module.fail_json(msg=error_message(checked), rc=rc, readers=[])
 
     readers = []
     failures = []
