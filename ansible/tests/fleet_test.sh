@@ -29,7 +29,8 @@ export ANSIBLE_NOCOLOR=1
 # Modules are handed to Python on its standard input instead of through files: faster.
 export ANSIBLE_PIPELINING=1
 : > "$ANSIBLE_CONFIG"
-export PATH="$(dirname "$msrctl"):$PATH"
+PATH="$(dirname "$msrctl"):$PATH"
+export PATH
 
 echo "== The collection, built and installed"
 ansible-galaxy collection build "$source_dir/ansible/msr/reader" --output-path "$work"
