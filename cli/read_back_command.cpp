@@ -50,10 +50,11 @@ class ReadBackCommand : public Command {
     if (json_) invocation.report.emplace("read-back", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
-    ReportOneReader(invocation,
-                    {stores.has_value(), stores ? std::string() : DescribeReadBackFailure(outcome),
-                     "\"stores\": " + (stores ? StoresJson(*stores) : "null")});
-    if (!stores) throw CommandFailure(kExitReaderFailed, DescribeReadBackFailure(outcome));
+    const ReaderLine line{stores.has_value(),
+                          stores ? std::string() : DescribeReadBackFailure(outcome),
+                          "\"stores\": " + (stores ? StoresJson(*stores) : "null")};
+    ReportOneReader(invocation, line);
+    if (!stores) throw CommandFailure(kExitReaderFailed, line.text);
     if (file_.empty()) {
       if (invocation.report) return kExitSuccess;
       for (const protocol::ReadStore store : protocol::kReadStores) {
