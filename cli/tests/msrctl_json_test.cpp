@@ -153,22 +153,22 @@ std::string Written(const std::vector<std::string>& names) {
 class MsrctlJsonTest : public ::testing::Test {
  protected:
   RunResult Run(std::vector<std::string> arguments) {
-    RunResult run = RunOnBus(rig.bus, arguments);
+    RunResult run = RunOnBus(rig_.bus, arguments);
     EXPECT_EQ(JsonChecker::Problem(run.out), std::nullopt) << run.out;
     return run;
   }
 
-  TempFolder folder;
-  std::string map =
-      folder.Write("sample.map", session::FormatSettingsFile(testsupport::SampleUpdateSettings()))
+  TempFolder folder_;
+  std::string map_ =
+      folder_.Write("sample.map", session::FormatSettingsFile(testsupport::SampleUpdateSettings()))
           .string();
-  testsupport::ReaderFleetRig rig{3};
+  testsupport::ReaderFleetRig rig_{3};
 };
 
 TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
-  rig.devices[1]->RefuseSetFeature(5);
+  rig_.devices[1]->RefuseSetFeature(5);
 
-  const RunResult run = Run({"update", "--all", map, "--json"});
+  const RunResult run = Run({"update", "--all", map_, "--json"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
   const std::string refused =
@@ -176,11 +176,11 @@ TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
       "package prefix. Check the reader's connection and run the command again.";
   std::vector<std::string> partly = kAllWritten;
   partly.erase(partly.begin() + 1);
-  const std::string summary = "readers updated from \"" + map +
+  const std::string summary = "readers updated from \"" + map_ +
                               "\": 2 of 3; not: sim:reader02. Their entries say why; run the "
                               "command again on one of them with --device PATH instead of --all.";
   EXPECT_EQ(run.out,
-            Document("update", map, kExitReaderFailed,
+            Document("update", map_, kExitReaderFailed,
                      {"{\"path\": \"sim:reader01\", \"succeeded\": true, " + Written(kAllWritten) +
                           ", \"error\": null}",
                       "{\"path\": \"sim:reader02\", \"succeeded\": false, " + Written(partly) +
@@ -191,7 +191,7 @@ TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
   EXPECT_EQ(Message(run), summary);
 
   // All of them again: every reader writes everything, and the document says it succeeded.
-  const RunResult again = Run({"update", "--all", map, "--json"});
+  const RunResult again = Run({"update", "--all", map_, "--json"});
   EXPECT_EQ(again.exitStatus, kExitSuccess) << again.err;
   EXPECT_EQ(again.err, "");
   EXPECT_NE(again.out.find("\"exitStatus\": 0,\n"), std::string::npos) << again.out;
@@ -199,22 +199,22 @@ TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
 }
 
 TEST_F(MsrctlJsonTest, UpdateOfOneReaderNamesTheReaderItFound) {
-  const RunResult first = Run({"update", map, "--json"});
+  const RunResult first = Run({"update", map_, "--json"});
   EXPECT_EQ(first.exitStatus, kExitSuccess) << first.err;
-  EXPECT_EQ(first.out, Document("update", map, kExitSuccess,
+  EXPECT_EQ(first.out, Document("update", map_, kExitSuccess,
                                 {"{\"path\": \"sim:reader01\", \"succeeded\": true, " +
                                  Written(kAllWritten) + ", \"error\": null}"},
                                 "null"));
 
-  const RunResult picked = Run({"--device", "sim:reader03", "update", map, "--json"});
+  const RunResult picked = Run({"--device", "sim:reader03", "update", map_, "--json"});
   EXPECT_EQ(picked.exitStatus, kExitSuccess) << picked.err;
   EXPECT_NE(picked.out.find("{\"path\": \"sim:reader03\", \"succeeded\": true"), std::string::npos)
       << picked.out;
 }
 
 TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
-  ASSERT_EQ(Run({"update", map, "--all", "--json"}).exitStatus, kExitSuccess);
-  readersim::EmulatedReader& reader = rig.Reader(1);
+  ASSERT_EQ(Run({"update", map_, "--all", "--json"}).exitStatus, kExitSuccess);
+  readersim::EmulatedReader& reader = rig_.Reader(1);
   ASSERT_TRUE(reader.OnSetFeature(testsupport::Frame131({0, 0x40, 2, 7}, "caf\xe9\x80\r\n")));
   ASSERT_TRUE(reader.OnSetFeature(
       testsupport::Frame131({0, 0x50, 0, 0, 1, 0, '%', '?', 0, 0, ';', '!', 3})));
@@ -222,7 +222,7 @@ TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
   chunk[9] ^= 1;
   ASSERT_TRUE(reader.OnSetFeature(chunk));
 
-  const RunResult run = Run({"verify", "--all", map, "--json"});
+  const RunResult run = Run({"verify", "--all", map_, "--json"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
   const std::string differences =
@@ -254,7 +254,7 @@ TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
   EXPECT_EQ(entries[2], "{\"path\": \"sim:reader03\"" + matches);
 
   // The one reader with differences alone, picked by its path.
-  const RunResult one = Run({"--device", "sim:reader02", "verify", map, "--json"});
+  const RunResult one = Run({"--device", "sim:reader02", "verify", map_, "--json"});
   EXPECT_EQ(one.exitStatus, kExitReaderFailed);
   EXPECT_NE(one.out.find("{\"path\": \"sim:reader02\", \"succeeded\": false, " + differences),
             std::string::npos)
@@ -265,16 +265,16 @@ TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
 }
 
 TEST_F(MsrctlJsonTest, AReaderThatCannotBeOpenedHasItsNoReaderClass) {
-  ASSERT_EQ(Run({"update", map, "--all", "--json"}).exitStatus, kExitSuccess);
-  rig.bus->ClearLog();
-  rig.bus->afterCall = [this](const hidhost::SimCall& call) {
+  ASSERT_EQ(Run({"update", map_, "--all", "--json"}).exitStatus, kExitSuccess);
+  rig_.bus->ClearLog();
+  rig_.bus->afterCall = [this](const hidhost::SimCall& call) {
     // The third reader is unplugged once the list of readers has been taken.
-    if (call.name == "DestroyDeviceList" && rig.bus->CountCalls("DestroyDeviceList") == 1) {
-      rig.bus->SetPresent(rig.places[2], false);
+    if (call.name == "DestroyDeviceList" && rig_.bus->CountCalls("DestroyDeviceList") == 1) {
+      rig_.bus->SetPresent(rig_.places[2], false);
     }
   };
 
-  const RunResult run = Run({"verify", map, "--all", "--json"});
+  const RunResult run = Run({"verify", map_, "--all", "--json"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
   EXPECT_NE(run.out.find("    {\"path\": \"sim:reader03\", \"succeeded\": false, \"error\": "
@@ -295,8 +295,8 @@ TEST_F(MsrctlJsonTest, RestoreAllCountsTheReportsEachReaderTook) {
       ++next;
     }
   }
-  const std::string file = folder.Write("source.readback", FormatReadBackFile(stores)).string();
-  rig.devices[2]->RefuseSetFeature(53);
+  const std::string file = folder_.Write("source.readback", FormatReadBackFile(stores)).string();
+  rig_.devices[2]->RefuseSetFeature(53);
 
   const RunResult run = Run({"restore", file, "--all", "--json"});
 
@@ -329,7 +329,7 @@ TEST_F(MsrctlJsonTest, RestoreAllCountsTheReportsEachReaderTook) {
 }
 
 TEST_F(MsrctlJsonTest, AReadBackThatStopsHasNoStores) {
-  rig.bus->Faults().refuseGetFeature = {45};
+  rig_.bus->Faults().refuseGetFeature = {45};
 
   const RunResult run = Run({"read-back", "--json"});
 
@@ -353,18 +353,18 @@ TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErro
   };
   const std::vector<Case> cases = {
       {"--all with --device",
-       {"update", map, "--all", "--device", "sim:reader01", "--json"},
+       {"update", map_, "--all", "--device", "sim:reader01", "--json"},
        false,
        "update",
-       map,
+       map_,
        kExitUsage,
        "usage"},
-      {"no reader", {"verify", map, "--json"}, true, "verify", map, kExitNoReader, "no-reader"},
+      {"no reader", {"verify", map_, "--json"}, true, "verify", map_, kExitNoReader, "no-reader"},
       {"no reader for --all",
-       {"verify", map, "--all", "--json"},
+       {"verify", map_, "--all", "--json"},
        true,
        "verify",
-       map,
+       map_,
        kExitNoReader,
        "no-reader"},
       {"missing settings file",
@@ -392,12 +392,12 @@ TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErro
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto empty = std::make_shared<hidhost::SimHidBus>();
-    const RunResult run = RunOnBus(c.emptyBus ? empty : rig.bus, c.arguments);
+    const RunResult run = RunOnBus(c.emptyBus ? empty : rig_.bus, c.arguments);
     EXPECT_EQ(run.exitStatus, c.status);
     EXPECT_EQ(run.out, Document(c.command, c.file, c.status, {},
                                 Error(c.status, c.statusClass, Message(run))));
     EXPECT_EQ(JsonChecker::Problem(run.out), std::nullopt) << run.out;
-    EXPECT_EQ(rig.bus->CountCalls("SetFeature"), 0);
+    EXPECT_EQ(rig_.bus->CountCalls("SetFeature"), 0);
   }
 }
 
