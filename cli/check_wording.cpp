@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/json_text.h"
 #include "cli/terminal_text.h"
 #include "session/card_text_table.h"
 
@@ -32,26 +33,18 @@ std::string SettingName(const session::SettingDifference& difference) {
   return "output order";
 }
 
-// Bytes as a settings file writes them: a line break as <CR>, other control bytes as <0xNN>,
-// the rest in the terminal's encoding; a sentinel of byte 0 is empty.
-std::string Shown(const session::SettingDifference& difference, const std::string& bytes) {
+// Bytes as a settings file writes them, still in the reader's code page: a line break as <CR>,
+// other control bytes as <0xNN>; a sentinel of byte 0 is empty.
+std::string Notation(const session::SettingDifference& difference, const std::string& bytes) {
   const bool sentinel = difference.setting == session::CheckedSetting::StartSentinel ||
                         difference.setting == session::CheckedSetting::EndSentinel;
-  if (sentinel && bytes == std::string(1, '\0')) return "\"\"";
+  if (sentinel && bytes == std::string(1, '\0')) return "";
   std::string text;
-  std::string plain;
-  const auto flush = [&] {
-    text += FromReaderCodePage(plain);
-    plain.clear();
-  };
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if (byte >= 0x20 && byte != 0x7F) {
-      plain.push_back(bytes[at]);
-      continue;
-    }
-    flush();
-    if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+      text.push_back(bytes[at]);
+    } else if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
       text += "<CR>";
       ++at;
     } else {
@@ -60,27 +53,37 @@ std::string Shown(const session::SettingDifference& difference, const std::strin
       text += token;
     }
   }
-  flush();
-  return "\"" + text + "\"";
+  return text;
+}
+
+// A mode or the output order is one byte, shown as its number.
+bool IsNumber(const session::SettingDifference& difference) {
+  return difference.setting == session::CheckedSetting::TrackMode ||
+         difference.setting == session::CheckedSetting::OutputOrder;
+}
+
+std::string Number(const std::string& byte) {
+  return std::to_string(static_cast<unsigned char>(byte.front()));
 }
 
 std::string Values(const session::SettingDifference& difference) {
-  switch (difference.setting) {
-    case session::CheckedSetting::LanguageTable:
-      return "";
-    case session::CheckedSetting::TrackMode:
-    case session::CheckedSetting::OutputOrder: {
-      const auto number = [](const std::string& byte) {
-        return byte.empty() ? std::string("-")
-                            : std::to_string(static_cast<unsigned char>(byte.front()));
-      };
-      return " (file " + number(difference.written) + ", reader " + number(difference.held) + ")";
-    }
-    default:
-      break;
+  if (difference.setting == session::CheckedSetting::LanguageTable) return "";
+  if (IsNumber(difference)) {
+    const auto number = [](const std::string& byte) {
+      return byte.empty() ? std::string("-") : Number(byte);
+    };
+    return " (file " + number(difference.written) + ", reader " + number(difference.held) + ")";
   }
-  return " (file " + Shown(difference, difference.written) + ", reader " +
-         Shown(difference, difference.held) + ")";
+  const auto shown = [&difference](const std::string& bytes) {
+    return "\"" + FromReaderCodePage(Notation(difference, bytes)) + "\"";
+  };
+  return " (file " + shown(difference.written) + ", reader " + shown(difference.held) + ")";
+}
+
+std::string ValueJson(const session::SettingDifference& difference, const std::string& bytes) {
+  if (difference.setting == session::CheckedSetting::LanguageTable) return "null";
+  if (IsNumber(difference)) return bytes.empty() ? "null" : Number(bytes);
+  return JsonCodePageString(Notation(difference, bytes));
 }
 
 }  // namespace
@@ -91,6 +94,16 @@ std::string DescribeDifferences(const std::vector<session::SettingDifference>& d
     text += (text.empty() ? "" : ", ") + SettingName(difference) + Values(difference);
   }
   return text;
+}
+
+std::string DifferencesJson(const std::vector<session::SettingDifference>& differences) {
+  std::vector<std::string> objects;
+  for (const session::SettingDifference& difference : differences) {
+    objects.push_back("{\"setting\": " + JsonString(SettingName(difference)) +
+                      ", \"file\": " + ValueJson(difference, difference.written) +
+                      ", \"reader\": " + ValueJson(difference, difference.held) + "}");
+  }
+  return JsonList(objects);
 }
 
 }  // namespace cli

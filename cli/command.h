@@ -3,10 +3,12 @@
 // One msrctl command: its place on the command line and what it does. Each command lives in a
 // file of its own and is listed once in the command table.
 
+#include <optional>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/json_report.h"
 #include "cli/reader_access.h"
 
 namespace cli {
@@ -24,6 +26,9 @@ struct Invocation {
   ReaderAccess& reader;
   // The whole command line's description, for help.
   const CLI::App& program;
+  // Set by a command run with --json: its results, printed as one document on standard output
+  // once the command has ended, with the failure if there was one.
+  std::optional<JsonReport> report;
 };
 
 class Command {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/json_text.h"
 #include "cli/usb_text.h"
 
 namespace cli {
@@ -44,23 +45,6 @@ Row RowOf(const session::HidInterfaceEntry& entry) {
     row[5] = "cannot be opened";
   }
   return row;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string json = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      json.push_back('\\');
-      json.push_back(c);
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-      json += escaped;
-    } else {
-      json.push_back(c);
-    }
-  }
-  return json + "\"";
 }
 
 std::string Hex4(std::uint16_t value) {

@@ -38,13 +38,20 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
                         [&](const std::string& path, session::ReaderSession& session,
                             const session::ConnectOutcome& connect) {
                           ReaderLine line;
+                          int status = kExitReaderFailed;
                           if (connect.result == session::ConnectResult::Found) {
                             line = command(session);
                           } else {
                             line.text = DescribeNoReader(connect, path, readers.present);
+                            status = kExitNoReader;
                           }
                           if (!line.succeeded) failed.push_back(path);
-                          invocation.console.out << path << ": " << line.text << "\n";
+                          if (invocation.report) {
+                            invocation.report->AddReader(
+                                path, line.json, line.succeeded ? kExitSuccess : status, line.text);
+                          } else {
+                            invocation.console.out << path << ": " << line.text << "\n";
+                          }
                         });
 
   const std::size_t total = readers.paths.size();
@@ -59,16 +66,24 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
   if (!failed.empty()) {
     std::string paths;
     for (const std::string& path : failed) paths += (paths.empty() ? "" : ", ") + path;
-    throw CommandFailure(kExitReaderFailed,
-                         "readers " + counts + "; not: " + paths +
-                             ". Their lines say why; run the command again on one of them with "
-                             "--device PATH instead of --all." +
-                             incomplete);
+    throw CommandFailure(
+        kExitReaderFailed,
+        "readers " + counts + "; not: " + paths +
+            (invocation.report ? ". Their entries say why" : ". Their lines say why") +
+            "; run the command again on one of them with --device PATH instead of "
+            "--all." +
+            incomplete);
   }
   if (!incomplete.empty())
     throw CommandFailure(kExitNoReader, "readers " + counts + "." + incomplete);
-  invocation.console.out << "Readers " << counts << ".\n";
+  if (!invocation.report) invocation.console.out << "Readers " << counts << ".\n";
   return kExitSuccess;
+}
+
+void ReportOneReader(Invocation& invocation, const ReaderLine& line) {
+  if (!invocation.report) return;
+  invocation.report->AddReader(invocation.reader.ReaderPath(), line.json,
+                               line.succeeded ? kExitSuccess : kExitReaderFailed, line.text);
 }
 
 }  // namespace cli

@@ -16,16 +16,23 @@ namespace cli {
 struct ReaderLine {
   bool succeeded = false;
   std::string text;
+  // The command's own members of the reader's entry in the JSON document (--json).
+  std::string json;
 };
 
 // Runs `command` on every attached reader in enumeration order, prints "PATH: text" for each, and
-// then the summary "Readers <done>: N of N." on standard output when every reader succeeded.
+// then the summary "Readers <done>: N of N." on standard output when every reader succeeded; with
+// --json each reader becomes an entry of the document instead, and no summary is printed.
 // Otherwise throws CommandFailure with the summary and the paths of the readers that did not
 // (status kExitReaderFailed), or, when there is no reader, saying so (kExitNoReader).
 // `done` says what a reader that succeeded did: "updated from \"office.map\"". The caller has
 // checked its files and refused --device first.
 int RunOnEveryReader(Invocation& invocation, const std::string& done,
                      const std::function<ReaderLine(session::ReaderSession&)>& command);
+
+// The result of a command on the one reader of the invocation's session (without --all): with
+// --json, the reader's entry; otherwise nothing, as the command phrases its own outcome.
+void ReportOneReader(Invocation& invocation, const ReaderLine& line);
 
 // Refuses --device PATH next to --all (status kExitUsage), before anything else is done.
 void RefuseDevicePathWithAll(const Invocation& invocation);

@@ -99,18 +99,22 @@ int RunMsrctl(const std::vector<std::string>& arguments, Console console,
 
   options.simulated = program.count("--simulated-reader") > 0;
   ReaderAccess reader(options, hidAccess, console.err);
-  Invocation invocation{console, reader, program};
+  Invocation invocation{console, reader, program, std::nullopt};
   int status = kExitSuccess;
+  std::string failureText;
   try {
     status = commandOf.at(chosen.front())->Run(invocation);
   } catch (const CommandFailure& failure) {
     console.err << "msrctl: " << failure.what() << "\n";
     status = failure.Status();
+    failureText = failure.what();
   }
   if (const std::optional<std::string> problem = reader.Finish()) {
     console.err << "msrctl: " << *problem << "\n";
     if (status == kExitSuccess) status = kExitFileProblem;
+    failureText += (failureText.empty() ? "" : " ") + *problem;
   }
+  if (invocation.report) console.out << invocation.report->Document(status, failureText);
   return status;
 }
 

@@ -2,17 +2,32 @@
 // printed in the programmed-data window's text form or kept in a file for `restore`.
 
 #include <string>
+#include <vector>
 
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
+#include "cli/every_reader.h"
 #include "cli/exit_status.h"
 #include "cli/file_output.h"
+#include "cli/json_text.h"
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
 
 namespace cli {
 
 namespace {
+
+// The five stores as a JSON object of their rows, each row in hex as the read-back file has it.
+std::string StoresJson(const protocol::ReadBackStores& stores) {
+  std::string json = "{";
+  for (const protocol::ReadStore store : protocol::kReadStores) {
+    std::vector<std::string> rows;
+    for (const protocol::StoreRow& row : stores.Rows(store))
+      rows.push_back(JsonString(RowHex(row)));
+    json += (json.size() > 1 ? ", " : "") + JsonString(StoreLabel(store)) + ": " + JsonList(rows);
+  }
+  return json + "}";
+}
 
 class ReadBackCommand : public Command {
  public:
@@ -25,14 +40,23 @@ class ReadBackCommand : public Command {
         "\"msrctl restore\" instead. Nothing is printed or written unless every report arrived.");
     command.add_option("--out", file_, "The read-back file to write (replaced when it exists).")
         ->type_name("FILE");
+    command.add_flag("--json", json_,
+                     "Print the results as one JSON document: the stored reports as hex, or why "
+                     "they could not be read.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (json_) invocation.report.emplace("read-back", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
-    if (!stores) throw CommandFailure(kExitReaderFailed, DescribeReadBackFailure(outcome));
+    const ReaderLine line{stores.has_value(),
+                          stores ? std::string() : DescribeReadBackFailure(outcome),
+                          "\"stores\": " + (stores ? StoresJson(*stores) : "null")};
+    ReportOneReader(invocation, line);
+    if (!stores) throw CommandFailure(kExitReaderFailed, line.text);
     if (file_.empty()) {
+      if (invocation.report) return kExitSuccess;
       for (const protocol::ReadStore store : protocol::kReadStores) {
         invocation.console.out << StoreLabel(store) << ":"
                                << protocol::AnswersText(outcome.Read(store).answers) << "\n";
@@ -43,6 +67,7 @@ class ReadBackCommand : public Command {
       throw CommandFailure(kExitFileProblem,
                            "\"" + file_ + "\" could not be written: " + *failure + ".");
     }
+    if (invocation.report) return kExitSuccess;
     invocation.console.out << "Read the reader's " << protocol::kStoredReportCount
                            << " stored reports into \"" << file_ << "\".\n";
     return kExitSuccess;
@@ -50,6 +75,7 @@ class ReadBackCommand : public Command {
 
  private:
   std::string file_;
+  bool json_ = false;
 };
 
 }  // namespace

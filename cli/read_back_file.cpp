@@ -10,15 +10,6 @@ namespace {
 constexpr std::string_view kFirstLine = "msrctl-read-back 1";
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-std::string Hex(const protocol::StoreRow& row) {
-  std::string hex;
-  for (const std::uint8_t byte : row) {
-    hex += kHexDigits[byte >> 4];
-    hex += kHexDigits[byte & 0x0f];
-  }
-  return hex;
-}
-
 int HexValue(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
   if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
@@ -81,12 +72,21 @@ std::string_view StoreLabel(protocol::ReadStore store) {
   return "decode";
 }
 
+std::string RowHex(const protocol::StoreRow& row) {
+  std::string hex;
+  for (const std::uint8_t byte : row) {
+    hex += kHexDigits[byte >> 4];
+    hex += kHexDigits[byte & 0x0f];
+  }
+  return hex;
+}
+
 std::string FormatReadBackFile(const protocol::ReadBackStores& stores) {
   std::string text = std::string(kFirstLine) + "\n";
   for (const protocol::ReadStore store : protocol::kReadStores) {
     const auto rows = stores.Rows(store);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-      text += RecordStart(store, row) + Hex(rows[row]) + "\n";
+      text += RecordStart(store, row) + RowHex(rows[row]) + "\n";
     }
   }
   return text;

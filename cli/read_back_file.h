@@ -29,6 +29,9 @@ struct ReadBackFileProblem {
   std::string reason;
 };
 
+// A row's 132 bytes as the file writes them: 264 lower-case hex digits.
+std::string RowHex(const protocol::StoreRow& row);
+
 std::string FormatReadBackFile(const protocol::ReadBackStores& stores);
 
 // Fills `stores` from the file text; on a problem `stores` may be partly filled and must not be

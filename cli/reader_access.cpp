@@ -59,6 +59,7 @@ session::ReaderSession& ReaderAccess::Session() {
         *host_, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
     throw CommandFailure(kExitNoReader, DescribeNoReader(outcome, options_.devicePath, present));
   }
+  readerPath_ = session->Link().OpenedPath();
   session_ = std::move(session);
   return *session_;
 }

@@ -56,6 +56,8 @@ class ReaderAccess {
   // A session on the reader after its connect step; throws CommandFailure saying why there is
   // none.
   session::ReaderSession& Session();
+  // The device path of the reader Session() connected to; empty before.
+  const std::string& ReaderPath() const { return readerPath_; }
   // Ends the session and closes the access, if they were opened; returns why keeping the
   // access's state failed.
   std::optional<std::string> Finish();
@@ -67,6 +69,7 @@ class ReaderAccess {
   std::unique_ptr<HidAccess> access_;
   std::shared_ptr<hidhost::HidHost> host_;
   std::unique_ptr<session::ReaderSession> session_;
+  std::string readerPath_;
 };
 
 }  // namespace cli

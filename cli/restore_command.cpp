@@ -33,28 +33,29 @@ class RestoreCommand : public Command {
     command.add_flag("--all", all_,
                      "Write the file to every reader attached, one after another: one line per "
                      "reader, then a summary. A reader that fails does not stop the others.");
+    command.add_flag("--json", json_,
+                     "Print the results as one JSON document: per reader how many reports were "
+                     "written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (json_) invocation.report.emplace("restore", file_);
     if (all_) RefuseDevicePathWithAll(invocation);
     const protocol::ReadBackStores stores = ReadFile();
-    if (all_) {
-      return RunOnEveryReader(
-          invocation, "restored from \"" + file_ + "\"",
-          [&stores](session::ReaderSession& session) {
-            const session::ResendOutcome outcome = session.Resend(stores);
-            if (!outcome.AllAccepted()) {
-              return ReaderLine{false, DescribeResendFailure(outcome)};
-            }
-            return ReaderLine{true, "wrote the " + std::to_string(protocol::kStoredReportCount) +
-                                        " stored reports"};
-          });
-    }
-    const session::ResendOutcome outcome = invocation.reader.Session().Resend(stores);
-    if (!outcome.AllAccepted()) {
-      throw CommandFailure(kExitReaderFailed, DescribeResendFailure(outcome));
-    }
+    const auto restore = [&stores](session::ReaderSession& session) {
+      const session::ResendOutcome outcome = session.Resend(stores);
+      const std::string json = "\"reportsWritten\": " + std::to_string(outcome.written);
+      if (!outcome.AllAccepted()) return ReaderLine{false, DescribeResendFailure(outcome), json};
+      return ReaderLine{
+          true, "wrote the " + std::to_string(protocol::kStoredReportCount) + " stored reports",
+          json};
+    };
+    if (all_) return RunOnEveryReader(invocation, "restored from \"" + file_ + "\"", restore);
+    const ReaderLine line = restore(invocation.reader.Session());
+    ReportOneReader(invocation, line);
+    if (!line.succeeded) throw CommandFailure(kExitReaderFailed, line.text);
+    if (invocation.report) return kExitSuccess;
     invocation.console.out << "Wrote the " << protocol::kStoredReportCount
                            << " stored reports of \"" << file_ << "\" to the reader.\n";
     return kExitSuccess;
@@ -82,6 +83,7 @@ class RestoreCommand : public Command {
 
   std::string file_;
   bool all_ = false;
+  bool json_ = false;
 };
 
 }  // namespace

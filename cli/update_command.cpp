@@ -4,13 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
 #include "cli/every_reader.h"
 #include "cli/exit_status.h"
 #include "cli/file_wording.h"
+#include "cli/json_text.h"
 #include "cli/reader_wording.h"
+#include "session/card_text_table.h"
 #include "session/update_files.h"
 
 namespace cli {
@@ -18,6 +21,22 @@ namespace cli {
 namespace {
 
 constexpr const char* kWritten = "keyboard layout table, 13 card texts and decode settings";
+
+// The JSON member that names what the reader accepted, by the names verify gives the settings.
+std::string WrittenJson(const session::UpdateOutcome& outcome) {
+  const auto sent = [](const session::RequestResult& result) {
+    return result == protocol::SendResult::Sent;
+  };
+  std::vector<std::string> names;
+  if (sent(outcome.language)) names.push_back(JsonString("keyboard layout table"));
+  for (const session::CardTextEntry& entry : session::CardTextTable()) {
+    if (sent(outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)])) {
+      names.push_back(JsonString(entry.settingName));
+    }
+  }
+  if (sent(outcome.decode)) names.push_back(JsonString("decode settings"));
+  return "\"written\": " + JsonList(names);
+}
 
 class UpdateCommand : public Command {
  public:
@@ -37,10 +56,14 @@ class UpdateCommand : public Command {
     command.add_flag("--all", all_,
                      "Update every reader attached, one after another: one line per reader, "
                      "then a summary. A reader that fails does not stop the others.");
+    command.add_flag("--json", json_,
+                     "Print the results as one JSON document: per reader what was written or "
+                     "why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (json_) invocation.report.emplace("update", settingsFile_);
     if (all_) RefuseDevicePathWithAll(invocation);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     const session::UpdateFiles files = session::CheckUpdateFiles(
@@ -48,21 +71,20 @@ class UpdateCommand : public Command {
     if (files.result != session::UpdateFilesResult::Ready) {
       throw CommandFailure(kExitFileProblem, DescribeUpdateFilesProblem(files, settingsFile_));
     }
+    const auto update = [&files](session::ReaderSession& session) {
+      const session::UpdateOutcome outcome = session.Update(files.settings);
+      if (!UpdateComplete(outcome)) {
+        return ReaderLine{false, DescribeUpdateFailure(outcome), WrittenJson(outcome)};
+      }
+      return ReaderLine{true, std::string("updated: ") + kWritten, WrittenJson(outcome)};
+    };
     if (all_) {
-      return RunOnEveryReader(invocation, "updated from \"" + settingsFile_ + "\"",
-                              [&files](session::ReaderSession& session) {
-                                const session::UpdateOutcome outcome =
-                                    session.Update(files.settings);
-                                if (!UpdateComplete(outcome)) {
-                                  return ReaderLine{false, DescribeUpdateFailure(outcome)};
-                                }
-                                return ReaderLine{true, std::string("updated: ") + kWritten};
-                              });
+      return RunOnEveryReader(invocation, "updated from \"" + settingsFile_ + "\"", update);
     }
-    const session::UpdateOutcome outcome = invocation.reader.Session().Update(files.settings);
-    if (!UpdateComplete(outcome)) {
-      throw CommandFailure(kExitReaderFailed, DescribeUpdateFailure(outcome));
-    }
+    const ReaderLine line = update(invocation.reader.Session());
+    ReportOneReader(invocation, line);
+    if (!line.succeeded) throw CommandFailure(kExitReaderFailed, line.text);
+    if (invocation.report) return kExitSuccess;
     invocation.console.out << "Updated the reader from \"" << settingsFile_ << "\": " << kWritten
                            << ".\n";
     return kExitSuccess;
@@ -73,6 +95,7 @@ class UpdateCommand : public Command {
   std::string keyCodeFile_;
   CLI::Option* keyCodeFileOption_ = nullptr;
   bool all_ = false;
+  bool json_ = false;
 };
 
 }  // namespace

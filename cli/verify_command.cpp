@@ -40,10 +40,14 @@ class VerifyCommand : public Command {
     command.add_flag("--all", all_,
                      "Check every reader attached, one after another: one line per reader, then "
                      "a summary.");
+    command.add_flag("--json", json_,
+                     "Print the results as one JSON document: per reader each setting that "
+                     "differs, with the file's value and the reader's.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (json_) invocation.report.emplace("verify", settingsFile_);
     if (all_) RefuseDevicePathWithAll(invocation);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     const session::UpdateFiles files = session::CheckUpdateFiles(
@@ -54,22 +58,25 @@ class VerifyCommand : public Command {
     const auto check = [&files](session::ReaderSession& session) {
       const session::CheckOutcome outcome =
           session::CheckReader(session, files.settings, files.languageTable);
+      const std::string json = "\"differences\": " + DifferencesJson(outcome.differences);
       if (!outcome.readBack.AllAccepted()) {
-        return ReaderLine{false, DescribeReadBackFailure(outcome.readBack)};
+        return ReaderLine{false, DescribeReadBackFailure(outcome.readBack), json};
       }
       if (!outcome.differences.empty()) {
-        return ReaderLine{false, "differs: " + DescribeDifferences(outcome.differences)};
+        return ReaderLine{false, "differs: " + DescribeDifferences(outcome.differences), json};
       }
-      return ReaderLine{true, std::string("matches: ") + kChecked};
+      return ReaderLine{true, std::string("matches: ") + kChecked, json};
     };
     const std::string file = "\"" + settingsFile_ + "\"";
     if (all_) return RunOnEveryReader(invocation, "that match " + file, check);
 
     const ReaderLine line = check(invocation.reader.Session());
+    ReportOneReader(invocation, line);
     if (!line.succeeded) {
       throw CommandFailure(kExitReaderFailed,
                            "the reader does not match " + file + ": " + line.text);
     }
+    if (invocation.report) return kExitSuccess;
     invocation.console.out << "The reader matches " << file << ": " << kChecked << ".\n";
     return kExitSuccess;
   }
@@ -79,6 +86,7 @@ class VerifyCommand : public Command {
   std::string keyCodeFile_;
   CLI::Option* keyCodeFileOption_ = nullptr;
   bool all_ = false;
+  bool json_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 # One Debian package with the window, msrctl, the wedgeport library and header, germany.key, the
-# udev rule, the desktop file and the icon. Build it with scripts/build-deb.sh, which configures
-# the tree for the /usr prefix.
+# udev rule, the desktop file, the icon and the Ansible collection msr.reader. Build it with
+# scripts/build-deb.sh, which configures the tree for the /usr prefix.
 
 include(GNUInstallDirs)
 
@@ -32,14 +32,18 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The window hid_msr_selvor writes into a keyboard-wedge card reader what it
 types around the card data, the tracks it decodes, the sentinels, the track
 order and the keyboard layout table; it saves and loads settings files.
-msrctl runs the same reader commands from scripts. The library wedgeport lets
-other programs push bytes to a HID device as feature reports.")
+msrctl runs the same reader commands from scripts; the Ansible collection
+msr.reader keeps the readers of many machines configured through it. The
+library wedgeport lets other programs push bytes to a HID device as feature
+reports.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${MSR_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Dependencies come from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The collection is used where Ansible runs its modules.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ansible-core")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_SOURCE_DIR}/packaging/debian/postinst

@@ -41,6 +41,7 @@ void ReaderLink::ResetReaderConnection() {
 
 void ReaderLink::OpenReader() {
   inaccessible_.reset();
+  openedPath_.clear();
   const hidhost::DeviceListHandle list = host_->OpenDeviceList();
   if (list == hidhost::kInvalidDeviceList) return;
 
@@ -67,6 +68,7 @@ void ReaderLink::OpenReader() {
     if (AcceptOpenedInterface()) {
       if (host_->CarriesFeatureReports(connection_.DeviceHandle)) {
         inaccessible_.reset();
+        openedPath_ = *path;
         host_->DestroyDeviceList(list);
         return;
       }

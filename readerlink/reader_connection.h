@@ -83,6 +83,9 @@ class ReaderLink {
     return connection_.DeviceCaps.FeatureReportByteLength;
   }
   const ReaderConnection& Connection() const { return connection_; }
+  // The device path of the interface the latest search opened as the reader; empty when that
+  // search found none.
+  const std::string& OpenedPath() const { return openedPath_; }
   // The first reader the latest search passed over because it could not be used; nullopt when
   // that search found a usable reader or saw none.
   const std::optional<InaccessibleReader>& Inaccessible() const { return inaccessible_; }
@@ -106,6 +109,7 @@ class ReaderLink {
   std::uint16_t productId_;
   ReaderConnection connection_;
   std::optional<std::string> onlyPath_;
+  std::string openedPath_;
   std::optional<InaccessibleReader> inaccessible_;
 };
 

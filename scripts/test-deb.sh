@@ -17,7 +17,9 @@ for path in usr/bin/hid_msr_selvor usr/bin/msrctl usr/share/hid_msr_selvor/germa
             usr/lib/udev/rules.d/70-hid-msr-selvor.rules \
             usr/share/applications/hid_msr_selvor.desktop \
             usr/share/icons/hicolor/scalable/apps/hid_msr_selvor.svg \
-            usr/include/wedgeport.h usr/share/doc/hid-msr-selvor/copyright; do
+            usr/include/wedgeport.h usr/share/doc/hid-msr-selvor/copyright \
+            usr/share/ansible/collections/ansible_collections/msr/reader/galaxy.yml \
+            usr/share/ansible/collections/ansible_collections/msr/reader/plugins/modules/settings.py; do
   if [ ! -e "$root/$path" ]; then
     echo "The package lacks /$path"
     missing=1
@@ -36,6 +38,15 @@ case "$version" in
   *1.0.3*) ;;
   *) echo "msrctl --version does not print the version 1.0.3"; exit 1 ;;
 esac
+
+# The packaged collection is where Debian's Ansible looks for collections, and its module's
+# documentation reads.
+if command -v ansible-doc > /dev/null; then
+  ANSIBLE_HOME="$root/ansible-home" \
+    ANSIBLE_COLLECTIONS_PATH="$root/usr/share/ansible/collections" \
+    ansible-doc msr.reader.settings > /dev/null
+  echo "ansible-doc reads the packaged module msr.reader.settings."
+fi
 
 # lintian runs as a normal user when it can; its errors fail the check, its warnings are listed.
 lintian_output=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)

@@ -1,0 +1,33 @@
+#pragma once
+
+// The JSON document a reader command prints with --json instead of its lines: what it did on each
+// reader and how it ended, for programs that provision readers. README ("Results for programs")
+// describes the format.
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+class JsonReport {
+ public:
+  // `command` as typed ("update"); `file` the file it reads or writes, empty for none.
+  JsonReport(std::string command, std::string file);
+
+  // One reader's entry: its path, whether it succeeded, `members` (the command's own members of
+  // the entry, written as JSON, empty for none), and for a reader that failed the exit status
+  // this failure gives and msrctl's message. `status` kExitSuccess: it succeeded.
+  void AddReader(const std::string& path, const std::string& members, int status,
+                 const std::string& message);
+
+  // The whole document of a command that ended with `exitStatus`; `failure` is what msrctl wrote
+  // on standard error, empty when it succeeded.
+  std::string Document(int exitStatus, const std::string& failure) const;
+
+ private:
+  std::string command_;
+  std::string file_;
+  std::vector<std::string> readers_;
+};
+
+}  // namespace cli
