@@ -29,9 +29,11 @@ scripts/install-deps.sh windows >build/logs/install-windows.log 2>&1 &
 windows_install=$!
 step "packages for the build installed"
 
+# Unity builds: each library and test program is compiled in a few large units, so the heavy
+# headers (Qt, GoogleTest, CLI11) are read a few times per program instead of once per file.
 configure() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DMSR_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DMSR_WERROR=ON -DCMAKE_UNITY_BUILD=ON "$@" >/dev/null
 }
 
 configure build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr

@@ -112,8 +112,8 @@ const keytext::LanguageTable* ReaderSession::PrepareLanguageTable(
     const ReaderSettings& settings, std::optional<KeyCodeFileReport>& report) {
   if (settings.language != kLanguageOthers) return &englishTable_;
 
-  const keytext::KeyCodeFileResult result =
-      keytext::ReadKeyCodeFile(PathFromUtf8(settings.keyCodeFile), alternateTable_, hooks_.pumpEvents);
+  const keytext::KeyCodeFileResult result = keytext::ReadKeyCodeFile(
+      PathFromUtf8(settings.keyCodeFile), alternateTable_, hooks_.pumpEvents);
   if (result.outcome == keytext::KeyCodeFileOutcome::Read) return &alternateTable_;
   report = KeyCodeFileReport{settings.keyCodeFile, result};
   if (hooks_.keyCodeFileProblem) hooks_.keyCodeFileProblem(*report);

@@ -13,10 +13,10 @@ namespace readersim {
 namespace {
 
 using testing::Bytes;
-using testing::RefusedCase;
-using testing::Shortened;
 using testing::ReadBack;
+using testing::RefusedCase;
 using testing::Report;
+using testing::Shortened;
 
 // Everything the reader keeps, for "nothing changed" checks.
 struct Snapshot {
