@@ -240,4 +240,13 @@ std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& read
   return attached + "it could not be opened. Close any program that holds it, or " + replug;
 }
 
+std::string TraceProblemInfo(const std::string& reason) {
+  return "Trace file (MSR_TRACE_FILE) not written: " + reason;
+}
+
+std::string TraceProblemConsoleMessage(const std::string& traceFile, const std::string& reason) {
+  return "The trace file \"" + traceFile + "\" (MSR_TRACE_FILE) cannot be written: " + reason +
+         ". The program goes on without a trace; name a file in a folder you may write to.";
+}
+
 }  // namespace app

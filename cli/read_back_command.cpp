@@ -6,9 +6,9 @@
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
-#include "cli/file_output.h"
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
+#include "fileio/safe_write.h"
 
 namespace cli {
 
@@ -29,6 +29,7 @@ class ReadBackCommand : public Command {
   }
 
   int Run(Invocation& invocation) override {
+    if (!file_.empty()) invocation.reader.AddOutputFile("--out", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
     if (!stores) throw CommandFailure(kExitReaderFailed, DescribeReadBackFailure(outcome));
@@ -39,7 +40,7 @@ class ReadBackCommand : public Command {
       }
       return kExitSuccess;
     }
-    if (const auto failure = WriteWholeFile(file_, FormatReadBackFile(*stores))) {
+    if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
       throw CommandFailure(kExitFileProblem,
                            "\"" + file_ + "\" could not be written: " + *failure + ".");
     }

@@ -52,14 +52,15 @@ class UpdateCommand : public Command {
       return RunOnEveryReader(invocation, "updated from \"" + settingsFile_ + "\"",
                               [&files](session::ReaderSession& session) {
                                 const session::UpdateOutcome outcome =
-                                    session.Update(files.settings);
+                                    session.Update(files.settings, files.languageTable);
                                 if (!UpdateComplete(outcome)) {
                                   return ReaderLine{false, DescribeUpdateFailure(outcome)};
                                 }
                                 return ReaderLine{true, std::string("updated: ") + kWritten};
                               });
     }
-    const session::UpdateOutcome outcome = invocation.reader.Session().Update(files.settings);
+    const session::UpdateOutcome outcome =
+        invocation.reader.Session().Update(files.settings, files.languageTable);
     if (!UpdateComplete(outcome)) {
       throw CommandFailure(kExitReaderFailed, DescribeUpdateFailure(outcome));
     }

@@ -446,7 +446,9 @@ TEST_F(HidrawHostTest, ANodeWhoseClassEntryExistsIsWaitedForBriefly) {
     EXPECT_EQ(handle != kInvalidHandle, c.opened);
     EXPECT_EQ(state_->pauses.size(), c.pauses);
     for (const auto pause : state_->pauses) EXPECT_EQ(pause, kNodeAppearancePause);
-    if (handle != kInvalidHandle) EXPECT_TRUE(host_->CloseDevice(handle));
+    if (handle != kInvalidHandle) {
+      EXPECT_TRUE(host_->CloseDevice(handle));
+    }
   }
   state_->on_pause = nullptr;
 }
