@@ -30,6 +30,22 @@ bool RefuseNotRegular(const std::filesystem::path& path, std::string& reason) {
   return true;
 }
 
+// For a file that is not there yet: false, with the reason, when its folder cannot take it.
+bool FolderTakesFile(const std::filesystem::path& path, std::string& reason) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(folder, error).type();
+  if (type == std::filesystem::file_type::not_found) {
+    reason = "its folder does not exist";
+    return false;
+  }
+  if (!error && type != std::filesystem::file_type::directory) {
+    reason = "what should be its folder is not one";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 AppendFile::~AppendFile() {
@@ -47,16 +63,8 @@ bool AppendFile::Open(const std::filesystem::path& path, std::string& reason) {
     return OpenExisting(false, reason);
   }
   // A file that is not there yet is created by the first line; its folder must take it.
+  if (!FolderTakesFile(path, reason)) return false;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const std::filesystem::file_type type = std::filesystem::status(folder, error).type();
-  if (type == std::filesystem::file_type::not_found) {
-    reason = "its folder does not exist";
-    return false;
-  }
-  if (!error && type != std::filesystem::file_type::directory) {
-    reason = "what should be its folder is not one";
-    return false;
-  }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     reason = SystemReason(errno);
     return false;
@@ -125,6 +133,8 @@ bool AppendFile::Open(const std::filesystem::path& path, std::string& reason) {
   Close();
   path_ = path;
   if (RefuseNotRegular(path, reason)) return false;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error) && !FolderTakesFile(path, reason)) return false;
   errno = 0;
   std::FILE* file = ::_wfopen(path.c_str(), L"ab");
   if (file == nullptr) {

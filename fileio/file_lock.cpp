@@ -21,10 +21,6 @@ namespace fileio {
 
 namespace {
 
-// A file replaced or created between an open and its lock sends the attempt round again without
-// a wait; this many rounds in a row count as a busy file.
-constexpr int kMaxRounds = 1000;
-
 void Pause(const LockWait& wait) {
   if (wait.pause) {
     wait.pause(wait.step);
@@ -34,6 +30,10 @@ void Pause(const LockWait& wait) {
 }
 
 #ifndef _WIN32
+
+// A file replaced or created between an open and its lock sends the attempt round again without
+// a wait; this many rounds in a row count as a busy file.
+constexpr int kMaxRounds = 1000;
 
 enum class Attempt { Held, Busy, Again, Failed };
 
