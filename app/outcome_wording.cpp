@@ -241,7 +241,8 @@ std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& read
 }
 
 std::string TraceProblemInfo(const std::string& reason) {
-  return "Trace file (MSR_TRACE_FILE) not written: " + reason;
+  // The line shows about 68 characters: short enough to follow "Device Found. ".
+  return "No trace: " + reason;
 }
 
 std::string TraceProblemConsoleMessage(const std::string& traceFile, const std::string& reason) {

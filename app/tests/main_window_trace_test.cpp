@@ -81,8 +81,7 @@ class MainWindowTraceTest : public QObject {
     fixture.startupNotice = QString::fromStdString(app::TraceProblemInfo(reasons[0]));
 
     app::MainWindow& window = fixture.Open();
-    const QString notice =
-        "Trace file (MSR_TRACE_FILE) not written: it is a named pipe, not a file saved on disk";
+    const QString notice = "No trace: it is a named pipe, not a file saved on disk";
     QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), notice);
     fixture.FireTimer1();
     QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()),
