@@ -60,9 +60,15 @@ std::string DescribeStateFileBusy(const std::string& stateFile, std::chrono::mil
 
 std::string DescribeUnusableStateEntries(
     const std::vector<readersim::UnusableStateEntry>& entries) {
+  // A few are named; a folder full of them keeps the line short.
+  constexpr std::size_t kNamed = 3;
   std::string named;
-  for (const readersim::UnusableStateEntry& entry : entries) {
-    named += (named.empty() ? "" : "; ") + Quoted(entry.path.string()) + ": " + entry.reason;
+  for (std::size_t i = 0; i < entries.size() && i < kNamed; ++i) {
+    named +=
+        (named.empty() ? "" : "; ") + Quoted(entries[i].path.string()) + ": " + entries[i].reason;
+  }
+  if (entries.size() > kNamed) {
+    named += "; and " + std::to_string(entries.size() - kNamed) + " more";
   }
   return "the folder of simulated readers holds entries named like state files that are not "
          "one (" +

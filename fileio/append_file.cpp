@@ -128,15 +128,20 @@ void AppendFile::Close() {
 
 #else
 
-// The file is created at once here: nothing else on this system reads a trace while it is empty.
 bool AppendFile::Open(const std::filesystem::path& path, std::string& reason) {
   Close();
   path_ = path;
   if (RefuseNotRegular(path, reason)) return false;
   std::error_code error;
-  if (!std::filesystem::exists(path, error) && !FolderTakesFile(path, reason)) return false;
+  if (std::filesystem::exists(path, error)) return OpenExisting(false, reason);
+  if (!FolderTakesFile(path, reason)) return false;
+  pending_ = true;
+  return true;
+}
+
+bool AppendFile::OpenExisting(bool, std::string& reason) {
   errno = 0;
-  std::FILE* file = ::_wfopen(path.c_str(), L"ab");
+  std::FILE* file = ::_wfopen(path_.c_str(), L"ab");
   if (file == nullptr) {
     reason = SystemReason(errno);
     return false;
@@ -146,6 +151,10 @@ bool AppendFile::Open(const std::filesystem::path& path, std::string& reason) {
 }
 
 bool AppendFile::Append(std::string_view bytes, std::string& reason) {
+  if (pending_) {
+    pending_ = false;
+    if (!OpenExisting(true, reason)) return false;
+  }
   auto* file = static_cast<std::FILE*>(file_);
   if (file == nullptr) {
     reason = "it is not open";
@@ -160,7 +169,7 @@ bool AppendFile::Append(std::string_view bytes, std::string& reason) {
 }
 
 bool AppendFile::IsOpen() const {
-  return file_ != nullptr;
+  return file_ != nullptr || pending_;
 }
 
 void AppendFile::Close() {
