@@ -1,6 +1,10 @@
 // Program entry: reads the command line, picks the HID access (the machine's devices, or the
 // simulated reader on request) and opens the main window.
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,6 +12,7 @@
 #include "app/app_settings.h"
 #include "app/install_folders.h"
 #include "app/main_window.h"
+#include "app/outcome_wording.h"
 #include "app/qt_user_dialogs.h"
 #include "build_config.h"
 #include "readersim/host_choice.h"
@@ -64,7 +69,17 @@ int main(int argc, char* argv[]) {
 
   auto dialogs = std::make_shared<app::QtUserDialogs>();
   app::MainWindowServices services;
-  services.host = readersim::ChooseHidHost(parser.isSet(kSimulatedReader));
+  QString traceNotice;
+  services.host = readersim::ChooseHidHost(
+      parser.isSet(kSimulatedReader),
+      [&traceNotice](const std::filesystem::path& file, const std::string& reason) {
+        std::fprintf(stderr, "%s\n",
+                     app::TraceProblemConsoleMessage(file.string(), reason).c_str());
+        // Told at start-up, the information line says it too; later only the console does.
+        if (traceNotice.isNull())
+          traceNotice = QString::fromStdString(app::TraceProblemInfo(reason));
+      });
+  services.startupNotice = traceNotice;
   services.dialogs = dialogs;
   services.settings = app::AppSettings::OpenUserStore();
   const app::InstallFolders folders = app::RunningInstallFolders();

@@ -86,6 +86,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   connectTimer_->setSingleShot(true);
 
   RunStartUp();
+  if (!services_.startupNotice.isEmpty()) SetInfo(services_.startupNotice);
   WireHandlers();
   WireReaderToolsAccess();
 

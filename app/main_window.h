@@ -59,6 +59,9 @@ struct MainWindowServices {
   std::function<void()> endProgram;
   // Told when a connect step (the first search or "Refresh") has ended; may be none.
   std::function<void(session::ConnectResult)> connectStepDone;
+  // What the information line says at start-up, and after the first search's own words (such as
+  // a trace file that cannot be written); empty for nothing.
+  QString startupNotice;
 };
 
 // The caption's version part: " V1.0R3" for 1, 0, 3.

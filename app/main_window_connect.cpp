@@ -2,6 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/busy_cursor.h"
+#include "app/code_page_text.h"
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
 
@@ -69,6 +70,12 @@ void MainWindow::ConnectReader() {
     case session::ConnectResult::NotAccessible:
       ReportReaderNotAccessible(*outcome.inaccessible);
       break;
+  }
+  // The start-up notice stays in view after the first search's own words.
+  if (!services_.startupNotice.isEmpty()) {
+    const QString said = ToQString(cardOutput_->Info()->Text());
+    SetInfo(said.isEmpty() ? services_.startupNotice : said + ". " + services_.startupNotice);
+    services_.startupNotice.clear();
   }
   if (services_.connectStepDone) services_.connectStepDone(outcome.result);
 }

@@ -2,8 +2,6 @@
 // choice and the data-encryption option and key, to and from a settings file.
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -11,11 +9,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/app_settings.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
+#include "fileio/safe_write.h"
 #include "session/settings_file_io.h"
 
 namespace app {
@@ -52,22 +50,12 @@ QString LoadStoppedMessage(const QString& path, const keytext::SettingsReadStop&
       .arg(Quoted(path), QString::number(stop.lineNumber - 1), reason);
 }
 
-// Writes the file whole or not at all; the reason when it could not. QSaveFile writes a temporary
-// file of its own beside the target, keeps the target's permissions and renames it over the
-// target only once every byte is on disk, so a failed save leaves any earlier file untouched.
+// Writes the file whole or not at all (fileio::WriteFileSafely: the mode of the file it replaces
+// is kept, a symlink is written through); the reason when it could not.
 std::optional<QString> WriteSettingsFile(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  // The explicit flush matters: commit() does not check its own final flush, so a write that
-  // stopped part-way (a full disk) would otherwise replace the file with a truncated one.
-  errno = 0;
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size || !file.flush()) {
-    // A write that stops part-way leaves Qt without a reason; the system's is in errno.
-    const int writeError = errno;
-    return writeError != 0 ? QString::fromLocal8Bit(std::strerror(writeError)) : file.errorString();
+  if (const auto problem = fileio::WriteFileSafely(QFileInfo(path).filesystemFilePath(), bytes)) {
+    return QString::fromLocal8Bit(problem->c_str());
   }
-  if (!file.commit()) return file.errorString();
   return std::nullopt;
 }
 

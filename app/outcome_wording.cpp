@@ -240,4 +240,14 @@ std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& read
   return attached + "it could not be opened. Close any program that holds it, or " + replug;
 }
 
+std::string TraceProblemInfo(const std::string& reason) {
+  // The line shows about 68 characters: short enough to follow "Device Found. ".
+  return "No trace: " + reason;
+}
+
+std::string TraceProblemConsoleMessage(const std::string& traceFile, const std::string& reason) {
+  return "The trace file \"" + traceFile + "\" (MSR_TRACE_FILE) cannot be written: " + reason +
+         ". The program goes on without a trace; name a file in a folder you may write to.";
+}
+
 }  // namespace app

@@ -36,6 +36,12 @@ std::string ReportTooShortMessage(int length);
 // how to give access.
 std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader);
 
+// The trace file (MSR_TRACE_FILE) that cannot be written, for the information line ("No trace:
+// it is a named pipe, ..."); the program goes on without it, and the console names the file.
+std::string TraceProblemInfo(const std::string& reason);
+// The same for the console, with the file's path.
+std::string TraceProblemConsoleMessage(const std::string& traceFile, const std::string& reason);
+
 // The information line while the reader is attached but not accessible.
 inline constexpr const char* kReaderNotAccessibleInfo = "Reader found but not accessible";
 

@@ -33,7 +33,7 @@ Row RowOf(const session::HidInterfaceEntry& entry) {
   Row row{entry.path, kUnknown, kUnknown, kUnknown, kUnknown, ""};
   if (entry.attributes) {
     row[1] = UsbIdText(entry.attributes->VendorID, entry.attributes->ProductID);
-    row[2] = UsbVersionText(entry.attributes->VersionNumber);
+    if (entry.attributes->VersionKnown) row[2] = UsbVersionText(entry.attributes->VersionNumber);
   } else if (entry.identity) {
     row[1] = UsbIdText(entry.identity->vendorId, entry.identity->productId);
   }
@@ -69,7 +69,9 @@ std::string JsonObject(const session::HidInterfaceEntry& entry) {
          ", \"opened\": " + (entry.opened ? "true" : "false") +
          ", \"access\": " + (entry.access ? JsonString(AccessText(*entry.access)) : null) +
          ", \"vendorId\": " + vendor + ", \"productId\": " + product + ", \"version\": " +
-         (attributes ? JsonString(UsbVersionText(attributes->VersionNumber)) : null) +
+         (attributes && attributes->VersionKnown
+              ? JsonString(UsbVersionText(attributes->VersionNumber))
+              : null) +
          ", \"featureReportLength\": " +
          (entry.featureReportLength ? std::to_string(*entry.featureReportLength) : null) +
          ", \"reader\": " + (entry.isReader ? "true" : "false") + "}";

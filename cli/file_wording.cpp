@@ -51,6 +51,43 @@ std::string DescribeStateFileProblem(const std::string& stateFile,
          ". Correct the file, or name a new one to start with a new reader.";
 }
 
+std::string DescribeStateFileBusy(const std::string& stateFile, std::chrono::milliseconds waited) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+  return "simulated reader state " + Quoted(stateFile) +
+         " is in use by another command, which did not finish within " + std::to_string(seconds) +
+         " s." + kNothingSent + " Run the command again once the other one has finished.";
+}
+
+std::string DescribeUnusableStateEntries(
+    const std::vector<readersim::UnusableStateEntry>& entries) {
+  // A few are named; a folder full of them keeps the line short.
+  constexpr std::size_t kNamed = 3;
+  std::string named;
+  for (std::size_t i = 0; i < entries.size() && i < kNamed; ++i) {
+    named +=
+        (named.empty() ? "" : "; ") + Quoted(entries[i].path.string()) + ": " + entries[i].reason;
+  }
+  if (entries.size() > kNamed) {
+    named += "; and " + std::to_string(entries.size() - kNamed) + " more";
+  }
+  return "the folder of simulated readers holds entries named like state files that are not "
+         "one (" +
+         named + ")." + kNothingSent +
+         " Remove or rename them, or make each a state file, then run the command again.";
+}
+
+std::string DescribeOutputIsStateFile(const std::string& option, const std::string& output,
+                                      const std::string& stateFile) {
+  return option + " " + Quoted(output) + " is the simulated reader's state file " +
+         Quoted(stateFile) + ", which is saved after the command: one would overwrite the other." +
+         kNothingSent + " Name another file.";
+}
+
+std::string DescribeTraceProblem(const std::string& traceFile, const std::string& reason) {
+  return "the trace file " + Quoted(traceFile) + " (MSR_TRACE_FILE) cannot be written: " + reason +
+         ". The command goes on without a trace; name a file in a folder you may write to.";
+}
+
 std::string DescribeStateSaveProblem(const std::string& stateFile, const std::string& reason) {
   return "the simulated reader's state could not be saved to " + Quoted(stateFile) + ": " + reason +
          ". The next command will not see what this one sent.";

@@ -2,8 +2,11 @@
 
 // What msrctl says about a file it cannot use: one line naming the file, the line and the reason.
 
+#include <chrono>
 #include <string>
+#include <vector>
 
+#include "readersim/reader_folder.h"
 #include "readersim/reader_state_file.h"
 #include "session/update_files.h"
 
@@ -22,6 +25,19 @@ std::string DescribeKeyCodeFile(const session::KeyCodeFileReport& report);
 // A simulated reader's state file that cannot be loaded.
 std::string DescribeStateFileProblem(const std::string& stateFile,
                                      const readersim::ReaderStateProblem& problem);
+
+// A simulated reader's state file that another command held all through the wait `waited`.
+std::string DescribeStateFileBusy(const std::string& stateFile, std::chrono::milliseconds waited);
+
+// Entries of a folder of simulated readers named like state files that cannot be one.
+std::string DescribeUnusableStateEntries(const std::vector<readersim::UnusableStateEntry>& entries);
+
+// An output file named by `option` that is also the simulated reader's state file `stateFile`.
+std::string DescribeOutputIsStateFile(const std::string& option, const std::string& output,
+                                      const std::string& stateFile);
+
+// The trace file MSR_TRACE_FILE names that cannot be written; the command goes on.
+std::string DescribeTraceProblem(const std::string& traceFile, const std::string& reason);
 
 // A simulated reader's state that could not be saved after the command.
 std::string DescribeStateSaveProblem(const std::string& stateFile, const std::string& reason);

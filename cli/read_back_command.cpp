@@ -8,10 +8,10 @@
 #include "cli/command_table.h"
 #include "cli/every_reader.h"
 #include "cli/exit_status.h"
-#include "cli/file_output.h"
 #include "cli/json_text.h"
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
+#include "fileio/safe_write.h"
 
 namespace cli {
 
@@ -47,6 +47,7 @@ class ReadBackCommand : public Command {
   }
 
   int Run(Invocation& invocation) override {
+    if (!file_.empty()) invocation.reader.AddOutputFile("--out", file_);
     if (json_) invocation.report.emplace("read-back", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
@@ -63,7 +64,7 @@ class ReadBackCommand : public Command {
       }
       return kExitSuccess;
     }
-    if (const auto failure = WriteWholeFile(file_, FormatReadBackFile(*stores))) {
+    if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
       throw CommandFailure(kExitFileProblem,
                            "\"" + file_ + "\" could not be written: " + *failure + ".");
     }

@@ -3,8 +3,10 @@
 #include "build_config.h"
 #include "cli/command_failure.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/reader_wording.h"
 #include "cli/simulated_access.h"
+#include "fileio/same_file.h"
 #include "hidhost/platform_host.h"
 #include "hidhost/trace_host.h"
 #include "session/device_list.h"
@@ -29,10 +31,26 @@ std::unique_ptr<HidAccess> MakeSystemHidAccess(const ReaderOptions& options) {
 ReaderAccess::ReaderAccess(ReaderOptions options, HidAccessFactory factory, std::ostream& traceOut)
     : options_(std::move(options)), factory_(std::move(factory)), traceOut_(traceOut) {}
 
+void ReaderAccess::AddOutputFile(const std::string& option, const std::filesystem::path& file) {
+  outputs_.emplace_back(option, file);
+}
+
 hidhost::HidHost& ReaderAccess::Host() {
   if (host_) return *host_;
   access_ = factory_(options_);
-  std::shared_ptr<hidhost::HidHost> host = hidhost::WithTraceFromEnvironment(access_->Open());
+  std::shared_ptr<hidhost::HidHost> opened = access_->Open();
+  for (const auto& [option, output] : outputs_) {
+    for (const std::filesystem::path& kept : access_->KeptFiles()) {
+      if (fileio::SameFile(output, kept)) {
+        throw CommandFailure(kExitUsage,
+                             DescribeOutputIsStateFile(option, output.string(), kept.string()));
+      }
+    }
+  }
+  std::shared_ptr<hidhost::HidHost> host = hidhost::WithTraceFromEnvironment(
+      std::move(opened), [this](const std::filesystem::path& file, const std::string& reason) {
+        traceOut_ << "msrctl: " << DescribeTraceProblem(file.string(), reason) << '\n';
+      });
   if (options_.trace) {
     host = std::make_shared<hidhost::TracingHidHost>(
         std::move(host), [this](const std::string& line) { traceOut_ << line << '\n'; });

@@ -4,11 +4,13 @@
 // memory kept in a state file between commands when one is named) or this machine's HID
 // interfaces; one interface picked by its path; every feature request traced on request.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "hidhost/hid_host.h"
 #include "session/reader_session.h"
@@ -34,6 +36,8 @@ class HidAccess {
   virtual std::shared_ptr<hidhost::HidHost> Open() = 0;
   // Keeps what must outlive the command; returns why that failed.
   virtual std::optional<std::string> Close() = 0;
+  // The files that keep the readers' state, read when opened and written when closed.
+  virtual std::vector<std::filesystem::path> KeptFiles() const { return {}; }
 };
 
 using HidAccessFactory = std::function<std::unique_ptr<HidAccess>(const ReaderOptions&)>;
@@ -48,6 +52,10 @@ class ReaderAccess {
   ReaderAccess& operator=(const ReaderAccess&) = delete;
 
   const ReaderOptions& Options() const { return options_; }
+
+  // A file the command writes, named by `option` on its command line: the access is refused
+  // (before anything is sent) when it is one of the files that keep the readers' state.
+  void AddOutputFile(const std::string& option, const std::filesystem::path& file);
 
   // The HID access, traced as the options and MSR_TRACE_FILE ask; opened on first use.
   hidhost::HidHost& Host();
@@ -66,6 +74,7 @@ class ReaderAccess {
   ReaderOptions options_;
   HidAccessFactory factory_;
   std::ostream& traceOut_;
+  std::vector<std::pair<std::string, std::filesystem::path>> outputs_;
   std::unique_ptr<HidAccess> access_;
   std::shared_ptr<hidhost::HidHost> host_;
   std::unique_ptr<session::ReaderSession> session_;

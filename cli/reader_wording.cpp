@@ -25,6 +25,21 @@ constexpr const char* kMayUse =
     " Check that you may use it (the reader's udev rule gives access), then run the command "
     "again.";
 
+// The search stops at the first interface with the reader's identifiers; the reader's commands
+// may be carried by another of its interfaces, which --device picks.
+std::string OtherReaderInterfaces(const std::string& path,
+                                  const session::HidInterfaceList& present) {
+  std::string others;
+  for (const session::HidInterfaceEntry& entry : present.interfaces) {
+    if (!entry.isReader || entry.path == path) continue;
+    others += (others.empty() ? "" : ", ") + entry.path;
+  }
+  if (others.empty()) return kSeeDevices;
+  return " The reader has other interfaces (" + others +
+         "): name the one that carries its commands with --device PATH, as \"msrctl devices\" "
+         "lists them.";
+}
+
 std::string DescribePickedInterface(const std::string& path,
                                     const session::HidInterfaceList& present) {
   const auto entry = std::find_if(present.interfaces.begin(), present.interfaces.end(),
@@ -46,7 +61,8 @@ std::string DescribePickedInterface(const std::string& path,
   }
   if (entry->featureReportLength == std::optional<std::uint16_t>(0)) {
     return "the " + ReaderModel() + " at " + Quoted(path) +
-           " reports no feature report length, so no command can be sent to it.";
+           " reports no feature report length, so no command can be sent to it." +
+           OtherReaderInterfaces(path, present);
   }
   return "the " + ReaderModel() + " at " + Quoted(path) +
          " could not be examined. Attach it again and run the command again.";

@@ -2,10 +2,6 @@
 // all 53 reports byte for byte, so that `read-back --out` on one reader and `restore` on others
 // clone it.
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/command_failure.h"
@@ -14,12 +10,15 @@
 #include "cli/exit_status.h"
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
+#include "keytext/file_bytes.h"
 
 namespace cli {
 
 namespace {
 
 constexpr const char* kNothingSent = " Nothing was sent to the reader.";
+// A record line holds about 280 bytes; a line far longer ends the reading.
+constexpr std::size_t kMaxRecordLength = 1024;
 
 class RestoreCommand : public Command {
  public:
@@ -63,17 +62,14 @@ class RestoreCommand : public Command {
 
  private:
   protocol::ReadBackStores ReadFile() const {
-    errno = 0;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-      throw CommandFailure(kExitFileProblem, "the read-back file \"" + file_ +
-                                                 "\" cannot be opened: " + std::strerror(errno) +
-                                                 "." + kNothingSent);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // The first line, the records and one line more, which tells a file that goes on too long.
+    std::string error;
+    const std::optional<std::string> text =
+        keytext::ReadLeadingLines(file_, keytext::LineBreak::LineFeed,
+                                  protocol::kStoredReportCount + 2, kMaxRecordLength, error);
+    if (!text) throw CommandFailure(kExitFileProblem, error + kNothingSent);
     protocol::ReadBackStores stores;
-    if (const auto problem = ParseReadBackFile(text.str(), stores)) {
+    if (const auto problem = ParseReadBackFile(*text, stores)) {
       throw CommandFailure(kExitFileProblem, "read-back file \"" + file_ + "\", line " +
                                                  std::to_string(problem->lineNumber) + ": " +
                                                  problem->reason + "." + kNothingSent);

@@ -7,8 +7,8 @@
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
-#include "cli/file_output.h"
 #include "cli/terminal_text.h"
+#include "fileio/safe_write.h"
 #include "session/reader_settings.h"
 #include "session/settings_file_io.h"
 
@@ -58,7 +58,7 @@ class SaveDefaultsCommand : public Command {
 
     session::ReaderSettings settings = session::StartupSettings();
     settings.encryptionKey = *key;
-    if (const auto failure = WriteWholeFile(path, session::FormatSettingsFile(settings))) {
+    if (const auto failure = fileio::WriteFileSafely(path, session::FormatSettingsFile(settings))) {
       throw CommandFailure(kExitFileProblem,
                            "\"" + file_ + "\" could not be written: " + *failure + ".");
     }

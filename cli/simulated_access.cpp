@@ -15,9 +15,19 @@ namespace cli {
 
 namespace {
 
+// A reader whose memory is kept in a file, held for this command alone.
+struct KeptReader {
+  std::string file;
+  std::shared_ptr<readersim::EmulatedReader> reader;
+  // The state as loaded: the file is written again only when the memory differs from it.
+  std::string loaded;
+  fileio::FileLock lock;
+};
+
 class SimulatedReaderAccess : public HidAccess {
  public:
-  explicit SimulatedReaderAccess(std::string statePath) : statePath_(std::move(statePath)) {}
+  SimulatedReaderAccess(std::string statePath, fileio::LockWait lockWait)
+      : statePath_(std::move(statePath)), lockWait_(std::move(lockWait)) {}
 
   std::shared_ptr<hidhost::HidHost> Open() override {
     std::error_code ignored;
@@ -27,23 +37,28 @@ class SimulatedReaderAccess : public HidAccess {
     readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
     // Nothing reads the bus's call log here.
     sim.bus->SetLogLimit(0);
-    if (!statePath_.empty()) {
-      Load(statePath_, *sim.reader);
-      kept_.push_back({statePath_, sim.reader});
-    }
+    if (!statePath_.empty()) kept_.push_back(Load(statePath_, sim.reader));
     return sim.bus;
   }
 
   std::optional<std::string> Close() override {
     std::string problems;
-    for (const auto& [file, reader] : kept_) {
-      if (const auto problem = readersim::SaveReaderStateFile(file, *reader)) {
-        problems += (problems.empty() ? "" : "; ") + DescribeStateSaveProblem(file, *problem);
+    for (const KeptReader& kept : kept_) {
+      if (readersim::FormatReaderState(*kept.reader) == kept.loaded) continue;
+      if (const auto problem = readersim::SaveReaderStateFile(kept.file, *kept.reader)) {
+        problems += (problems.empty() ? "" : "; ") + DescribeStateSaveProblem(kept.file, *problem);
       }
     }
+    // The locks go with the readers, once every file is saved.
     kept_.clear();
     if (problems.empty()) return std::nullopt;
     return problems;
+  }
+
+  std::vector<std::filesystem::path> KeptFiles() const override {
+    std::vector<std::filesystem::path> files;
+    for (const KeptReader& kept : kept_) files.emplace_back(kept.file);
+    return files;
   }
 
  private:
@@ -52,6 +67,9 @@ class SimulatedReaderAccess : public HidAccess {
     if (listing.problem) {
       throw CommandFailure(kExitFileProblem, "the folder of simulated readers \"" + statePath_ +
                                                  "\" cannot be read: " + *listing.problem + ".");
+    }
+    if (!listing.unusable.empty()) {
+      throw CommandFailure(kExitFileProblem, DescribeUnusableStateEntries(listing.unusable));
     }
     if (listing.stateFiles.empty()) {
       throw CommandFailure(kExitNoReader, "the folder \"" + statePath_ +
@@ -63,35 +81,49 @@ class SimulatedReaderAccess : public HidAccess {
     }
     auto bus = std::make_shared<hidhost::SimHidBus>();
     bus->SetLogLimit(0);
-    // Every file is loaded before any reader is kept, so that one faulty file leaves every other
-    // reader's file as it was.
-    std::vector<std::pair<std::string, std::shared_ptr<readersim::EmulatedReader>>> loaded;
+    // Every file is locked and loaded (in name order, as every command takes them) before any
+    // reader is kept, so that one faulty file leaves every other reader's file as it was.
+    std::vector<KeptReader> loaded;
     for (const std::filesystem::path& file : listing.stateFiles) {
-      auto reader = std::make_shared<readersim::EmulatedReader>();
-      Load(file.string(), *reader);
-      readersim::PlugSimulatedReader(*bus, reader, readersim::SimulatedReaderPathOf(file));
-      loaded.emplace_back(file.string(), std::move(reader));
+      loaded.push_back(Load(file.string(), std::make_shared<readersim::EmulatedReader>()));
+      readersim::PlugSimulatedReader(*bus, loaded.back().reader,
+                                     readersim::SimulatedReaderPathOf(file));
     }
     kept_ = std::move(loaded);
     return bus;
   }
 
-  static void Load(const std::string& file, readersim::EmulatedReader& reader) {
-    if (const auto problem = readersim::LoadReaderStateFile(file, reader)) {
+  KeptReader Load(const std::string& file, std::shared_ptr<readersim::EmulatedReader> reader) {
+    KeptReader kept{file, std::move(reader), {}, {}};
+    std::string reason;
+    switch (kept.lock.Take(file, lockWait_, reason)) {
+      case fileio::LockResult::Held:
+        break;
+      case fileio::LockResult::Busy:
+        throw CommandFailure(kExitFileProblem, DescribeStateFileBusy(file, lockWait_.limit));
+      case fileio::LockResult::Failed:
+        throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(
+                                                   file, readersim::ReaderStateProblem{0, reason}));
+    }
+    if (const auto problem = readersim::LoadReaderStateFile(file, *kept.reader)) {
       throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(file, *problem));
     }
+    kept.loaded = readersim::FormatReaderState(*kept.reader);
+    return kept;
   }
 
   std::string statePath_;
+  fileio::LockWait lockWait_;
   // The readers whose state was loaded, with their files; only these are saved, so a file that
   // is not a state stays as it is.
-  std::vector<std::pair<std::string, std::shared_ptr<readersim::EmulatedReader>>> kept_;
+  std::vector<KeptReader> kept_;
 };
 
 }  // namespace
 
-std::unique_ptr<HidAccess> MakeSimulatedReaderAccess(const std::string& statePath) {
-  return std::make_unique<SimulatedReaderAccess>(statePath);
+std::unique_ptr<HidAccess> MakeSimulatedReaderAccess(const std::string& statePath,
+                                                     fileio::LockWait lockWait) {
+  return std::make_unique<SimulatedReaderAccess>(statePath, std::move(lockWait));
 }
 
 }  // namespace cli

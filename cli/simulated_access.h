@@ -7,13 +7,16 @@
 #include <string>
 
 #include "cli/reader_access.h"
+#include "fileio/file_lock.h"
 
 namespace cli {
 
 // `statePath` empty: one new reader, forgotten afterwards. A folder: one reader per state file in
 // it, in name order, at the device paths readersim::SimulatedReaderPathOf gives. Otherwise one
-// reader loaded from that file (new when it does not exist yet). Every loaded reader is saved
-// back to its file when the access closes.
-std::unique_ptr<HidAccess> MakeSimulatedReaderAccess(const std::string& statePath);
+// reader loaded from that file (new when it does not exist yet). Each state file is locked for
+// the command (waiting as `lockWait` says for another command to let go of it) and saved back
+// when the access closes, only when the reader's memory changed.
+std::unique_ptr<HidAccess> MakeSimulatedReaderAccess(const std::string& statePath,
+                                                     fileio::LockWait lockWait = {});
 
 }  // namespace cli

@@ -72,7 +72,7 @@ class UpdateCommand : public Command {
       throw CommandFailure(kExitFileProblem, DescribeUpdateFilesProblem(files, settingsFile_));
     }
     const auto update = [&files](session::ReaderSession& session) {
-      const session::UpdateOutcome outcome = session.Update(files.settings);
+      const session::UpdateOutcome outcome = session.Update(files.settings, files.languageTable);
       if (!UpdateComplete(outcome)) {
         return ReaderLine{false, DescribeUpdateFailure(outcome), WrittenJson(outcome)};
       }

@@ -5,21 +5,22 @@
 # folder may use what its folder uses plus the test-support library; no file includes another
 # folder's test headers.
 
-set(allowed_hidhost "")
-set(allowed_keytext "")
-set(allowed_readerlink hidhost)
-set(allowed_readersim hidhost)
-set(allowed_protocol readerlink keytext hidhost)
-set(allowed_session protocol readerlink keytext hidhost)
-set(allowed_wedgeport hidhost readersim)
-set(allowed_kernelrig readersim)
-set(allowed_app session protocol readerlink keytext hidhost readersim)
-set(allowed_cli session protocol readerlink keytext hidhost readersim)
-set(allowed_testsupport session protocol readerlink keytext hidhost readersim)
+set(allowed_fileio "")
+set(allowed_hidhost fileio)
+set(allowed_keytext fileio)
+set(allowed_readerlink hidhost fileio)
+set(allowed_readersim hidhost fileio)
+set(allowed_protocol readerlink keytext hidhost fileio)
+set(allowed_session protocol readerlink keytext hidhost fileio)
+set(allowed_wedgeport hidhost readersim fileio)
+set(allowed_kernelrig readersim fileio)
+set(allowed_app session protocol readerlink keytext hidhost readersim fileio)
+set(allowed_cli session protocol readerlink keytext hidhost readersim fileio)
+set(allowed_testsupport session protocol readerlink keytext hidhost readersim fileio)
 # The fuzz programs and the benchmarks sit on top of what they exercise.
-set(allowed_fuzz session protocol readerlink keytext hidhost readersim wedgeport)
-set(allowed_bench app session protocol readerlink keytext hidhost readersim wedgeport)
-set(layers hidhost keytext readerlink readersim protocol session wedgeport kernelrig app cli
+set(allowed_fuzz session protocol readerlink keytext hidhost readersim wedgeport fileio)
+set(allowed_bench app session protocol readerlink keytext hidhost readersim wedgeport fileio)
+set(layers fileio hidhost keytext readerlink readersim protocol session wedgeport kernelrig app cli
            testsupport fuzz bench)
 
 if(NOT ROOT)

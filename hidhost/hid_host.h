@@ -65,6 +65,8 @@ struct HidAttributes {
   std::uint16_t VendorID = 0;
   std::uint16_t ProductID = 0;
   std::uint16_t VersionNumber = 0;
+  // False when the system does not tell the release number (VersionNumber is then 0).
+  bool VersionKnown = true;
 };
 
 // The capabilities record. FeatureReportByteLength counts the report-ID byte.

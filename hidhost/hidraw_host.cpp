@@ -130,6 +130,7 @@ DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
   if (fd < 0) return kInvalidHandle;
   const DeviceHandle handle{fd};
   devices_[handle] = access;
+  nodes_[handle] = std::filesystem::path(path).filename().string();
   return handle;
 }
 
@@ -142,6 +143,7 @@ bool HidrawHost::HasClassEntry(const std::string& path) const {
 
 bool HidrawHost::CloseDevice(DeviceHandle handle) {
   if (devices_.erase(handle) == 0) return false;
+  nodes_.erase(handle);
   return kernel_->Close(static_cast<int>(handle)) == 0;
 }
 
@@ -153,7 +155,9 @@ bool HidrawHost::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
   // same 16 bits read unsigned.
   attributes.VendorID = static_cast<std::uint16_t>(info.vendor);
   attributes.ProductID = static_cast<std::uint16_t>(info.product);
-  attributes.VersionNumber = 0;
+  const std::optional<std::uint16_t> release = ReadHidrawRelease(class_dir_, nodes_[handle]);
+  attributes.VersionNumber = release.value_or(0);
+  attributes.VersionKnown = release.has_value();
   return true;
 }
 

@@ -89,7 +89,8 @@ class HidrawHost : public HidHost {
   DeviceHandle OpenPath(const std::string& path, Access access) override;
   bool CloseDevice(DeviceHandle handle) override;
 
-  // VersionNumber is set to 0: the hidraw interface does not report it.
+  // The hidraw interface does not report the release number: VersionNumber is the USB device's
+  // bcdDevice from sysfs (ReadHidrawRelease), or 0 with VersionKnown false when there is none.
   bool GetAttributes(DeviceHandle handle, HidAttributes& attributes) override;
   PreparsedData GetPreparsedData(DeviceHandle handle) override;
   void FreePreparsedData(PreparsedData data) override;
@@ -116,7 +117,8 @@ class HidrawHost : public HidHost {
   std::filesystem::path dev_dir_;
   std::unique_ptr<HidrawKernel> kernel_;
   std::map<DeviceListHandle, std::vector<std::string>> lists_;
-  std::map<DeviceHandle, Access> devices_;  // fd -> how it was opened
+  std::map<DeviceHandle, Access> devices_;     // fd -> how it was opened
+  std::map<DeviceHandle, std::string> nodes_;  // fd -> its node's name in dev_dir_
   std::map<PreparsedData, std::vector<std::uint8_t>> descriptors_;
   std::set<EventHandle> events_;
   std::intptr_t next_id_ = 1;  // for lists and preparsed data

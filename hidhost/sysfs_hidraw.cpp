@@ -110,4 +110,27 @@ std::optional<InterfaceIdentity> ReadHidrawIdentity(const std::filesystem::path&
   return ParseHidUevent(text);
 }
 
+std::optional<std::uint16_t> ReadHidrawRelease(const std::filesystem::path& classDir,
+                                               const std::string& node) {
+  std::error_code error;
+  const std::filesystem::path hidDevice =
+      std::filesystem::canonical(classDir / node / "device", error);
+  if (error) return std::nullopt;
+  // The USB interface above the HID device, then the USB device above that.
+  std::filesystem::path folder = hidDevice.parent_path();
+  for (int level = 0; level < 2; ++level, folder = folder.parent_path()) {
+    std::ifstream file(folder / "bcdDevice", std::ios::binary);
+    if (!file) continue;
+    char digits[8] = {};
+    file.read(digits, sizeof digits - 1);
+    std::string_view text(digits, static_cast<std::size_t>(file.gcount()));
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    if (text.size() != 4) return std::nullopt;
+    const auto value = HexField(text);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
+  }
+  return std::nullopt;
+}
+
 }  // namespace hidhost

@@ -4,6 +4,7 @@
 // (/sys/class/hidraw), in the order the backend enumerates them, and who
 // each one is, read from sysfs without opening the node.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,5 +30,12 @@ std::optional<InterfaceIdentity> ParseHidUevent(std::string_view text);
 // nullopt when that file cannot be read or carries no well-formed HID_ID.
 std::optional<InterfaceIdentity> ReadHidrawIdentity(const std::filesystem::path& classDir,
                                                     const std::string& node);
+
+// The release number (bcdDevice) of the USB device behind node `node`: the HID device that
+// <classDir>/<node>/device leads to sits on a USB interface, whose device holds it in its sysfs
+// attribute bcdDevice (four hex digits). nullopt when there is none (a device on another bus, or
+// one made by uhid) or it cannot be read.
+std::optional<std::uint16_t> ReadHidrawRelease(const std::filesystem::path& classDir,
+                                               const std::string& node);
 
 }  // namespace hidhost

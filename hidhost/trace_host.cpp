@@ -2,16 +2,53 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+
+#include "fileio/append_file.h"
 
 namespace hidhost {
 
-TracingHidHost::TracingHidHost(std::shared_ptr<HidHost> inner, std::filesystem::path traceFile)
-    : TracingHidHost(std::move(inner), [file = std::move(traceFile)](const std::string& line) {
-        // A trace that cannot be written must not stop the reader from working.
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        if (out) out << line << '\n';
-      }) {}
+namespace {
+
+// The trace file of a TracingHidHost. A trace that cannot be written must not stop the reader
+// from working: the first failure is told, and nothing more is tried.
+class TraceFile {
+ public:
+  TraceFile(std::filesystem::path path, TraceProblem problem)
+      : path_(std::move(path)), problem_(std::move(problem)) {
+    std::string reason;
+    if (!file_.Open(path_, reason)) Fail(reason);
+  }
+
+  bool IsOpen() const { return file_.IsOpen() && !failed_; }
+
+  void Append(const std::string& line) {
+    if (failed_) return;
+    std::string reason;
+    if (!file_.Append(line + '\n', reason)) Fail(reason);
+  }
+
+ private:
+  void Fail(const std::string& reason) {
+    failed_ = true;
+    if (problem_) problem_(path_, reason);
+  }
+
+  std::filesystem::path path_;
+  TraceProblem problem_;
+  fileio::AppendFile file_;
+  bool failed_ = false;
+};
+
+TraceSink SinkOf(std::shared_ptr<TraceFile> file) {
+  return [file = std::move(file)](const std::string& line) { file->Append(line); };
+}
+
+}  // namespace
+
+TracingHidHost::TracingHidHost(std::shared_ptr<HidHost> inner,
+                               const std::filesystem::path& traceFile, TraceProblem problem)
+    : TracingHidHost(std::move(inner),
+                     SinkOf(std::make_shared<TraceFile>(traceFile, std::move(problem)))) {}
 
 TracingHidHost::TracingHidHost(std::shared_ptr<HidHost> inner, TraceSink sink)
     : inner_(std::move(inner)), sink_(std::move(sink)) {}
@@ -107,10 +144,13 @@ void TracingHidHost::CloseEvent(EventHandle event) {
   inner_->CloseEvent(event);
 }
 
-std::shared_ptr<HidHost> WithTraceFromEnvironment(std::shared_ptr<HidHost> host) {
-  const char* file = std::getenv("MSR_TRACE_FILE");
-  if (file == nullptr || *file == '\0') return host;
-  return std::make_shared<TracingHidHost>(std::move(host), file);
+std::shared_ptr<HidHost> WithTraceFromEnvironment(std::shared_ptr<HidHost> host,
+                                                  const TraceProblem& problem) {
+  const char* path = std::getenv(kTraceFileVariable);
+  if (path == nullptr || *path == '\0') return host;
+  auto file = std::make_shared<TraceFile>(path, problem);
+  if (!file->IsOpen()) return host;
+  return std::make_shared<TracingHidHost>(std::move(host), SinkOf(std::move(file)));
 }
 
 }  // namespace hidhost

@@ -16,10 +16,18 @@ namespace hidhost {
 // Takes each trace line, without a line end.
 using TraceSink = std::function<void(const std::string& line)>;
 
+// Told, at most once, why the trace file cannot be written: when it cannot be opened (a folder, a
+// named pipe, a device, a folder that does not exist, no permission) or when a line could not be
+// written (a full disk). Tracing stops there; the program goes on without it.
+using TraceProblem =
+    std::function<void(const std::filesystem::path& traceFile, const std::string& reason)>;
+
 class TracingHidHost : public HidHost {
  public:
-  // Appends each line to `traceFile`, opened anew for every line.
-  TracingHidHost(std::shared_ptr<HidHost> inner, std::filesystem::path traceFile);
+  // Appends each line to `traceFile`, opened once here (fileio::AppendFile: never blocks, only a
+  // regular file). `problem` is told when it cannot be written.
+  TracingHidHost(std::shared_ptr<HidHost> inner, const std::filesystem::path& traceFile,
+                 TraceProblem problem = {});
   // Hands each line to `sink` (a front end that shows the trace as it runs).
   TracingHidHost(std::shared_ptr<HidHost> inner, TraceSink sink);
 
@@ -52,8 +60,13 @@ class TracingHidHost : public HidHost {
 // One trace line: "set ok 3 00 40 0a" (direction, result, length, bytes).
 std::string FormatTraceLine(const char* direction, bool ok, std::span<const std::uint8_t> report);
 
-// Wraps `host` in a TracingHidHost when the environment variable
-// MSR_TRACE_FILE names a file; otherwise returns `host` itself.
-std::shared_ptr<HidHost> WithTraceFromEnvironment(std::shared_ptr<HidHost> host);
+// The environment variable that names the trace file.
+inline constexpr const char* kTraceFileVariable = "MSR_TRACE_FILE";
+
+// Wraps `host` in a TracingHidHost when the environment variable MSR_TRACE_FILE names a file
+// that can be opened; otherwise returns `host` itself (having told `problem` why, when a file is
+// named).
+std::shared_ptr<HidHost> WithTraceFromEnvironment(std::shared_ptr<HidHost> host,
+                                                  const TraceProblem& problem = {});
 
 }  // namespace hidhost

@@ -1,124 +1,15 @@
 #include "keytext/file_bytes.h"
 
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-
+#include "fileio/regular_file.h"
 #include "keytext/excerpt.h"
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#define KEYTEXT_POSIX_OPEN 1
-#endif
-
 namespace keytext {
-
-namespace {
-
-std::string SystemReason(int errorNumber) {
-  if (errorNumber == ENOENT) {
-    return "there is no such file";
-  }
-  return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : "access was refused";
-}
-
-// Why a file of this type is refused, in words.
-std::string NotRegularReason(std::filesystem::file_type type) {
-  switch (type) {
-    case std::filesystem::file_type::directory:
-      return "it is a folder, not a file";
-    case std::filesystem::file_type::block:
-    case std::filesystem::file_type::character:
-      return "it is a device, not a file saved on disk";
-    case std::filesystem::file_type::fifo:
-      return "it is a named pipe, not a file saved on disk";
-    case std::filesystem::file_type::socket:
-      return "it is a socket, not a file saved on disk";
-    default:
-      return "it is not an ordinary file saved on disk";
-  }
-}
-
-#ifdef KEYTEXT_POSIX_OPEN
-
-std::filesystem::file_type TypeOfMode(mode_t mode) {
-  if (S_ISDIR(mode)) return std::filesystem::file_type::directory;
-  if (S_ISBLK(mode)) return std::filesystem::file_type::block;
-  if (S_ISCHR(mode)) return std::filesystem::file_type::character;
-  if (S_ISFIFO(mode)) return std::filesystem::file_type::fifo;
-  if (S_ISSOCK(mode)) return std::filesystem::file_type::socket;
-  return std::filesystem::file_type::unknown;
-}
-
-// The path's type was checked before; it is checked again on the open file, since the path may
-// have been replaced in between. O_NONBLOCK keeps the open itself from waiting for a writer
-// should the path have become a named pipe.
-std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reason) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    reason = SystemReason(errno);
-    return nullptr;
-  }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    reason = SystemReason(errno);
-    ::close(descriptor);
-    return nullptr;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    reason = NotRegularReason(TypeOfMode(status.st_mode));
-    ::close(descriptor);
-    return nullptr;
-  }
-  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(descriptor, "rb");
-  if (file == nullptr) {
-    reason = SystemReason(errno);
-    ::close(descriptor);
-  }
-  return file;
-}
-
-#else
-
-// Without POSIX calls the type checked just before opening is trusted.
-std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reason) {
-  errno = 0;
-#ifdef _WIN32
-  std::FILE* file = ::_wfopen(path.c_str(), L"rb");
-#else
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
-#endif
-  if (file == nullptr) {
-    reason = SystemReason(errno);
-  }
-  return file;
-}
-
-#endif
-
-}  // namespace
 
 TextLineReader::TextLineReader(LineBreak lineBreak, std::size_t maxLineLength)
     : lineBreak_(lineBreak), maxLineLength_(maxLineLength) {}
 
 bool TextLineReader::Open(const std::filesystem::path& path, std::string& reason) {
-  file_.reset();
-  // The type is checked before opening: opening a named pipe would wait for a writer.
-  std::error_code error;
-  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-  if (type == std::filesystem::file_type::not_found) {
-    reason = SystemReason(ENOENT);
-    return false;
-  }
-  // When the type cannot be found out (a folder on the way may not be entered), opening says why.
-  if (!error && type != std::filesystem::file_type::regular) {
-    reason = NotRegularReason(type);
-    return false;
-  }
-  file_.reset(OpenRegularFile(path, reason));
+  file_.reset(fileio::OpenRegularFile(path, reason));
   return file_ != nullptr;
 }
 

@@ -16,7 +16,8 @@ bool SimulatedReaderFromEnvironment() {
 }
 }  // namespace
 
-std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested) {
+std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested,
+                                                const hidhost::TraceProblem& traceProblem) {
   std::shared_ptr<hidhost::HidHost> host;
   if (simulatedReaderRequested || SimulatedReaderFromEnvironment()) {
     auto bus = CreateSimulatedReaderBus().bus;
@@ -27,7 +28,7 @@ std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested) {
   } else {
     host = hidhost::CreatePlatformHidHost();
   }
-  return hidhost::WithTraceFromEnvironment(std::move(host));
+  return hidhost::WithTraceFromEnvironment(std::move(host), traceProblem);
 }
 
 }  // namespace readersim

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "hidhost/hid_host.h"
+#include "hidhost/trace_host.h"
 
 namespace readersim {
 
@@ -15,7 +16,9 @@ inline constexpr const char* kSimulatedReaderVariable = "MSR_SIMULATED_READER";
 // The simulated bus with one emulated reader when `simulatedReaderRequested`
 // is set or MSR_SIMULATED_READER is "1" (a bus that keeps no call log);
 // otherwise the platform's HID access. Either way feature reports are traced
-// when MSR_TRACE_FILE names a file.
-std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested);
+// when MSR_TRACE_FILE names a file; `traceProblem` is told once when that file
+// cannot be written.
+std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested,
+                                                const hidhost::TraceProblem& traceProblem = {});
 
 }  // namespace readersim

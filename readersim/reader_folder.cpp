@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "fileio/regular_file.h"
 #include "readersim/emulated_reader.h"
 #include "readersim/reader_state_file.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 constexpr std::string_view kPathPrefix = "sim:";
 
+std::string UnusableReason(std::filesystem::file_type type) {
+  // A symlink whose target is missing has the type of what it leads to: nothing.
+  if (type == std::filesystem::file_type::not_found) return "it is a symlink that leads nowhere";
+  return fileio::NotRegularReason(type);
+}
+
 }  // namespace
 
 ReaderFolderListing ListReaderFolder(const std::filesystem::path& folder) {
@@ -20,19 +27,28 @@ ReaderFolderListing ListReaderFolder(const std::filesystem::path& folder) {
   std::filesystem::directory_iterator entries(folder, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
     const std::filesystem::directory_entry& entry = *entries;
+    if (entry.path().extension() != kStateFileExtension) continue;
     std::error_code typeError;
-    if (entry.path().extension() == kStateFileExtension && entry.is_regular_file(typeError)) {
+    const std::filesystem::file_type type = entry.status(typeError).type();
+    if (type == std::filesystem::file_type::regular) {
       listing.stateFiles.push_back(entry.path());
+    } else {
+      listing.unusable.push_back({entry.path(), UnusableReason(type)});
     }
   }
   if (error) {
     listing.stateFiles.clear();
+    listing.unusable.clear();
     listing.problem = error.message();
     return listing;
   }
-  std::sort(listing.stateFiles.begin(), listing.stateFiles.end(),
-            [](const std::filesystem::path& a, const std::filesystem::path& b) {
-              return a.filename().string() < b.filename().string();
+  const auto byName = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    return a.filename().string() < b.filename().string();
+  };
+  std::sort(listing.stateFiles.begin(), listing.stateFiles.end(), byName);
+  std::sort(listing.unusable.begin(), listing.unusable.end(),
+            [&byName](const UnusableStateEntry& a, const UnusableStateEntry& b) {
+              return byName(a.path, b.path);
             });
   return listing;
 }
@@ -59,6 +75,10 @@ std::optional<std::string> CreateReaderFolder(const std::filesystem::path& folde
   if (!present.stateFiles.empty()) {
     return "it holds reader state files already (" +
            present.stateFiles.front().filename().string() + ")";
+  }
+  if (!present.unusable.empty()) {
+    return "it holds entries named like reader state files already (" +
+           present.unusable.front().path.filename().string() + ")";
   }
 
   const EmulatedReader fresh;

@@ -17,9 +17,19 @@ inline constexpr std::string_view kStateFileExtension = ".state";
 // The most readers CreateReaderFolder makes at once.
 inline constexpr int kMaxFolderReaders = 99;
 
+// An entry named like a state file that cannot be one: a folder, a named pipe, a device, a
+// symlink that leads nowhere.
+struct UnusableStateEntry {
+  std::filesystem::path path;
+  std::string reason;
+};
+
 struct ReaderFolderListing {
-  // The regular files named *.state, in byte order of their names.
+  // The regular files named *.state (directly or through a symlink), in byte order of their
+  // names.
   std::vector<std::filesystem::path> stateFiles;
+  // The entries named *.state that are not regular files, in the same order.
+  std::vector<UnusableStateEntry> unusable;
   // Why the folder could not be read; stateFiles is then empty.
   std::optional<std::string> problem;
 };

@@ -1,11 +1,12 @@
 #include "readersim/reader_state_file.h"
 
 #include <array>
-#include <cerrno>
-#include <fstream>
 #include <set>
 #include <span>
 #include <vector>
+
+#include "fileio/regular_file.h"
+#include "fileio/safe_write.h"
 
 namespace readersim {
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view kFirstLine = "msr-simulated-reader-state 1";
 // A state file is about 15 KB; anything far larger is not one.
-constexpr std::uintmax_t kMaxStateFileSize = 256 * 1024;
+constexpr std::size_t kMaxStateFileSize = 256 * 1024;
 
 constexpr std::string_view kRecordCardTextBlock = "card-text-block";
 constexpr std::string_view kRecordLowerKeyBlock = "lower-key-block";
@@ -78,6 +79,19 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// A word of the file in double quotes, as a message shows it: cut after a few dozen bytes (a line
+// may run to the size of the file), with bytes outside printable ASCII shown as "?".
+std::string QuotedExcerpt(std::string_view text) {
+  constexpr std::size_t kExcerptLength = 40;
+  std::string quoted = "\"";
+  for (const char c : text.substr(0, kExcerptLength)) {
+    quoted.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+  }
+  if (text.size() > kExcerptLength) quoted += "...";
+  quoted.push_back('"');
+  return quoted;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -151,7 +165,7 @@ class StateParser {
     if (kind == kRecordDisplayCells) return Cells(fields);
     if (kind == kRecordDisplayCursor) return Cursor(fields);
     if (kind == kRecordDisplayBacklight) return Backlight(fields);
-    return Problem("\"" + std::string(kind) + "\" is not a record of a reader state");
+    return Problem(QuotedExcerpt(kind) + " is not a record of a reader state");
   }
 
   template <std::size_t kCount>
@@ -272,11 +286,6 @@ void AppendBlocks(std::string& text, std::string_view name, const PackedTextMemo
   }
 }
 
-// The system's words for an error number, such as "Permission denied".
-std::string SystemReason(int error) {
-  return std::generic_category().message(error);
-}
-
 }  // namespace
 
 std::string FormatReaderState(const EmulatedReader& reader) {
@@ -315,54 +324,15 @@ std::optional<ReaderStateProblem> ApplyReaderState(std::string_view text, Emulat
 
 std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::path& path,
                                                       EmulatedReader& reader) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-  if (error) return ReaderStateProblem{0, error.message()};
-  if (status.type() != std::filesystem::file_type::regular) {
-    return ReaderStateProblem{0, "it is not a regular file"};
-  }
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return ReaderStateProblem{0, error.message()};
-  if (size > kMaxStateFileSize) {
-    return ReaderStateProblem{
-        0, "it is " + std::to_string(size) + " bytes long, far more than a reader state"};
-  }
-
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return ReaderStateProblem{0, SystemReason(errno)};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (file.bad()) return ReaderStateProblem{0, "reading it failed"};
-  return ApplyReaderState(text, reader);
+  const fileio::RegularFileRead read = fileio::ReadRegularFile(path, kMaxStateFileSize);
+  if (read.missing) return std::nullopt;
+  if (!read.bytes) return ReaderStateProblem{0, read.reason};
+  return ApplyReaderState(*read.bytes, reader);
 }
 
 std::optional<std::string> SaveReaderStateFile(const std::filesystem::path& path,
                                                const EmulatedReader& reader) {
-  const std::string text = FormatReaderState(reader);
-  std::filesystem::path fresh = path;
-  fresh += ".new";
-
-  std::error_code error;
-  {
-    errno = 0;
-    std::ofstream file(fresh, std::ios::binary | std::ios::trunc);
-    if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file) file.close();
-    if (!file) {
-      const int writeError = errno;
-      std::filesystem::remove(fresh, error);
-      return writeError != 0 ? SystemReason(writeError) : "it could not be written";
-    }
-  }
-  std::filesystem::rename(fresh, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(fresh, ignored);
-    return error.message();
-  }
-  return std::nullopt;
+  return fileio::WriteFileSafely(path, FormatReaderState(reader));
 }
 
 }  // namespace readersim

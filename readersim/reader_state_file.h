@@ -42,12 +42,13 @@ std::string FormatReaderState(const EmulatedReader& reader);
 std::optional<ReaderStateProblem> ApplyReaderState(std::string_view text, EmulatedReader& reader);
 
 // Loads the state file at `path` into `reader`. A file that does not exist yet leaves the reader
-// as it is: a new reader, whose state is saved there afterwards.
+// as it is: a new reader, whose state is saved there afterwards. Only a regular file of a size a
+// state can have is read; anything else (a folder, a named pipe, a device) is refused unread.
 std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::path& path,
                                                       EmulatedReader& reader);
 
-// Writes the state of `reader` to `path` in full or not at all: into a new file beside it, which
-// then replaces `path`. Returns why it failed, with `path` left as it was.
+// Writes the state of `reader` to `path` in full or not at all, through fileio::WriteFileSafely.
+// Returns why it failed, with `path` left as it was.
 std::optional<std::string> SaveReaderStateFile(const std::filesystem::path& path,
                                                const EmulatedReader& reader);
 

@@ -121,9 +121,10 @@ const keytext::LanguageTable* ReaderSession::PrepareLanguageTable(
   return result.outcome == keytext::KeyCodeFileOutcome::InvalidLine ? nullptr : &alternateTable_;
 }
 
-ReaderSession::LanguageStep ReaderSession::RunLanguageStep(const ReaderSettings& settings) {
+ReaderSession::LanguageStep ReaderSession::RunLanguageStep(const ReaderSettings& settings,
+                                                           const keytext::LanguageTable* table) {
   LanguageStep step;
-  const keytext::LanguageTable* table = PrepareLanguageTable(settings, step.keyCodeFile);
+  if (table == nullptr) table = PrepareLanguageTable(settings, step.keyCodeFile);
   if (table) {
     protocol::CommandContext context = Context();
     step.result = protocol::SendLanguageTable(context, *table);
@@ -147,6 +148,16 @@ LanguageOutcome ReaderSession::DownloadLanguage(const ReaderSettings& settings) 
 }
 
 UpdateOutcome ReaderSession::Update(const ReaderSettings& settings) {
+  return RunUpdate(settings, nullptr);
+}
+
+UpdateOutcome ReaderSession::Update(const ReaderSettings& settings,
+                                    const keytext::LanguageTable& languageTable) {
+  return RunUpdate(settings, &languageTable);
+}
+
+UpdateOutcome ReaderSession::RunUpdate(const ReaderSettings& settings,
+                                       const keytext::LanguageTable* table) {
   UpdateOutcome outcome;
   if (!commandBuffer_) {
     outcome.notConnected = true;
@@ -155,7 +166,7 @@ UpdateOutcome ReaderSession::Update(const ReaderSettings& settings) {
   readerLost_ = false;
   const std::array<std::string, kCardTextCount> rawTexts = RawTexts(settings);
 
-  LanguageStep language = RunLanguageStep(settings);
+  LanguageStep language = RunLanguageStep(settings, table);
   outcome.language = language.result;
   outcome.keyCodeFile = std::move(language.keyCodeFile);
 

@@ -53,6 +53,10 @@ class ReaderSession {
   // card texts in send order, then the decode settings. A refused request ends only its own
   // sender; once the reader cannot be found again nothing more is attempted.
   UpdateOutcome Update(const ReaderSettings& settings);
+  // The same with the keyboard layout table read and checked before (CheckUpdateFiles): the
+  // table sent is `languageTable`, and the key code file is not read again, so what was checked
+  // is what is sent.
+  UpdateOutcome Update(const ReaderSettings& settings, const keytext::LanguageTable& languageTable);
   // The language table download on its own.
   LanguageOutcome DownloadLanguage(const ReaderSettings& settings);
 
@@ -95,7 +99,10 @@ class ReaderSession {
   // The selected table, reading the key code file for "Others"; null after an invalid line.
   const keytext::LanguageTable* PrepareLanguageTable(const ReaderSettings& settings,
                                                      std::optional<KeyCodeFileReport>& report);
-  LanguageStep RunLanguageStep(const ReaderSettings& settings);
+  // Sends `table`, or when it is null the table PrepareLanguageTable gives.
+  LanguageStep RunLanguageStep(const ReaderSettings& settings,
+                               const keytext::LanguageTable* table = nullptr);
+  UpdateOutcome RunUpdate(const ReaderSettings& settings, const keytext::LanguageTable* table);
   protocol::CommandContext Context();
 
   SessionHooks hooks_;

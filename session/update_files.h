@@ -3,7 +3,8 @@
 // The files of an "Update" for a front end that refuses a file rather than send part of it: the
 // settings file must load completely and, when its language line selects the "Others" layout, the
 // key code file must read without any failure. Both are checked before anything is sent; the
-// session's Update then reads the same key code file again as it always does.
+// table read here is the one sent (ReaderSession::Update with the table), so the key code file is
+// read once.
 
 #include <filesystem>
 #include <optional>

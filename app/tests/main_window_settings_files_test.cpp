@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -514,11 +515,42 @@ class MainWindowSettingsFilesTest : public QObject {
     QCOMPARE(Warnings(*fixture.dialogs), warning.isEmpty() ? QStringList() : QStringList{warning});
   }
 
+#ifdef Q_OS_UNIX
+  // A file saved over keeps its mode (a settings file holds the encryption key), a symlink stays
+  // and its target is written, and a link planted at a likely temporary name is never followed.
+  void savingKeepsTheModeWritesThroughALinkAndFollowsNoPlantedName() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("kept"));
+    const QString target = folder.filePath("kept/office.map");
+    QVERIFY(WriteFile(target, "old"));
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    const QString link = folder.filePath("office.map");
+    QVERIFY(QFile::link(target, link));
+    const QString victim = folder.filePath("victim");
+    QVERIFY(WriteFile(victim, "precious"));
+    QVERIFY(QFile::link(victim, link + ".new"));
+
+    apptest::WindowFixture fixture;
+    app::MainWindow& window = fixture.Open();
+    apptest::TextBox(window, "package_prefix_01")->SetText("saved");
+    fixture.dialogs->confirmAnswers = {true};
+    Save(fixture, link);
+
+    QVERIFY(Warnings(*fixture.dialogs).isEmpty());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(ReadFile(target).startsWith("PP:saved"));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t{0600});
+    QCOMPARE(ReadFile(victim), QByteArray("precious"));
+  }
+#endif
+
   void failedSaveKeepsTheFileAndSaysWhy_data() {
     QTest::addColumn<SaveFault>("fault");
     QTest::addColumn<QString>("reason");  // empty: whatever the system says
     QTest::newRow("a folder in the file's place")
-        << SaveFault::FolderInItsPlace << QString("Filename refers to a directory");
+        << SaveFault::FolderInItsPlace << QString("it is a folder, not a file");
     QTest::newRow("a path under a regular file") << SaveFault::UnderARegularFile << QString();
 #ifdef Q_OS_UNIX
     QTest::newRow("writing fails part-way")

@@ -2,12 +2,19 @@
 // simulated reader leaves the eighteen frames in the trace file, byte for byte.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <QFile>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include "app/outcome_wording.h"
 #include "readersim/host_choice.h"
 #include "window_fixture.h"
 
@@ -54,6 +61,37 @@ class MainWindowTraceTest : public QObject {
       QVERIFY2(lines[i].rfind(head, 0) == 0, lines[i].c_str());
     }
   }
+
+#ifdef Q_OS_UNIX
+  // A trace file that is a named pipe would hold the program at its first frame: it is refused
+  // at start-up, the information line says so after the first search's result, and the window
+  // works on without a trace.
+  void aTraceFileThatCannotBeWrittenIsNamedAndTheWindowGoesOn() {
+    apptest::WindowFixture fixture;
+    const QString fifo = fixture.folder.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    qputenv("MSR_TRACE_FILE", QFile::encodeName(fifo));
+    std::vector<std::string> reasons;
+    fixture.host = readersim::ChooseHidHost(
+        true, [&reasons](const std::filesystem::path&, const std::string& reason) {
+          reasons.push_back(reason);
+        });
+    qunsetenv("MSR_TRACE_FILE");
+    QCOMPARE(reasons, std::vector<std::string>{"it is a named pipe, not a file saved on disk"});
+    fixture.startupNotice = QString::fromStdString(app::TraceProblemInfo(reasons[0]));
+
+    app::MainWindow& window = fixture.Open();
+    const QString notice = "No trace: it is a named pipe, not a file saved on disk";
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()), notice);
+    fixture.FireTimer1();
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()),
+             "Device Found. " + notice);
+    QTest::mouseClick(apptest::Control(window, "Command_card"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(apptest::TextBox(window, "info")->Text()),
+             QString("MSR Updated."));
+    QCOMPARE(reasons.size(), std::size_t{1});
+  }
+#endif
 };
 
 QTEST_MAIN(MainWindowTraceTest)

@@ -102,6 +102,7 @@ app::MainWindow& WindowFixture::Open() {
   services.settings = settings;
   services.dataFolder = programFolder;
   services.dialogFolder = programFolder;
+  services.startupNotice = startupNotice;
   services.endProgram = [this] { ++endProgramCalls; };
   services.connectStepDone = [this](session::ConnectResult result) {
     connectSteps.push_back(result);

@@ -95,6 +95,8 @@ class WindowFixture {
   QTemporaryDir folder;
   std::shared_ptr<QSettings> settings;
   QString programFolder = QStringLiteral("/opt/msr");
+  // What the information line says at start-up (MainWindowServices::startupNotice).
+  QString startupNotice;
   // The milliseconds of every wait the reader search asked for.
   std::vector<double> delays;
   // Runs inside each recorded wait, where events would be processed.

@@ -398,8 +398,8 @@ TEST(MsrctlProcessTest, AFaultyReadBackFileIsRefusedWithItsLineAndNothingIsSent)
       Msrctl(folder, {"--simulated-reader=a.state", "restore", "none.readback"});
   EXPECT_EQ(missing.exitStatus, kExitFileProblem);
   EXPECT_EQ(missing.err,
-            "msrctl: the read-back file \"none.readback\" cannot be opened: No such file or "
-            "directory. Nothing was sent to the reader.\n");
+            "msrctl: The file \"none.readback\" cannot be opened: there is no such file. Nothing "
+            "was sent to the reader.\n");
 }
 
 TEST(MsrctlProcessTest, KeysSendsTheUpperLayerThenTheLowerLayer) {

@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "build_config.h"
 #include "cli/exit_status.h"
+#include "cli/simulated_access.h"
 #include "cli/terminal_text.h"
 #include "cli/tests/in_process_run.h"
 #include "cli/tests/reader_id.h"
+#include "fileio/file_lock.h"
+#include "readersim/reader_state_file.h"
 #include "session/settings_file_io.h"
 #include "testsupport/reader_rig.h"
 #include "testsupport/recording_sim_device.h"
@@ -150,6 +155,16 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
        "the card reader (" + testing::ReaderIdText() +
            ") at \"/dev/hidraw3\" reports no "
            "feature report length, so no command can be sent to it."},
+      {"first reader interface without feature reports, another one with them",
+       [&](hidhost::SimHidBus& bus) {
+         AddInterface(bus, "/dev/hidraw3", vendor, product, 0);
+         AddInterface(bus, "/dev/hidraw4", 0x1234, 0xabcd, 8);
+         AddInterface(bus, "/dev/hidraw5", vendor, product, 131);
+       },
+       {},
+       "reports no feature report length, so no command can be sent to it. The reader has other "
+       "interfaces (/dev/hidraw5): name the one that carries its commands with --device PATH, "
+       "as \"msrctl devices\" lists them."},
       {"connection that cannot be prepared",
        [&](hidhost::SimHidBus& bus) {
          AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
@@ -546,6 +561,55 @@ TEST(MsrctlSaveDefaultsTest, AFileThatCannotBeWrittenSaysWhy) {
   ExpectOneFailureLine(
       RunOnBus(std::make_shared<hidhost::SimHidBus>(), {"save-defaults", path.string()}),
       kExitFileProblem, "could not be written: ");
+}
+
+// A state file held by another command: this one waits (the wait injected, counted) and gives up
+// with its own message, sending nothing and leaving the file as it was.
+TEST(MsrctlStateLockTest, AStateFileHeldByAnotherCommandIsWaitedForThenGivenUp) {
+  TempFolder folder;
+  const auto state =
+      folder.Write("c.state", readersim::FormatReaderState(readersim::EmulatedReader()));
+  fileio::LockWait wait;
+  wait.limit = std::chrono::milliseconds(2000);
+  wait.step = std::chrono::milliseconds(100);
+  int pauses = 0;
+  wait.pause = [&pauses](std::chrono::milliseconds) { ++pauses; };
+  const auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"msrctl", "--simulated-reader=" + state.string()});
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        RunMsrctl(arguments, Console{out, err}, [&wait](const ReaderOptions& options) {
+          return MakeSimulatedReaderAccess(options.stateFile, wait);
+        });
+    return RunResult{status, out.str(), err.str()};
+  };
+
+  fileio::FileLock other;
+  std::string reason;
+  ASSERT_EQ(other.Take(state, {}, reason), fileio::LockResult::Held);
+  const RunResult busy = run({"keys", "--key", "1", "--lower", "x"});
+  ExpectOneFailureLine(busy, kExitFileProblem,
+                       "simulated reader state \"" + state.string() +
+                           "\" is in use by another command, which did not finish within 2 s. "
+                           "Nothing was sent to the reader. Run the command again once the other "
+                           "one has finished.");
+  EXPECT_EQ(pauses, 20);
+  EXPECT_EQ(readersim::FormatReaderState(readersim::EmulatedReader()), [&] {
+    readersim::EmulatedReader reader;
+    EXPECT_EQ(readersim::LoadReaderStateFile(state, reader), std::nullopt);
+    return readersim::FormatReaderState(reader);
+  }());
+
+  // Once the other command lets go, this one runs.
+  other.Release();
+  pauses = 0;
+  const RunResult free = run({"keys", "--key", "1", "--lower", "x"});
+  EXPECT_EQ(free.exitStatus, kExitSuccess) << free.err;
+  EXPECT_EQ(pauses, 0);
+  readersim::EmulatedReader reader;
+  ASSERT_EQ(readersim::LoadReaderStateFile(state, reader), std::nullopt);
+  EXPECT_EQ(reader.KeyText(readersim::KeyLayer::Lower, 1), "x");
 }
 
 }  // namespace

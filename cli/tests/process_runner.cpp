@@ -38,9 +38,9 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& folder,
-                         const std::vector<std::string>& environment) {
+StartedProcess StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::filesystem::path& folder,
+                            const std::vector<std::string>& environment, const std::string& name) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp;
@@ -49,15 +49,16 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   }
   envp.insert(envp.end(), environment.begin(), environment.end());
 
-  const std::string outFile = (folder / "process.out").string();
-  const std::string errFile = (folder / "process.err").string();
+  StartedProcess process;
+  process.outFile = folder / (name + ".out");
+  process.errFile = folder / (name + ".err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, process.outFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, process.errFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // The process starts in `folder`, so relative paths in its arguments name files there.
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   std::vector<char*> args = Pointers(argv);
@@ -66,20 +67,30 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   const int spawned =
       posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned == 0) process.pid = pid;
+  return process;
+}
 
+ProcessResult WaitForProcess(const StartedProcess& process) {
   ProcessResult result;
-  if (spawned != 0) {
+  if (process.pid < 0) {
     result.err = "the process could not be started";
     return result;
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(process.pid, &status, 0);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  result.out = ReadText(outFile);
-  result.err = ReadText(errFile);
-  std::filesystem::remove(outFile);
-  std::filesystem::remove(errFile);
+  result.out = ReadText(process.outFile);
+  result.err = ReadText(process.errFile);
+  std::filesystem::remove(process.outFile);
+  std::filesystem::remove(process.errFile);
   return result;
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder,
+                         const std::vector<std::string>& environment) {
+  return WaitForProcess(StartProcess(program, arguments, folder, environment, "process"));
 }
 
 }  // namespace cli::testing

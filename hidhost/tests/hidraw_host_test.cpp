@@ -252,8 +252,27 @@ TEST_F(HidrawHostTest, AttributesReadSignedIdentifiersAsUnsigned) {
     EXPECT_EQ(attributes.Size, 12u);
     EXPECT_EQ(attributes.VendorID, c.vendor_id);
     EXPECT_EQ(attributes.ProductID, c.product_id);
+    // Without a USB device above it in sysfs the release number is not known.
     EXPECT_EQ(attributes.VersionNumber, 0);
+    EXPECT_FALSE(attributes.VersionKnown);
   }
+}
+
+TEST_F(HidrawHostTest, TheReleaseNumberIsTheUsbDevicesBcdDevice) {
+  // As in sysfs: the HID device sits on a USB interface, which sits on the USB device.
+  const fs::path usbDevice = root_ / "sys" / "devices" / "usb1" / "1-1";
+  const fs::path hidDevice = usbDevice / "1-1:1.0" / "0003:1209:0001.0004";
+  fs::create_directories(hidDevice);
+  std::ofstream(usbDevice / "bcdDevice") << "0211\n";
+  const std::string node = fs::path(kReaderPath).filename().string();
+  fs::create_directories(class_dir_ / node);
+  fs::create_directory_symlink(hidDevice, class_dir_ / node / "device");
+
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::QueryOnly);
+  HidAttributes attributes;
+  ASSERT_TRUE(host_->GetAttributes(handle, attributes));
+  EXPECT_TRUE(attributes.VersionKnown);
+  EXPECT_EQ(attributes.VersionNumber, 0x0211);
 }
 
 TEST_F(HidrawHostTest, CapsComeFromTheReportDescriptor) {

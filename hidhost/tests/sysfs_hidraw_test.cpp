@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,37 @@ TEST_F(SysfsHidrawTest, IdentityIsReadFromTheNodesDeviceFolder) {
   std::ofstream(class_dir_ / "hidraw4" / "device" / "uevent") << "HID_ID=0003:00001209:00000001\n"
                                                               << std::string(5000, 'x') << "\n";
   EXPECT_EQ(ReadHidrawIdentity(class_dir_, "hidraw4"), std::nullopt);
+}
+
+TEST_F(SysfsHidrawTest, TheReleaseNumberIsReadFromTheUsbDeviceAboveTheHidDevice) {
+  struct Case {
+    const char* name;
+    std::string bcdDevice;  // empty: no such file
+    bool onInterface;       // the file sits on the interface instead of the device
+    std::optional<std::uint16_t> release;
+  };
+  const std::vector<Case> cases = {
+      {"usb device", "0100\n", false, 0x0100},
+      {"interface", "1a2b\n", true, 0x1a2b},
+      {"uhid, nothing above", "", false, std::nullopt},
+      {"not four digits", "100\n", false, std::nullopt},
+      {"not hex", "01zz\n", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path usb = root_ / c.name / "1-1";
+    const fs::path interface = usb / "1-1:1.0";
+    const fs::path hid = interface / "0003:1209:0001.0001";
+    fs::create_directories(hid);
+    if (!c.bcdDevice.empty()) {
+      std::ofstream((c.onInterface ? interface : usb) / "bcdDevice") << c.bcdDevice;
+    }
+    const std::string node = std::string("hidraw") + std::to_string(&c - cases.data());
+    fs::create_directories(class_dir_ / node);
+    fs::create_directory_symlink(hid, class_dir_ / node / "device");
+    EXPECT_EQ(ReadHidrawRelease(class_dir_, node), c.release);
+  }
+  EXPECT_EQ(ReadHidrawRelease(class_dir_, "hidraw99"), std::nullopt);
 }
 
 }  // namespace

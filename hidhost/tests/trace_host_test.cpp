@@ -80,5 +80,48 @@ TEST(TraceHost, EnvironmentVariableDecidesWhetherToTrace) {
   testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
 }
 
+// A trace file that cannot be written never stops the reader: the reason is told once and the
+// requests go on untraced. One that can be written is created by its first line only.
+TEST(TraceHost, AFileThatCannotBeWrittenIsToldOnceAndTheRequestsGoOn) {
+  const auto folder = std::filesystem::path(::testing::TempDir()) / "trace_host_unwritable";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "a folder");
+  struct Case {
+    std::filesystem::path file;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {folder / "a folder", "it is a folder, not a file"},
+      {folder / "missing" / "trace.txt", "its folder does not exist"},
+#ifndef _WIN32
+      {"/dev/null", "it is a device, not a file saved on disk"},
+#endif
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> told;
+    const auto bus = BusRefusingTheSecondSet();
+    TracingHidHost host(bus, c.file,
+                        [&told](const std::filesystem::path& file, const std::string& reason) {
+                          told.push_back(file.string() + ": " + reason);
+                        });
+    SetSetGet(host);
+    EXPECT_EQ(told, std::vector<std::string>{c.file.string() + ": " + c.reason});
+    EXPECT_EQ(bus->CountCalls("SetFeature"), 2);
+  }
+
+  const auto fresh = folder / "fresh.txt";
+  testsupport::SetEnvironmentValue("MSR_TRACE_FILE", fresh.string());
+  std::vector<std::string> told;
+  const auto traced = WithTraceFromEnvironment(
+      BusRefusingTheSecondSet(),
+      [&told](const std::filesystem::path&, const std::string& reason) { told.push_back(reason); });
+  testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  SetSetGet(*traced);
+  EXPECT_EQ(ReadText(fresh), "set ok 3 00 40 0a\nset fail 3 00 40 0a\nget ok 3 00 ab 0c\n");
+  EXPECT_TRUE(told.empty());
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace hidhost

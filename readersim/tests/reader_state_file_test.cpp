@@ -190,7 +190,7 @@ TEST(ReaderStateFileTest, FilesThatCannotBeStatesAreRefused) {
   const std::optional<ReaderStateProblem> folderProblem =
       LoadReaderStateFile(folder.path(), reader);
   ASSERT_TRUE(folderProblem.has_value());
-  EXPECT_NE(folderProblem->reason.find("not a regular file"), std::string::npos);
+  EXPECT_NE(folderProblem->reason.find("it is a folder"), std::string::npos);
 
   const auto huge = folder.Write("huge.state", std::string(300 * 1024, 'x'));
   const std::optional<ReaderStateProblem> hugeProblem = LoadReaderStateFile(huge, reader);
@@ -211,7 +211,12 @@ TEST(ReaderStateFileTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   std::filesystem::create_directories(blocked / "inside");
   ASSERT_TRUE(SaveReaderStateFile(blocked, EmulatedReader()).has_value());
   EXPECT_TRUE(std::filesystem::is_directory(blocked));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "blocked.state.new"));
+  // No temporary file is left beside it.
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    left.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{"blocked.state"});
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "keytext/key_code_file.h"
 #include "session/settings_file_io.h"
+#include "testsupport/session_rig.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/update_fixture.h"
 
@@ -71,6 +73,35 @@ TEST(UpdateFilesTest, OthersWithAGoodKeyCodeFileIsReadyAndNamesIt) {
   ASSERT_EQ(keytext::ReadKeyCodeFile(key, expected, {}).outcome, keytext::KeyCodeFileOutcome::Read);
   EXPECT_EQ(files.languageTable, expected);
   EXPECT_NE(files.languageTable, english);
+}
+
+// The key code file is read once: what was checked is what is sent, even when the file changes or
+// goes away in between.
+TEST(UpdateFilesTest, TheCheckedTableIsSentWithoutReadingTheKeyCodeFileAgain) {
+  TempFolder folder;
+  const auto map = folder.Write("others.map", SampleFileWithLine(13, "L:1"));
+  const auto key = folder.Write("good.key", KeyCodeFileLines(128));
+  const UpdateFiles files = CheckUpdateFiles(map, key.string());
+  ASSERT_EQ(files.result, UpdateFilesResult::Ready);
+  // What the reader holds after an update from the file as it was checked.
+  testsupport::SessionRig reference;
+  ASSERT_EQ(reference.Connect().result, ConnectResult::Found);
+  ASSERT_TRUE(reference.session.Update(files.settings).AllAccepted());
+  const auto expected = reference.Reader().LanguageTable();
+  for (const std::string& changed : {KeyCodeFileLines(128, 7), std::string()}) {
+    if (changed.empty()) {
+      std::filesystem::remove(key);
+    } else {
+      folder.Write("good.key", changed);
+    }
+    testsupport::SessionRig rig;
+    ASSERT_EQ(rig.Connect().result, ConnectResult::Found);
+    const UpdateOutcome outcome = rig.session.Update(files.settings, files.languageTable);
+    EXPECT_TRUE(outcome.AllAccepted());
+    EXPECT_FALSE(outcome.keyCodeFile.has_value());
+    EXPECT_TRUE(rig.keyCodeFileProblems.empty());
+    EXPECT_EQ(rig.Reader().LanguageTable(), expected) << (changed.empty() ? "removed" : "changed");
+  }
 }
 
 TEST(UpdateFilesTest, EachFaultOfEitherFileIsARefusalThatSaysWhere) {

@@ -1,0 +1,333 @@
+// msrctl run as a process on files laid out the ways an administrator's scripts meet them:
+// modes, symlinks, planted links, named pipes, devices, read-only folders, an output that is also
+// an input, a trace that cannot be written, and several commands on one state file at once.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/tests/process_runner.h"
+#include "readersim/reader_state_file.h"
+#include "testsupport/temp_folder.h"
+
+namespace cli {
+namespace {
+
+using testing::ProcessResult;
+using testsupport::TempFolder;
+
+ProcessResult Msrctl(const TempFolder& folder, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment = {}) {
+  return testing::RunProcess(MSRCTL_PROGRAM, arguments, folder.path(), environment);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+ino_t InodeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_ino;
+}
+
+bool RunningAsRoot() {
+  return ::geteuid() == 0;
+}
+
+// The state of a reader whose key 1 types `text` in the lower layer.
+std::string StateWithKey(const std::string& text) {
+  readersim::EmulatedReader reader;
+  std::vector<std::uint8_t> frame(131, 0);
+  frame[1] = 0x10;
+  frame[2] = 1;
+  frame[3] = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), frame.begin() + 4);
+  EXPECT_TRUE(reader.OnSetFeature(frame));
+  return readersim::FormatReaderState(reader);
+}
+
+std::string LowerKeyOf(const std::filesystem::path& state, int key) {
+  readersim::EmulatedReader reader;
+  const auto problem = readersim::LoadReaderStateFile(state, reader);
+  EXPECT_EQ(problem, std::nullopt) << state << ": " << (problem ? problem->reason : "");
+  return reader.KeyText(readersim::KeyLayer::Lower, key);
+}
+
+// One line on standard error naming `part`, nothing on standard output.
+void ExpectRefused(const ProcessResult& run, int status, const std::string& part) {
+  EXPECT_EQ(run.exitStatus, status) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("msrctl: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+}
+
+TEST(MsrctlFileSafetyTest, WrittenFilesKeepTheirModeAndLinksAndIgnorePlantedNames) {
+  TempFolder folder;
+  folder.Write("r.state", StateWithKey("one"));
+
+  // save-defaults --force over a file at 0600 (it holds the encryption key).
+  folder.Write("secret.map", "old");
+  ASSERT_EQ(::chmod((folder.path() / "secret.map").c_str(), 0600), 0);
+  ProcessResult run = Msrctl(folder, {"save-defaults", "--force", "secret.map"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(ModeOf(folder.path() / "secret.map"), 0600u);
+  EXPECT_NE(ReadText(folder.path() / "secret.map"), "old");
+
+  // A planted link at the name a careless writer would use redirects nothing.
+  const auto victim = folder.Write("victim", "precious");
+  std::filesystem::create_symlink("victim", folder.path() / "x.map.new");
+  run = Msrctl(folder, {"save-defaults", "x.map"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(ReadText(victim), "precious");
+
+  // save-defaults and read-back --out through a symlink write the link's target.
+  std::filesystem::create_directories(folder.path() / "kept");
+  folder.Write("kept/linked.map", "old");
+  std::filesystem::create_symlink("kept/linked.map", folder.path() / "linked.map");
+  run = Msrctl(folder, {"save-defaults", "--force", "linked.map"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "linked.map"));
+  EXPECT_NE(ReadText(folder.path() / "kept" / "linked.map"), "old");
+
+  folder.Write("out.readback", "old");
+  ASSERT_EQ(::chmod((folder.path() / "out.readback").c_str(), 0640), 0);
+  run = Msrctl(folder, {"--simulated-reader=r.state", "read-back", "--out", "out.readback"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(ModeOf(folder.path() / "out.readback"), 0640u);
+
+  // A state file used through a link, at 0600: the link stays, its target holds the change.
+  folder.Write("kept/real.state", StateWithKey("one"));
+  ASSERT_EQ(::chmod((folder.path() / "kept" / "real.state").c_str(), 0600), 0);
+  std::filesystem::create_symlink("kept/real.state", folder.path() / "link.state");
+  run = Msrctl(folder, {"--simulated-reader=link.state", "keys", "--key", "1", "--lower", "two"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.state"));
+  EXPECT_EQ(LowerKeyOf(folder.path() / "kept" / "real.state", 1), "two");
+  EXPECT_EQ(ModeOf(folder.path() / "kept" / "real.state"), 0600u);
+}
+
+TEST(MsrctlFileSafetyTest, AnOutputThatIsTheStateFileIsRefusedBeforeAnythingIsSent) {
+  TempFolder folder;
+  const std::string state = StateWithKey("one");
+  folder.Write("s.state", state);
+  std::filesystem::create_directories(folder.path() / "sub");
+  std::filesystem::create_symlink("s.state", folder.path() / "alias.readback");
+  for (const std::string out : {"s.state", "./sub/../s.state", "alias.readback", "new.state"}) {
+    const std::string stateFile = out == "new.state" ? "new.state" : "s.state";
+    const ProcessResult run =
+        Msrctl(folder, {"--simulated-reader=" + stateFile, "read-back", "--out", out});
+    ExpectRefused(run, kExitUsage, "is the simulated reader's state file");
+    EXPECT_NE(run.err.find("Nothing was sent"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadText(folder.path() / "s.state"), state) << out;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.state")) << out;
+  }
+}
+
+TEST(MsrctlFileSafetyTest, CommandsThatChangeNothingDoNotWriteTheState) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "locked");
+  const auto state = folder.Write("locked/r.state", StateWithKey("one"));
+  const ino_t before = InodeOf(state);
+  ASSERT_EQ(::chmod((folder.path() / "locked").c_str(), 0555), 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"devices"}, {"lcd", "read-text"}, {"lcd", "read-cursor"}, {"read-back"}};
+  for (std::vector<std::string> command : commands) {
+    command.insert(command.begin(), "--simulated-reader=locked/r.state");
+    const ProcessResult run = Msrctl(folder, command);
+    EXPECT_EQ(run.exitStatus, kExitSuccess) << command[1] << ": " << run.err;
+    EXPECT_EQ(run.err, "") << command[1];
+    EXPECT_EQ(InodeOf(state), before) << command[1] << " wrote the state";
+  }
+  // A command that changes the reader must save it, and says so when it cannot.
+  const ProcessResult keys =
+      Msrctl(folder, {"--simulated-reader=locked/r.state", "keys", "--key", "1", "--lower", "x"});
+  ::chmod((folder.path() / "locked").c_str(), 0755);
+  if (RunningAsRoot()) {
+    EXPECT_EQ(keys.exitStatus, kExitSuccess) << keys.err;
+    EXPECT_EQ(LowerKeyOf(state, 1), "x");
+  } else {
+    EXPECT_EQ(keys.exitStatus, kExitFileProblem);
+    EXPECT_NE(keys.err.find("could not be saved"), std::string::npos) << keys.err;
+    EXPECT_EQ(LowerKeyOf(state, 1), "one");
+  }
+  // A new reader that nothing changed leaves no file behind.
+  const ProcessResult fresh = Msrctl(folder, {"--simulated-reader=fresh.state", "devices"});
+  EXPECT_EQ(fresh.exitStatus, kExitSuccess) << fresh.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "fresh.state"));
+}
+
+TEST(MsrctlFileSafetyTest, FilesThatAreNotFilesAreRefusedAtOnce) {
+  TempFolder folder;
+  folder.Write("r.state", StateWithKey("one"));
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directories(folder.path() / "folder");
+  const auto sparse = folder.Write("sparse.readback", "");
+  std::error_code error;
+  std::filesystem::resize_file(sparse, std::uintmax_t{4} << 30, error);
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {{"restore", "pipe"}, kExitFileProblem, "it is a named pipe"},
+      {{"restore", "/dev/zero"}, kExitFileProblem, "it is a device"},
+      {{"restore", "folder"}, kExitFileProblem, "it is a folder"},
+      {{"restore", "none.readback"}, kExitFileProblem, "there is no such file"},
+      {{"update", "pipe"}, kExitFileProblem, "it is a named pipe"},
+      {{"update", "folder"}, kExitFileProblem, "it is a folder"},
+      {{"save-defaults", "--force", "pipe"}, kExitFileProblem, "it is a named pipe"},
+      {{"save-defaults", "--force", "folder"}, kExitFileProblem, "it is a folder"},
+      {{"read-back", "--out", "pipe"}, kExitFileProblem, "it is a named pipe"},
+  };
+  if (!error) cases.push_back({{"restore", "sparse.readback"}, kExitFileProblem, "runs on past"});
+  for (Case& c : cases) {
+    c.arguments.insert(c.arguments.begin(), "--simulated-reader=r.state");
+    const ProcessResult run = Msrctl(folder, c.arguments);
+    ExpectRefused(run, c.status, c.says);
+    EXPECT_EQ(LowerKeyOf(folder.path() / "r.state", 1), "one") << c.arguments[1];
+  }
+
+  // A state file that is not a file.
+  for (const std::string state : {"pipe", "/dev/zero"}) {
+    const ProcessResult run = Msrctl(folder, {"--simulated-reader=" + state, "devices"});
+    ExpectRefused(run, kExitFileProblem, state == "pipe" ? "named pipe" : "device");
+  }
+}
+
+TEST(MsrctlFileSafetyTest, AFolderOfReadersNamesEntriesThatCannotBeReaders) {
+  struct Case {
+    std::string name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"dangling.state",
+       [](const std::filesystem::path& path) { std::filesystem::create_symlink("gone", path); },
+       "leads nowhere"},
+      {"pipe.state",
+       [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "named pipe"},
+      {"sub.state",
+       [](const std::filesystem::path& path) { std::filesystem::create_directories(path); },
+       "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "drawer");
+    const auto good = folder.Write("drawer/reader01.state", StateWithKey("one"));
+    c.make(folder.path() / "drawer" / c.name);
+    folder.Write("start.map", "");
+    const ProcessResult run =
+        Msrctl(folder, {"--simulated-reader=drawer", "keys", "--key", "1", "--lower", "two"});
+    ExpectRefused(run, kExitFileProblem, c.name);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(LowerKeyOf(good, 1), "one") << c.name;
+  }
+}
+
+TEST(MsrctlFileSafetyTest, ATraceThatCannotBeWrittenIsNamedOnceAndTheCommandGoesOn) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directories(folder.path() / "folder");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {(folder.path() / "pipe").string(), "it is a named pipe, not a file saved on disk"},
+      {(folder.path() / "folder").string(), "it is a folder, not a file"},
+      {(folder.path() / "missing" / "trace.txt").string(), "its folder does not exist"},
+      {"/dev/full", "it is a device, not a file saved on disk"},
+  };
+  for (const auto& [trace, says] : cases) {
+    const ProcessResult run =
+        Msrctl(folder, {"--simulated-reader=r.state", "keys", "--key", "1", "--lower", "k"},
+               {"MSR_TRACE_FILE=" + trace});
+    EXPECT_EQ(run.exitStatus, kExitSuccess) << trace << ": " << run.err;
+    EXPECT_EQ(run.out, "Programmed key 1: lower layer.\n");
+    EXPECT_EQ(run.err, "msrctl: the trace file \"" + trace +
+                           "\" (MSR_TRACE_FILE) cannot be written: " + says +
+                           ". The command goes on without a trace; name a file in a folder you "
+                           "may write to.\n");
+  }
+  EXPECT_EQ(LowerKeyOf(folder.path() / "r.state", 1), "k");
+}
+
+TEST(MsrctlFileSafetyTest, AnErrorQuotesAShortExcerptOfALongLine) {
+  TempFolder folder;
+  folder.Write("r.state", "msr-simulated-reader-state 1\n" + std::string(200 * 1024, 'x') + "\n");
+  const ProcessResult run = Msrctl(folder, {"--simulated-reader=r.state", "devices"});
+  ExpectRefused(run, kExitFileProblem, "is not a record of a reader state");
+  EXPECT_LT(run.err.size(), 400u);
+}
+
+// Commands on one state file at once: each waits for the one before, so none loses what another
+// wrote. The count is bounded; nothing here waits on time.
+TEST(MsrctlFileSafetyTest, CommandsRunningAtOnceOnOneStateFileLoseNothing) {
+  TempFolder folder;
+  constexpr int kPairs = 10;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const std::string state = "c" + std::to_string(pair) + ".state";
+    std::vector<testing::StartedProcess> running;
+    for (int key = 0; key < 3; ++key) {
+      running.push_back(
+          testing::StartProcess(MSRCTL_PROGRAM,
+                                {"--simulated-reader=" + state, "keys", "--key",
+                                 std::to_string(key), "--lower", "text" + std::to_string(key)},
+                                folder.path(), {}, state + std::to_string(key)));
+    }
+    for (const testing::StartedProcess& process : running) {
+      const ProcessResult run = testing::WaitForProcess(process);
+      EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+    }
+    for (int key = 0; key < 3; ++key) {
+      EXPECT_EQ(LowerKeyOf(folder.path() / state, key), "text" + std::to_string(key))
+          << state << " key " << key;
+    }
+  }
+}
+
+// A command killed at any moment leaves the state file as it was or as the command saved it,
+// never empty or cut.
+TEST(MsrctlFileSafetyTest, AKilledCommandNeverLeavesABrokenStateFile) {
+  TempFolder folder;
+  folder.Write("k.state", StateWithKey("one"));
+  for (int round = 0; round < 10; ++round) {
+    const testing::StartedProcess process =
+        testing::StartProcess(MSRCTL_PROGRAM,
+                              {"--simulated-reader=k.state", "keys", "--key", "1", "--lower",
+                               "r" + std::to_string(round)},
+                              folder.path(), {}, "killed");
+    ASSERT_GT(process.pid, 0);
+    ::kill(process.pid, SIGKILL);
+    testing::WaitForProcess(process);
+    // What this round or an earlier one saved, or what the file held before.
+    const std::string text = LowerKeyOf(folder.path() / "k.state", 1);
+    bool known = text == "one";
+    for (int earlier = 0; earlier <= round; ++earlier)
+      known |= text == "r" + std::to_string(earlier);
+    EXPECT_TRUE(known) << text;
+  }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,55 @@
+#pragma once
+
+// A file that one command changes, held by that command alone: a second command on the same file
+// waits until the first lets go, up to a bound, so that two commands never interleave on it.
+// The lock is advisory: it keeps out the programs of this suite, which all take it.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fileio {
+
+// How long a command waits for the file, and how it waits.
+struct LockWait {
+  // The longest wait, summed over the steps.
+  std::chrono::milliseconds limit{std::chrono::seconds(10)};
+  // The wait between two attempts.
+  std::chrono::milliseconds step{50};
+  // Waits one step; none: the thread sleeps. Tests pass one that returns at once.
+  std::function<void(std::chrono::milliseconds)> pause;
+};
+
+enum class LockResult {
+  Held,    // the lock is this command's
+  Busy,    // another command held the file all through the wait
+  Failed,  // the lock could not be taken: reason says why
+};
+
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock on the file `path` names (through its symlinks). A file that does not exist
+  // yet is locked through its folder until it does. On Failed, `reason` holds words such as
+  // "it is a named pipe, not a file saved on disk".
+  LockResult Take(const std::filesystem::path& path, const LockWait& wait, std::string& reason);
+
+  bool IsHeld() const;
+  void Release();
+
+ private:
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
+  int descriptor_ = -1;
+#endif
+};
+
+}  // namespace fileio

@@ -1,0 +1,27 @@
+#pragma once
+
+// Writing a file that a user keeps, in full or not at all: every file the programs write goes
+// through here.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fileio {
+
+// Writes `bytes` as the new content of `path`. A symlink is followed to the file it names, which
+// is the one written. The bytes go into a new temporary file in that file's folder, created
+// exclusively under a name no other program uses (a file or link planted beside the target is
+// never opened), with the mode of the file it replaces (new files get the usual mode the user's
+// umask gives); it is flushed to disk and then renamed over the target. A failure leaves the
+// target as it was and removes the temporary file. Returns why it failed, in words.
+std::optional<std::string> WriteFileSafely(const std::filesystem::path& path,
+                                           std::string_view bytes);
+
+// The file a path names once its symlinks are followed (the path itself when it is none); a
+// symlink to a missing file names that missing file. Relative links are taken from the link's
+// folder.
+std::filesystem::path FollowSymlinks(const std::filesystem::path& path);
+
+}  // namespace fileio

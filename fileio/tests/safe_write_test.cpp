@@ -1,0 +1,162 @@
+// Every written file goes through WriteFileSafely: these are the ways a target can be laid out,
+// each with what must hold afterwards.
+
+#include "fileio/safe_write.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/temp_folder.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fileio {
+namespace {
+
+std::string Content(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SafeWriteTest, ANewFileHoldsTheBytesAndNothingIsLeftBeside) {
+  testsupport::TempFolder folder;
+  const auto path = folder.path() / "new.map";
+  ASSERT_EQ(WriteFileSafely(path, "first\r\n"), std::nullopt);
+  EXPECT_EQ(Content(path), "first\r\n");
+  ASSERT_EQ(WriteFileSafely(path, "second"), std::nullopt);
+  EXPECT_EQ(Content(path), "second");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"new.map"});
+}
+
+TEST(SafeWriteTest, AFolderInTheWayIsRefusedAndLeftAlone) {
+  testsupport::TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "taken" / "inside");
+  const std::optional<std::string> problem = WriteFileSafely(folder.path() / "taken", "x");
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find("it is a folder"), std::string::npos) << *problem;
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "taken" / "inside"));
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"taken"});
+}
+
+TEST(SafeWriteTest, AMissingFolderSaysWhy) {
+  testsupport::TempFolder folder;
+  const std::optional<std::string> problem =
+      WriteFileSafely(folder.path() / "missing" / "file.map", "x");
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_FALSE(problem->empty());
+}
+
+#ifndef _WIN32
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+TEST(SafeWriteTest, TheModeOfTheReplacedFileIsKept) {
+  testsupport::TempFolder folder;
+  for (const mode_t mode : {0600, 0640, 0644, 0660}) {
+    const auto path = folder.path() / ("kept" + std::to_string(mode) + ".map");
+    folder.Write(path.filename().string(), "old");
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_EQ(WriteFileSafely(path, "new"), std::nullopt);
+    EXPECT_EQ(ModeOf(path), mode) << path;
+    EXPECT_EQ(Content(path), "new");
+  }
+}
+
+TEST(SafeWriteTest, ANewFileGetsTheModeTheUmaskGives) {
+  testsupport::TempFolder folder;
+  const mode_t mask = ::umask(0027);
+  const auto path = folder.path() / "fresh.map";
+  const std::optional<std::string> problem = WriteFileSafely(path, "x");
+  ::umask(mask);
+  ASSERT_EQ(problem, std::nullopt);
+  EXPECT_EQ(ModeOf(path), 0640);
+}
+
+TEST(SafeWriteTest, ASymlinkIsWrittenThroughToItsTarget) {
+  testsupport::TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "real");
+  const auto target = folder.Write("real/reader.state", "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  const auto link = folder.path() / "reader.state";
+  std::filesystem::create_symlink("real/reader.state", link);
+  ASSERT_EQ(WriteFileSafely(link, "new"), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Content(target), "new");
+  EXPECT_EQ(ModeOf(target), 0600);
+  EXPECT_EQ(Names(folder.path() / "real"), std::vector<std::string>{"reader.state"});
+
+  // A link to a file not there yet creates that file.
+  const auto dangling = folder.path() / "later.state";
+  std::filesystem::create_symlink("real/later.state", dangling);
+  ASSERT_EQ(WriteFileSafely(dangling, "later"), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(Content(folder.path() / "real" / "later.state"), "later");
+}
+
+TEST(SafeWriteTest, LinksPlantedBesideTheTargetRedirectNothing) {
+  testsupport::TempFolder folder;
+  const auto victim = folder.Write("victim", "precious");
+  // The names a careless writer would use for its temporary file.
+  for (const char* planted : {"x.map.new", "x.map.tmp", ".x.map.tmp", "x.map~"}) {
+    std::filesystem::create_symlink(victim, folder.path() / planted);
+  }
+  ASSERT_EQ(WriteFileSafely(folder.path() / "x.map", "settings"), std::nullopt);
+  EXPECT_EQ(Content(victim), "precious");
+  EXPECT_EQ(Content(folder.path() / "x.map"), "settings");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "x.map"));
+}
+
+TEST(SafeWriteTest, ANamedPipeOrADeviceIsRefusedWithoutBlocking) {
+  testsupport::TempFolder folder;
+  const auto fifo = folder.path() / "pipe.map";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::optional<std::string> pipeProblem = WriteFileSafely(fifo, "x");
+  ASSERT_TRUE(pipeProblem.has_value());
+  EXPECT_NE(pipeProblem->find("named pipe"), std::string::npos) << *pipeProblem;
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  const std::optional<std::string> deviceProblem = WriteFileSafely("/dev/null", "x");
+  ASSERT_TRUE(deviceProblem.has_value());
+  EXPECT_NE(deviceProblem->find("device"), std::string::npos) << *deviceProblem;
+}
+
+TEST(SafeWriteTest, AReadOnlyFolderSaysWhyAndKeepsTheFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  testsupport::TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "locked");
+  const auto path = folder.Write("locked/kept.map", "old");
+  ASSERT_EQ(::chmod((folder.path() / "locked").c_str(), 0500), 0);
+  const std::optional<std::string> problem = WriteFileSafely(path, "new");
+  ::chmod((folder.path() / "locked").c_str(), 0700);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_NE(problem->find("Permission denied"), std::string::npos) << *problem;
+  EXPECT_EQ(Content(path), "old");
+}
+
+#endif
+
+}  // namespace
+}  // namespace fileio
