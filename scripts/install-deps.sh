@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcli11-dev libgtest-dev libgmock-dev
-          fonts-wqy-microhei dpkg-dev lintian gzip clang-format git clang libclang-rt-14-dev
+          libqt6svg6 fonts-wqy-microhei dpkg-dev lintian gzip clang-format git clang libclang-rt-14-dev
           qemu-system-x86 busybox-static cpio)
 missing=()
 for package in "${packages[@]}"; do
