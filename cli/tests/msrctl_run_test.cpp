@@ -355,7 +355,7 @@ TEST(MsrctlKeysAndLcdTest, ALineBreakInTheDisplayTextIsSentAsCrLf) {
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
   EXPECT_EQ(run.out, "Wrote 8 characters to the display.\n");
   ASSERT_EQ(sim.bus->SetFeatureReports().size(), 1u);
-  const std::vector<std::uint8_t>& frame = sim.bus->SetFeatureReports().front();
+  const std::vector<std::uint8_t> frame = sim.bus->SetFeatureReports().front();
   EXPECT_EQ(
       std::vector<std::uint8_t>(frame.begin(), frame.begin() + 12),
       (std::vector<std::uint8_t>{0x00, 0xB0, 0x02, 8, 't', 'o', 'p', 0x0D, 0x0A, 'l', 'o', 'w'}));
