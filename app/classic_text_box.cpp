@@ -73,10 +73,12 @@ std::size_t CharacterIndex(std::string_view text, int shownPosition) {
   return i;
 }
 
+// The undo steps a box keeps.
+constexpr std::size_t kUndoDepth = 100;
+
 // Editing shortcuts that the classic box does not have.
 bool IsUnsupportedEdit(const QKeyEvent* event) {
-  return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-         event->matches(QKeySequence::DeleteStartOfWord) ||
+  return event->matches(QKeySequence::DeleteStartOfWord) ||
          event->matches(QKeySequence::DeleteEndOfWord) ||
          event->matches(QKeySequence::DeleteEndOfLine) ||
          event->matches(QKeySequence::DeleteCompleteLine);
@@ -105,13 +107,53 @@ ClassicTextBox::ClassicTextBox(Lines lines, std::size_t maxLength, QWidget* pare
 }
 
 void ClassicTextBox::SetText(std::string_view text) {
-  ApplyEdit(keytext::SetProgramText(text, maxLength_));
-}
-
-void ClassicTextBox::ApplyEdit(const keytext::TextEdit& edit) {
+  undo_.clear();
+  redo_.clear();
+  const keytext::TextEdit edit = keytext::SetProgramText(text, maxLength_);
   text_ = keytext::CutToLimit(edit.text, maxLength_);
   const std::size_t caret = std::min(edit.caret, text_.size());
   Render(caret, caret);
+}
+
+void ClassicTextBox::ApplyEdit(const keytext::TextEdit& edit) {
+  keytext::TextEdit cut = edit;
+  cut.text = keytext::CutToLimit(edit.text, maxLength_);
+  cut.caret = std::min(edit.caret, cut.text.size());
+  CommitEdit(cut);
+}
+
+ClassicTextBox::Snapshot ClassicTextBox::Current() const {
+  const QTextCursor cursor = textCursor();
+  return {text_, CharacterIndex(text_, cursor.anchor()), CharacterIndex(text_, cursor.position())};
+}
+
+void ClassicTextBox::Restore(const Snapshot& snapshot) {
+  text_ = snapshot.text;
+  Render(snapshot.anchor, snapshot.caret);
+}
+
+void ClassicTextBox::CommitEdit(const keytext::TextEdit& edit) {
+  if (edit.text != text_) {
+    undo_.push_back(Current());
+    if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+    redo_.clear();
+  }
+  text_ = edit.text;
+  Render(edit.caret, edit.caret);
+}
+
+void ClassicTextBox::Undo() {
+  if (undo_.empty()) return;
+  redo_.push_back(Current());
+  Restore(undo_.back());
+  undo_.pop_back();
+}
+
+void ClassicTextBox::Redo() {
+  if (redo_.empty()) return;
+  undo_.push_back(Current());
+  Restore(redo_.back());
+  redo_.pop_back();
 }
 
 std::size_t ClassicTextBox::SelStart() const {
@@ -136,8 +178,12 @@ void ClassicTextBox::keyPressEvent(QKeyEvent* event) {
     CopySelection();
   } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
+  } else if (event->matches(QKeySequence::Undo)) {
+    Undo();
+  } else if (event->matches(QKeySequence::Redo)) {
+    Redo();
   } else if (IsUnsupportedEdit(event)) {
-    // Consumed: the box has no undo and no word deletion.
+    // Consumed: the box has no word or line deletion.
   } else if (event->key() == Qt::Key_Backspace) {
     DeleteBackward();
   } else if (event->key() == Qt::Key_Delete) {
@@ -175,8 +221,7 @@ void ClassicTextBox::TypeBytes(std::string_view typed) {
     QApplication::beep();  // the box is full
     return;
   }
-  text_ = edit.text;
-  Render(edit.caret, edit.caret);
+  CommitEdit(edit);
 }
 
 void ClassicTextBox::TypeQString(const QString& typed) {
@@ -214,8 +259,7 @@ void ClassicTextBox::DeleteBackward() {
     from = start - length;
   }
   const keytext::TextEdit edit = keytext::TypeText(text_, from, length, "", maxLength_);
-  text_ = edit.text;
-  Render(edit.caret, edit.caret);
+  CommitEdit(edit);
 }
 
 void ClassicTextBox::DeleteForward() {
@@ -226,8 +270,7 @@ void ClassicTextBox::DeleteForward() {
     length = LineBreakAt(text_, start) ? 2 : 1;
   }
   const keytext::TextEdit edit = keytext::TypeText(text_, start, length, "", maxLength_);
-  text_ = edit.text;
-  Render(edit.caret, edit.caret);
+  CommitEdit(edit);
 }
 
 void ClassicTextBox::CopySelection() const {

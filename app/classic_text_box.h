@@ -3,14 +3,17 @@
 // The window's text box. It keeps its own text in the single-byte code page with CR LF line
 // breaks (two characters each), holds at most a fixed number of characters (typing stops there,
 // a longer text set by the program is cut) and counts its caret as a character index into that
-// text. The rules themselves live in keytext/text_box_rules.h; this widget applies them to every
-// keystroke, paste and program change, and shows the text through a QPlainTextEdit that never
-// edits anything itself.
+// text. Undo (Ctrl+Z) and redo step back and forth through the operator's edits; every text
+// they bring back was the box's own before, so the limit and the token rules still hold. A text
+// set by the program starts the history anew. The rules themselves live in
+// keytext/text_box_rules.h; this widget applies them to every keystroke, paste and program change,
+// and shows the text through a QPlainTextEdit that never edits anything itself.
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QPlainTextEdit>
 
@@ -73,11 +76,26 @@ class ClassicTextBox : public QPlainTextEdit {
   void ShowEditMenu(const QPoint& globalPosition);
   // Shows text_ with the given selection (anchor and caret as character indices).
   void Render(std::size_t anchor, std::size_t caret);
+  // An operator's edit: remembers the text before it for undo, then shows the new one.
+  void CommitEdit(const keytext::TextEdit& edit);
+  void Undo();
+  void Redo();
+
+  // A text and its caret and selection, as undo brings it back.
+  struct Snapshot {
+    std::string text;
+    std::size_t anchor;
+    std::size_t caret;
+  };
+  Snapshot Current() const;
+  void Restore(const Snapshot& snapshot);
 
   const Lines lines_;
   const std::size_t maxLength_;
   std::string text_;
   KeyPressFilter keyPressFilter_;
+  std::vector<Snapshot> undo_;
+  std::vector<Snapshot> redo_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // simulated reader on request) and opens the main window.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,9 @@
 #include "readersim/host_choice.h"
 
 namespace {
+
+// The exit status of a command line the program cannot take.
+constexpr int kExitUsage = 2;
 
 void NameTheProgram() {
   QCoreApplication::setApplicationName(app::kProgramTitle);
@@ -45,14 +49,67 @@ void DescribeCommandLine(QCommandLineParser& parser) {
   parser.addOption(kExitWhenConnected);
 }
 
-// "--help" and "--version" print and end the program before any window system is needed. Other
-// mistakes are reported once the window system has taken its own options (-platform, ...) out.
-void AnswerHelpAndVersion(int& argc, char* argv[]) {
+// The options the window system takes out of the command line itself (Qt's own, for X11 and
+// for every platform); they are known here so that they are not reported as unknown.
+void AcceptWindowSystemOptions(QCommandLineParser& parser) {
+  const QStringList withValue = {"platform",
+                                 "platformpluginpath",
+                                 "platformtheme",
+                                 "plugin",
+                                 "qwindowgeometry",
+                                 "qwindowicon",
+                                 "qwindowtitle",
+                                 "session",
+                                 "style",
+                                 "stylesheet",
+                                 "display",
+                                 "geometry",
+                                 "title",
+                                 "name",
+                                 "visual",
+                                 "ncols",
+                                 "cmap",
+                                 "inputstyle",
+                                 "qmljsdebugger",
+                                 "fontengine",
+                                 "dialogs",
+                                 "im",
+                                 "bg",
+                                 "background",
+                                 "fg",
+                                 "foreground",
+                                 "btn",
+                                 "button",
+                                 "font",
+                                 "fn"};
+  const QStringList flags = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+  for (const QString& name : withValue) {
+    QCommandLineOption option(name, QString(), QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (const QString& name : flags) {
+    QCommandLineOption option(name);
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+}
+
+// Reads the command line before any window system is needed: "--help" and "--version" print
+// and end the program, and a mistake (an unknown option, say) is reported on standard error
+// with exit status 2, also where no display could be opened.
+void CheckCommandLine(int& argc, char* argv[]) {
   const QCoreApplication commandLine(argc, argv);
   NameTheProgram();
   QCommandLineParser parser;
   DescribeCommandLine(parser);
-  parser.parse(QCoreApplication::arguments());
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  AcceptWindowSystemOptions(parser);
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "%s: %s\nRun \"%s --help\" to see the options.\n", app::kProgramTitle,
+                 qPrintable(parser.errorText()), app::kProgramTitle);
+    std::exit(kExitUsage);
+  }
   if (parser.isSet("help")) parser.showHelp();
   if (parser.isSet("version")) parser.showVersion();
 }
@@ -60,7 +117,7 @@ void AnswerHelpAndVersion(int& argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  AnswerHelpAndVersion(argc, argv);
+  CheckCommandLine(argc, argv);
   QApplication application(argc, argv);
   NameTheProgram();
   QCommandLineParser parser;
@@ -92,7 +149,6 @@ int main(int argc, char* argv[]) {
   }
 
   app::MainWindow window(std::move(services));
-  dialogs->SetOwner(&window);
   window.show();
   return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QIcon>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
@@ -60,11 +61,16 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(kClientWidth, kClientHeight);
+  // The windows it owns take it over.
+  setWindowIcon(QIcon(QString::fromLatin1(kWindowIcon)));
   tools_ = new ReaderToolsWindow(this);
   controls_ = BuildMainWindowControls(*this, *tools_);
+  // Boxes belong to this window unless a tools command runs.
+  services_.dialogs->SetOwner(this);
 
   ControlLookup lookup;
   for (QWidget* control : controls_) lookup.Add(control);
+  tools_->Arrange(lookup);
   cardOutput_ = new CardOutputPanel(lookup, this);
   language_ = std::make_unique<LanguagePanel>(lookup);
   decode_ = std::make_unique<DecodePanel>(lookup);
@@ -99,6 +105,9 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::SetInfo(const QString& text) {
   cardOutput_->Info()->SetText(ToCodePage(text).value_or(std::string()));
+  // A message longer than the line can be read whole where the line cuts it short.
+  cardOutput_->Info()->setToolTip(text);
+  if (toolsCommandRunning_) tools_->ShowStatus(text);
 }
 
 session::ReaderSettings MainWindow::CurrentSettings() const {
@@ -193,9 +202,7 @@ void MainWindow::WireReaderToolsAccess() {
 }
 
 void MainWindow::OpenReaderTools() {
-  tools_->show();
-  tools_->raise();
-  tools_->activateWindow();
+  tools_->Open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

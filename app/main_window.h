@@ -37,6 +37,8 @@ struct OutcomeText;
 class ProgrammedDataWindow;
 class ReaderToolsWindow;
 
+// The shipped icon, built into the program.
+inline constexpr const char* kWindowIcon = ":/hid_msr_selvor.svg";
 inline constexpr const char* kDesignCaption = "MagStripe Card Reader Configuration Utility";
 inline constexpr const char* kDeviceNotFoundMessage =
     "Device not found. Please attach the device and then run the program again.";
@@ -92,6 +94,10 @@ class MainWindow : public QWidget {
   // Runs a reader command as RunExclusive does, but refuses it, with a note on the information
   // line and without touching the reader, while no reader was ever found.
   bool RunReaderCommand(const std::function<void()>& command);
+  // A command of the reader tools window: run as RunReaderCommand, with what it writes to the
+  // information line shown on the tools window's status line too and its boxes belonging to
+  // that window.
+  bool RunToolsCommand(const std::function<void()>& command);
 
   // The table of the frame "Language": 0 "English", 1 "Others".
   int LanguageSelection() const { return language_->Selection(); }
@@ -104,6 +110,7 @@ class MainWindow : public QWidget {
 
   // The tool window with the keypad, display and encryption controls.
   void OpenReaderTools();
+  ReaderToolsWindow& ReaderTools() const { return *tools_; }
 
   // Everything the controls hold, as the settings model.
   session::ReaderSettings CurrentSettings() const;
@@ -178,6 +185,8 @@ class MainWindow : public QWidget {
   bool busy_ = false;
   bool ended_ = false;
   bool connectStepStarted_ = false;
+  // A command of the reader tools window is running.
+  bool toolsCommandRunning_ = false;
   // The close box was pressed while a handler ran; the window closes once it is done.
   bool closeRequested_ = false;
 };

@@ -5,6 +5,7 @@
 #include "app/code_page_text.h"
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
+#include "app/reader_tools_window.h"
 
 namespace app {
 
@@ -44,6 +45,15 @@ bool MainWindow::RunReaderCommand(const std::function<void()>& command) {
     return false;
   }
   return RunExclusive(command);
+}
+
+bool MainWindow::RunToolsCommand(const std::function<void()>& command) {
+  if (busy_ || ended_) return false;
+  const DialogOwnerScope owner(*services_.dialogs, tools_);
+  toolsCommandRunning_ = true;
+  const bool ran = RunReaderCommand(command);
+  toolsCommandRunning_ = false;
+  return ran;
 }
 
 void MainWindow::OnTimer1Tick() {

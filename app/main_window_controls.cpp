@@ -182,105 +182,97 @@ void AddButtonRow(std::vector<ControlSpec>& controls) {
   controls.push_back(hidden);
 }
 
-// In the reader tools window, below the keypad.
+// The controls of the reader tools window carry no geometry: that window places them with its
+// layouts.
+ControlSpec Tool(std::string name, K kind, std::string parent, std::string caption) {
+  return {std::move(name), kind, std::move(parent), 0, 0, 0, 0, std::move(caption)};
+}
+
+ControlSpec ToolBox(std::string name, K kind, std::string parent, std::size_t limit) {
+  ControlSpec entry = Tool(std::move(name), kind, std::move(parent), "");
+  entry.limit = limit;
+  return entry;
+}
+
 void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
-  controls.push_back({kEncryptionFrame, K::Frame, kTools, 240, 6960, 7815, 855, "Data Encryption"});
-  controls.push_back(Option("optDataEncription", 1, kEncryptionFrame, 240, 360, 735, "Yes"));
-  ControlSpec no = Option("optDataEncription", 0, kEncryptionFrame, 1080, 360, 735, "No");
+  controls.push_back(Tool(kEncryptionFrame, K::Frame, kTools, "Data Encryption"));
+  ControlSpec yes = Tool("optDataEncription_1", K::Option, kEncryptionFrame, "Yes");
+  yes.index = 1;
+  controls.push_back(yes);
+  ControlSpec no = Tool("optDataEncription_0", K::Option, kEncryptionFrame, "No");
+  no.index = 0;
   no.checked = true;
   controls.push_back(no);
   controls.push_back(
-      Label("lblEncryptionKey", kEncryptionFrame, 2040, 375, 2175, "Encrption Key (16 chars):"));
-  ControlSpec key{"txtEncryptionKey", K::SingleLineBox, kEncryptionFrame, 4320, 300, 3255, 375, ""};
+      Tool("lblEncryptionKey", K::Label, kEncryptionFrame, "Encrption Key (16 chars):"));
+  ControlSpec key = ToolBox("txtEncryptionKey", K::SingleLineBox, kEncryptionFrame, 16);
   key.font = F::Large;
-  key.limit = 16;
   controls.push_back(key);
 }
 
-// In the reader tools window: key numbers, layer texts and special keys.
+// Key numbers, layer texts and special keys.
 void AddKeyProgrammingPanel(std::vector<ControlSpec>& controls) {
-  controls.push_back(Label("lblKeyNumber", kTools, 120, 120, 1215, "鍵號"));
+  controls.push_back(Tool("lblKeyNumber", K::Label, kTools, "鍵號"));
   for (int index = 0; index < 128; ++index) {
-    const int row = index / 16;
-    const int column = index % 16;
-    ControlSpec option = Option("Option1", index, kTools, 120 + column * 600, 390 + row * 270, 600,
-                                std::to_string(index));
-    option.font = F::Small;  // three digits fit beside the indicator
+    ControlSpec option =
+        Tool(ArrayElementName("Option1", index), K::Option, kTools, std::to_string(index));
+    option.index = index;
     controls.push_back(option);
   }
 
-  controls.push_back(Label("lblLayerUp", kTools, 120, 2640, 615, "第2層"));
-  ControlSpec checkUp{"Checkup", K::CheckBox, kTools, 780, 2625, 300, 285, ""};
+  controls.push_back(Tool("lblLayerUp", K::Label, kTools, "第2層"));
+  ControlSpec checkUp = Tool("Checkup", K::CheckBox, kTools, "");
   checkUp.checked = true;
   controls.push_back(checkUp);
-  ControlSpec textUp{"TextUp", K::MultiLineBox, kTools, 120, 2940, 4815, 735, ""};
-  textUp.limit = 127;
-  controls.push_back(textUp);
-  controls.push_back(Label("lblLayerDown", kTools, 5040, 2640, 615, "第1層"));
-  ControlSpec checkDown{"Checkdown", K::CheckBox, kTools, 5700, 2625, 300, 285, ""};
+  controls.push_back(ToolBox("TextUp", K::MultiLineBox, kTools, 127));
+  controls.push_back(Tool("lblLayerDown", K::Label, kTools, "第1層"));
+  ControlSpec checkDown = Tool("Checkdown", K::CheckBox, kTools, "");
   checkDown.checked = true;
   controls.push_back(checkDown);
-  ControlSpec textDown{"TextDown", K::MultiLineBox, kTools, 5040, 2940, 4815, 735, ""};
-  textDown.limit = 127;
-  controls.push_back(textDown);
+  controls.push_back(ToolBox("TextDown", K::MultiLineBox, kTools, 127));
 
-  controls.push_back(Button("Command3", kTools, 9960, 390, 1935, 495, "鍵盤編程"));
-  controls.push_back(Button("Command5", kTools, 9960, 990, 1935, 495, "清空"));
+  controls.push_back(Tool("Command3", K::Button, kTools, "鍵盤編程"));
+  controls.push_back(Tool("Command5", K::Button, kTools, "清空"));
 
-  // Function and editing keys in rows of eight, the numeric keypad in rows of eight below them,
-  // the layer lock beside the keypad.
   const std::vector<std::string>& captions = SpecialKeyCaptions();
-  auto specialKey = [&](int index, int x, int y, int width) {
-    ControlSpec key = Button(ArrayElementName("Command2", index), kTools, x, y, width, 300,
-                             captions[static_cast<std::size_t>(index)]);
-    key.font = F::Small;
+  auto specialKey = [&](int index) {
+    ControlSpec key = Tool(ArrayElementName("Command2", index), K::Button, kTools,
+                           captions[static_cast<std::size_t>(index)]);
     key.index = index;
     controls.push_back(key);
   };
-  controls.push_back(Label("lblFunctionKeys", kTools, 120, 3780, 1215, "功 能 鍵 "));
-  for (int index = 0; index < 40; ++index) {
-    specialKey(index, 120 + (index % 8) * 1335, 4020 + (index / 8) * 315, 1335);
-  }
-  controls.push_back(Label("lblKeypad", kTools, 120, 5625, 1215, "小鍵盤"));
-  for (int index = 40; index < 56; ++index) {
-    const int position = index - 40;
-    specialKey(index, 120 + (position % 8) * 855, 5880 + (position / 8) * 315, 855);
-  }
-  controls.push_back(Label("lblLayerKeys", kTools, 7200, 5625, 1215, "切換層"));
-  specialKey(56, 7200, 5880, 1335);
+  controls.push_back(Tool("lblFunctionKeys", K::Label, kTools, "功 能 鍵 "));
+  for (int index = 0; index < 40; ++index) specialKey(index);
+  controls.push_back(Tool("lblKeypad", K::Label, kTools, "小鍵盤"));
+  for (int index = 40; index < 56; ++index) specialKey(index);
+  controls.push_back(Tool("lblLayerKeys", K::Label, kTools, "切換層"));
+  specialKey(56);
 }
 
 void AddReadBackButtons(std::vector<ControlSpec>& controls) {
-  controls.push_back(Button("UpLoad_Button", kTools, 10200, 3360, 2175, 495, "讀取編程數據"));
-  ControlSpec downloadAll = Button("DownLoad_All", kTools, 10200, 2760, 2175, 495, "全部下載");
+  controls.push_back(Tool("UpLoad_Button", K::Button, kTools, "讀取編程數據"));
+  ControlSpec downloadAll = Tool("DownLoad_All", K::Button, kTools, "全部下載");
   downloadAll.enabled = false;
   controls.push_back(downloadAll);
 }
 
-// In the reader tools window, right of the key-programming controls.
 void AddDisplayPanel(std::vector<ControlSpec>& controls) {
-  controls.push_back({kDisplayFrame, K::Frame, kTools, 12360, 4680, 2535, 6015, ""});
-  auto displayButton = [&](const char* name, int y, const char* caption) {
-    controls.push_back(Button(name, kDisplayFrame, 240, y, 2055, 435, caption));
+  controls.push_back(Tool(kDisplayFrame, K::Frame, kTools, ""));
+  auto displayButton = [&](const char* name, const char* caption) {
+    controls.push_back(Tool(name, K::Button, kDisplayFrame, caption));
   };
-  displayButton("Command1", 240, "清屏");
-  controls.push_back(Label("Label23", kDisplayFrame, 240, 840, 1335, "行位置(0~1)"));
-  controls.push_back(Label("Label25", kDisplayFrame, 240, 1260, 1335, "列位置(0~19)"));
-  ControlSpec row{"Text_Row", K::SingleLineBox, kDisplayFrame, 1680, 780, 615, 315, ""};
-  row.limit = 1;
-  controls.push_back(row);
-  ControlSpec column{"Text_Line", K::SingleLineBox, kDisplayFrame, 1680, 1200, 615, 315, ""};
-  column.limit = 2;
-  controls.push_back(column);
-  displayButton("Command4", 1620, "設定游標位置");
-  displayButton("Command6", 2100, "讀取游標位置");
-  ControlSpec text{"Text_Lcd_Data", K::MultiLineBox, kDisplayFrame, 240, 2640, 2055, 975, ""};
-  text.limit = 40;
-  controls.push_back(text);
-  displayButton("Command7", 3720, "設定顯示內容");
-  displayButton("Command8", 4200, "讀取顯示內容");
-  displayButton("Command9", 4680, "背光開");
-  displayButton("Command10", 5160, "背光關");
+  displayButton("Command1", "清屏");
+  controls.push_back(Tool("Label23", K::Label, kDisplayFrame, "行位置(0~1)"));
+  controls.push_back(Tool("Label25", K::Label, kDisplayFrame, "列位置(0~19)"));
+  controls.push_back(ToolBox("Text_Row", K::SingleLineBox, kDisplayFrame, 1));
+  controls.push_back(ToolBox("Text_Line", K::SingleLineBox, kDisplayFrame, 2));
+  displayButton("Command4", "設定游標位置");
+  displayButton("Command6", "讀取游標位置");
+  controls.push_back(ToolBox("Text_Lcd_Data", K::MultiLineBox, kDisplayFrame, 40));
+  displayButton("Command7", "設定顯示內容");
+  displayButton("Command8", "讀取顯示內容");
+  displayButton("Command9", "背光開");
+  displayButton("Command10", "背光關");
 }
 
 }  // namespace

@@ -28,15 +28,14 @@ enum class ControlKind {
 enum class ControlFont {
   Standard,  // the window's own font, 8.25 pt
   Large,     // 9.75 pt, for the card-output boxes and lists
-  Small,     // 6.75 pt, for the long captions of the key-programming panel
 };
 
 struct ControlSpec {
   std::string name;  // object name; an element of a control array is name_index
   ControlKind kind;
   std::string parent;  // empty: on the main window itself; kReaderToolsName: on the tools window
-  int x, y, width, height;
-  std::string caption;  // caption, or the start text of a box (UTF-8)
+  int x, y, width, height;  // all 0 in the reader tools window, which lays its controls out
+  std::string caption;      // caption, or the start text of a box (UTF-8)
   ControlFont font = ControlFont::Standard;
   std::size_t limit = 0;  // maximum characters of a box; 0 none
   bool tagX = false;      // exempt from SetControlsEnabled

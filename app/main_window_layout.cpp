@@ -30,8 +30,6 @@ QFont FontOf(ControlFont font) {
   switch (font) {
     case ControlFont::Large:
       return FontOfSize(9.75);
-    case ControlFont::Small:
-      return FontOfSize(6.75);
     case ControlFont::Standard:
       break;
   }
@@ -139,14 +137,12 @@ std::vector<QWidget*> BuildMainWindowControls(QWidget& window, QWidget& toolsWin
   for (QWidget* rawBox : rawBoxes) rawBox->lower();
   if (panel) panel->raise();
 
-  // Each window chains its own controls in table order; a chain never crosses into the other.
-  for (QWidget* top : {&window, &toolsWindow}) {
-    QWidget* previous = nullptr;
-    for (QWidget* control : controls) {
-      if ((control->focusPolicy() & Qt::TabFocus) == 0 || control->window() != top) continue;
-      if (previous) QWidget::setTabOrder(previous, control);
-      previous = control;
-    }
+  // The main window chains its controls in table order; the tools window orders its own.
+  QWidget* previous = nullptr;
+  for (QWidget* control : controls) {
+    if ((control->focusPolicy() & Qt::TabFocus) == 0 || control->window() != &window) continue;
+    if (previous) QWidget::setTabOrder(previous, control);
+    previous = control;
   }
   return controls;
 }

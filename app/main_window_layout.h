@@ -12,7 +12,8 @@ namespace app {
 // `toolsWindow`) with its object name, geometry (twips
 // turned into pixels), caption or start text, font, limit, tag and start state; stacks the
 // covering panel over the window's other controls and the raw boxes beneath the edit boxes; and
-// chains the keyboard focus in table order. Returns the controls in table order.
+// chains the main window's keyboard focus in table order. The tools window's controls get no
+// geometry here: ReaderToolsWindow::Arrange lays them out. Returns the controls in table order.
 std::vector<QWidget*> BuildMainWindowControls(QWidget& window, QWidget& toolsWindow);
 
 }  // namespace app

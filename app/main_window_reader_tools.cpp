@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
 #include "app/programmed_data_window.h"
+#include "app/reader_tools_window.h"
 
 namespace app {
 
@@ -25,14 +26,14 @@ void MainWindow::WireReaderToolsHandlers() {
   connect(keys_->ClearButton(), &QAbstractButton::clicked, this,
           [this] { RunExclusive([this] { keys_->ClearKeyTexts(); }); });
   connect(keys_->ProgramButton(), &QAbstractButton::clicked, this,
-          [this] { RunReaderCommand([this] { ProgramKeys(); }); });
+          [this] { RunToolsCommand([this] { ProgramKeys(); }); });
   connect(readBack_->ReadButton(), &QAbstractButton::clicked, this,
-          [this] { RunReaderCommand([this] { ReadProgrammedData(); }); });
+          [this] { RunToolsCommand([this] { ReadProgrammedData(); }); });
   connect(readBack_->WriteBackButton(), &QAbstractButton::clicked, this,
-          [this] { RunReaderCommand([this] { DownloadAll(); }); });
+          [this] { RunToolsCommand([this] { DownloadAll(); }); });
   for (const DisplayPanel::Button button : DisplayPanel::kButtons) {
     connect(display_->ButtonOf(button), &QAbstractButton::clicked, this,
-            [this, button] { RunReaderCommand([this, button] { SendDisplayCommand(button); }); });
+            [this, button] { RunToolsCommand([this, button] { SendDisplayCommand(button); }); });
   }
 }
 
@@ -94,8 +95,13 @@ void MainWindow::SendDisplayCommand(DisplayPanel::Button button) {
     outcome = session_->Display(*prepared.command);
   }
   display_->ShowAnswer(outcome);
-  // A command carried out writes nothing to the information line.
-  if (!outcome.AllAccepted()) ReportOutcome(DescribeDisplay(outcome), outcome.readerLost);
+  // A command carried out writes nothing to the information line; the tools window's own
+  // status line says it was done.
+  if (outcome.AllAccepted()) {
+    tools_->ShowStatus(QString::fromStdString(DescribeDisplayDone(outcome.action)));
+    return;
+  }
+  ReportOutcome(DescribeDisplay(outcome), outcome.readerLost);
 }
 
 }  // namespace app

@@ -115,6 +115,29 @@ std::string_view DisplayActionName(protocol::DisplayAction action) {
   return "switch the backlight";
 }
 
+// The reader is still attached, so reconnecting it does not help: what it may not have taken.
+std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
+  const std::string refused = "The reader is attached but refused it";
+  switch (action) {
+    case protocol::DisplayAction::SetCursor:
+      return refused +
+             ": the display has rows 0 and 1 and columns 0 to 19. Enter a position on the "
+             "display and send the display command again.";
+    case protocol::DisplayAction::WriteText:
+      return refused +
+             ". Check the text (the display shows two rows of 20 characters) and send "
+             "the display command again.";
+    case protocol::DisplayAction::Clear:
+    case protocol::DisplayAction::ReadCursor:
+    case protocol::DisplayAction::ReadText:
+    case protocol::DisplayAction::Backlight:
+      break;
+  }
+  return refused +
+         "; it may have no character display. Send the display command again; if it "
+         "is refused again, use a reader with a display.";
+}
+
 }  // namespace
 
 OutcomeText DescribeUpdate(const session::UpdateOutcome& outcome) {
@@ -198,7 +221,9 @@ OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
     if (result && *result != SendResult::Sent) failures.push_back(*result);
   }
   std::string why;
-  if (outcome.request == SendResult::ReportTooShort) {
+  if (outcome.refusedWhileAttached) {
+    why = RefusedWhileAttachedAdvice(outcome.action);
+  } else if (outcome.request == SendResult::ReportTooShort) {
     const bool text = outcome.action == protocol::DisplayAction::WriteText;
     why = "The reader's feature reports are " + std::to_string(outcome.featureReportLength) +
           " bytes long, too short for this command. " + (text ? "Shorten the text, or a" : "A") +
@@ -212,6 +237,10 @@ OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
   return {"Display command not carried out: " + std::string(DisplayActionName(outcome.action)) +
               failedStep + ". " + why,
           true};
+}
+
+std::string DescribeDisplayDone(protocol::DisplayAction action) {
+  return "Display command carried out: " + std::string(DisplayActionName(action)) + ".";
 }
 
 std::string ReportTooShortMessage(int length) {

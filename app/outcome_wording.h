@@ -28,6 +28,8 @@ OutcomeText DescribeKeys(const session::KeysOutcome& outcome);
 // A display command that was carried out gives an empty text and no warning: the display
 // commands write nothing to the information line then.
 OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome);
+// What the tools window's status line says of a display command that was carried out.
+std::string DescribeDisplayDone(protocol::DisplayAction action);
 
 // The message for a reader whose feature reports are too short for the frames (0 included).
 std::string ReportTooShortMessage(int length);

@@ -8,16 +8,16 @@
 namespace app {
 
 void QtUserDialogs::Warning(const QString& title, const QString& text) {
-  QMessageBox::warning(owner_, title, text, QMessageBox::Ok);
+  QMessageBox::warning(Owner(), title, text, QMessageBox::Ok);
 }
 
 void QtUserDialogs::Message(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner_);
+  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, Owner());
   box.exec();
 }
 
 bool QtUserDialogs::ConfirmOkCancel(const QString& title, const QString& text) {
-  return QMessageBox::warning(owner_, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+  return QMessageBox::warning(Owner(), title, text, QMessageBox::Ok | QMessageBox::Cancel,
                               QMessageBox::Ok) == QMessageBox::Ok;
 }
 
@@ -39,13 +39,13 @@ std::optional<QString> RunFileDialog(QWidget* owner, FileDialogKind kind, const 
 std::optional<QString> QtUserDialogs::OpenFileName(const QString& title, const QString& folder,
                                                    const QString& qtFilter,
                                                    const QString& fileName) {
-  return RunFileDialog(owner_, FileDialogKind::Open, title, folder, qtFilter, fileName);
+  return RunFileDialog(Owner(), FileDialogKind::Open, title, folder, qtFilter, fileName);
 }
 
 std::optional<QString> QtUserDialogs::SaveFileName(const QString& title, const QString& folder,
                                                    const QString& qtFilter,
                                                    const QString& fileName) {
-  return RunFileDialog(owner_, FileDialogKind::Save, title, folder, qtFilter, fileName);
+  return RunFileDialog(Owner(), FileDialogKind::Save, title, folder, qtFilter, fileName);
 }
 
 }  // namespace app

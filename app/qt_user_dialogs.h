@@ -2,7 +2,6 @@
 
 // The real message boxes and file dialogs, modal to the main window.
 
-#include <QPointer>
 #include <QWidget>
 
 #include "app/user_dialogs.h"
@@ -12,8 +11,7 @@ namespace app {
 class QtUserDialogs : public UserDialogs {
  public:
   // Boxes are centred over `owner` while it exists.
-  explicit QtUserDialogs(QWidget* owner = nullptr) : owner_(owner) {}
-  void SetOwner(QWidget* owner) { owner_ = owner; }
+  explicit QtUserDialogs(QWidget* owner = nullptr) { SetOwner(owner); }
 
   void Warning(const QString& title, const QString& text) override;
   void Message(const QString& title, const QString& text) override;
@@ -22,9 +20,6 @@ class QtUserDialogs : public UserDialogs {
                                       const QString& qtFilter, const QString& fileName) override;
   std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                       const QString& qtFilter, const QString& fileName) override;
-
- private:
-  QPointer<QWidget> owner_;
 };
 
 }  // namespace app

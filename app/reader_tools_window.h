@@ -5,8 +5,18 @@
 // live here rather than beneath the main window's covering panel, so that nothing the operator
 // cannot see takes keyboard focus; the window is opened on purpose from the main window's
 // context menu or its shortcut.
+//
+// The window is laid out in groups, read top to bottom and left to right: the key number, the
+// key texts, the special keys, the display, the programmed data and the data encryption. Tab
+// walks the groups in that order; the arrow keys move only inside a group. A status line of its
+// own shows what its commands did, and Escape closes it.
 
+#include <QLabel>
 #include <QWidget>
+
+#include "app/control_lookup.h"
+
+class QButtonGroup;
 
 namespace app {
 
@@ -15,6 +25,31 @@ class ReaderToolsWindow : public QWidget {
 
  public:
   explicit ReaderToolsWindow(QWidget* owner);
+
+  // Lays out the controls the control table created on this window, gives the key numbers and
+  // the encryption options each their own exclusive group, sets the focus order and names the
+  // controls whose captions do not say what they do.
+  void Arrange(const ControlLookup& controls);
+
+  // Shows the window (where it hides as little of its owner as the screen allows, when it was
+  // closed), raises it and gives it the keyboard focus.
+  void Open();
+
+  // The status line: the outcome of the window's latest command.
+  void ShowStatus(const QString& text);
+  QString StatusText() const { return status_->text(); }
+
+  // The 128 key numbers, ids 0 to 127, and the encryption options, ids 0 "No" and 1 "Yes".
+  QButtonGroup* KeyNumbers() const { return keyNumbers_; }
+  QButtonGroup* EncryptionOptions() const { return encryptionOptions_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QLabel* status_ = nullptr;
+  QButtonGroup* keyNumbers_ = nullptr;
+  QButtonGroup* encryptionOptions_ = nullptr;
 };
 
 }  // namespace app

@@ -5,7 +5,9 @@
 
 #include <optional>
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 namespace app {
 
@@ -26,6 +28,29 @@ class UserDialogs {
                                               const QString& qtFilter, const QString& fileName) = 0;
   virtual std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                               const QString& qtFilter, const QString& fileName) = 0;
+
+  // The window the boxes and dialogs belong to: modal to it and centred over it while it exists.
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+  QWidget* Owner() const { return owner_; }
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+// Makes `owner` the owner of the boxes for as long as it lives, then restores the one before.
+class DialogOwnerScope {
+ public:
+  DialogOwnerScope(UserDialogs& dialogs, QWidget* owner)
+      : dialogs_(dialogs), previous_(dialogs.Owner()) {
+    dialogs_.SetOwner(owner);
+  }
+  ~DialogOwnerScope() { dialogs_.SetOwner(previous_); }
+  DialogOwnerScope(const DialogOwnerScope&) = delete;
+  DialogOwnerScope& operator=(const DialogOwnerScope&) = delete;
+
+ private:
+  UserDialogs& dialogs_;
+  QPointer<QWidget> previous_;
 };
 
 }  // namespace app

@@ -17,17 +17,6 @@ namespace {
 // The bytes one key text frame carries.
 constexpr std::size_t kKeyTextLength = 127;
 
-// A line break typed on the command line is LF; the reader types a key's line break as CR LF, as
-// the window's text box holds it.
-std::string WithReaderLineBreaks(const std::string& text) {
-  std::string converted;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
-    converted += text[i];
-  }
-  return converted;
-}
-
 class KeysCommand : public Command {
  public:
   CLI::App& Describe(CLI::App& program) override {

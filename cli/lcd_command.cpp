@@ -33,8 +33,12 @@ class LcdCommand : public Command {
     cursor_->add_option("COL", column_, "The column, 0 to 255 (the display has 0 to 19).")
         ->required()
         ->check(CLI::Range(0, 255));
-    write_ = Action(command, "write", "TEXT: write the text from the cursor on.");
-    write_->add_option("TEXT", text_, "The text, at most 124 characters.")->required();
+    write_ = Action(command, "write",
+                    "TEXT: write the text from the cursor on. A line break in the text is sent as "
+                    "CR LF, as the window sends it: the display goes on at the start of the next "
+                    "row.");
+    write_->add_option("TEXT", text_, "The text, at most 124 characters (a line break takes two).")
+        ->required();
     readCursor_ = Action(command, "read-cursor", "Print the cursor's position as \"ROW COL\".");
     readText_ = Action(command, "read-text", "Print the text the display shows.");
     backlight_ = Action(command, "backlight", "on|off: switch the backlight on or off.");
@@ -106,12 +110,14 @@ class LcdCommand : public Command {
     std::string problem;
     const std::optional<std::string> bytes = ToReaderCodePage(text_, problem);
     if (!bytes) throw CommandFailure(kExitUsage, "lcd write: " + problem);
-    if (bytes->size() > protocol::kMaxDisplayTextLength) {
-      throw CommandFailure(kExitUsage, "lcd write: the text has " + std::to_string(bytes->size()) +
-                                           " characters; one display command carries at most " +
+    std::string text = WithReaderLineBreaks(*bytes);
+    if (text.size() > protocol::kMaxDisplayTextLength) {
+      throw CommandFailure(kExitUsage, "lcd write: the text takes " + std::to_string(text.size()) +
+                                           " bytes (a line break takes two); one display command "
+                                           "carries at most " +
                                            std::to_string(protocol::kMaxDisplayTextLength) + ".");
     }
-    return *bytes;
+    return text;
   }
 
   CLI::App* lcd_ = nullptr;

@@ -212,6 +212,24 @@ std::string DisplayActionName(protocol::DisplayAction action) {
   return "backlight switch";
 }
 
+// What to do when the reader is attached and refused a display command.
+std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
+  switch (action) {
+    case protocol::DisplayAction::SetCursor:
+      return "The display has rows 0 and 1 and columns 0 to 19: give a position on it.";
+    case protocol::DisplayAction::WriteText:
+      return "Check the text (the display shows two rows of 20 characters) and run the command "
+             "again.";
+    case protocol::DisplayAction::Clear:
+    case protocol::DisplayAction::ReadCursor:
+    case protocol::DisplayAction::ReadText:
+    case protocol::DisplayAction::Backlight:
+      break;
+  }
+  return "The reader may have no character display; run the command again, and if it is refused "
+         "again, use a reader with a display.";
+}
+
 // A reader that is attached but that this user cannot use: which node, why, and the fix.
 std::string DescribeInaccessibleReader(const readerlink::InaccessibleReader& reader) {
   const std::string attached = "the " + ReaderModel() + " is attached at " + Quoted(reader.path);
@@ -338,6 +356,9 @@ std::string DescribeDisplayFailure(const session::DisplayOutcome& outcome) {
   } else {
     cause = CauseOfFailure({{outcome.request, name, frame}}, outcome.featureReportLength);
   }
+  // Checking the connection does not help a reader that is attached and refused what it was
+  // asked.
+  if (outcome.refusedWhileAttached) cause.advice = RefusedWhileAttachedAdvice(outcome.action);
   return "display command not carried out: " + cause.what + ". " + cause.advice;
 }
 

@@ -94,4 +94,13 @@ std::string FromReaderCodePage(std::string_view bytes) {
   return text;
 }
 
+std::string WithReaderLineBreaks(std::string_view text) {
+  std::string converted;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
+    converted += text[i];
+  }
+  return converted;
+}
+
 }  // namespace cli

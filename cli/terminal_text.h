@@ -20,6 +20,10 @@ void UseTerminalEncoding();
 // naming the character that cannot be converted.
 std::optional<std::string> ToReaderCodePage(std::string_view argument, std::string& problem);
 
+// A line break typed on the command line is LF; the reader takes a line break as CR LF, as the
+// window's text boxes hold it. Every LF not already after a CR gets one.
+std::string WithReaderLineBreaks(std::string_view text);
+
 // Bytes the reader sent, in the terminal's encoding. A character the terminal's encoding has no
 // form for is written as "?": the text is shown, not kept.
 std::string FromReaderCodePage(std::string_view bytes);

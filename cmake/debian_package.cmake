@@ -40,7 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${MSR_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Dependencies come from the binaries themselves.
+# Dependencies come from the binaries themselves, and two they cannot name: a font with the
+# Chinese glyphs of the window's captions, and the plugin that draws the window's SVG icon.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The collection is used where Ansible runs its modules.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ansible-core")

@@ -68,6 +68,7 @@ class ReaderLink {
   // Restricts every later search to the interface with this device path (a front end that picks
   // one of several attached readers); nullopt searches every interface again.
   void RestrictToPath(std::optional<std::string> path) { onlyPath_ = std::move(path); }
+  const std::optional<std::string>& RestrictedPath() const { return onlyPath_; }
   // Releases the handle, the preparsed data and the event; the connection stays unusable until
   // the next ResetReaderConnection.
   void Release();

@@ -31,7 +31,16 @@ if [ -z "$(find "$root/usr/lib" -name 'libwedgeport.so*' -print -quit)" ]; then
 fi
 [ "$missing" -eq 0 ]
 
-echo "Package depends on: $(dpkg-deb -f "$deb" Depends)"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Package depends on: $depends"
+# The binaries cannot name these: a font with the captions' Chinese glyphs (either will do) and
+# the plugin that draws the window's icon.
+for wanted in 'fonts-wqy-microhei | fonts-noto-cjk' 'libqt6svg6'; do
+  case ", $depends," in
+    *", $wanted,"*) ;;
+    *) echo "The package does not depend on: $wanted"; exit 1 ;;
+  esac
+done
 version=$("$root/usr/bin/msrctl" --version)
 echo "Installed msrctl says: $version"
 case "$version" in

@@ -8,6 +8,7 @@
 #include "protocol/card_settings.h"
 #include "protocol/key_text.h"
 #include "protocol/language_download.h"
+#include "session/device_list.h"
 #include "session/utf8_path.h"
 
 namespace session {
@@ -59,6 +60,9 @@ bool DisplayOutcome::AllAccepted() const {
 ReaderSession::ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks,
                              std::uint16_t vendorId, std::uint16_t productId)
     : hooks_(std::move(hooks)),
+      host_(host),
+      vendorId_(vendorId),
+      productId_(productId),
       link_(std::move(host), hooks_.delay ? hooks_.delay : readerlink::DelayFunction([](double) {}),
             vendorId, productId) {
   keytext::FillLanguageTables(englishTable_, alternateTable_);
@@ -268,7 +272,19 @@ DisplayOutcome ReaderSession::Display(const protocol::DisplayCommand& command) {
   outcome.text = std::move(exchange.text);
   outcome.readerLost = readerLost_;
   outcome.featureReportLength = link_.FeatureReportLength();
+  const bool refused = outcome.request == protocol::SendResult::Refused ||
+                       outcome.answer == protocol::SendResult::Refused;
+  outcome.refusedWhileAttached = refused && ReaderAttached();
   return outcome;
+}
+
+bool ReaderSession::ReaderAttached() const {
+  const HidInterfaceList present = ListHidInterfaces(*host_, vendorId_, productId_);
+  const std::optional<std::string>& onlyPath = link_.RestrictedPath();
+  return std::any_of(present.interfaces.begin(), present.interfaces.end(),
+                     [&onlyPath](const HidInterfaceEntry& entry) {
+                       return entry.isReader && (!onlyPath || entry.path == *onlyPath);
+                     });
 }
 
 }  // namespace session

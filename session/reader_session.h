@@ -79,7 +79,9 @@ class ReaderSession {
   KeysOutcome ProgramKeys(int key, std::optional<std::string> upper,
                           std::optional<std::string> lower);
   // One display command; the two reads bring back the cursor or the displayed text. The frame is
-  // built over what the command buffer last held (nothing is cleared).
+  // built over what the command buffer last held (nothing is cleared). After a refusal the
+  // attached interfaces are listed (nothing is opened for use or sent) to tell a reader that
+  // refused the request from one that was unplugged.
   DisplayOutcome Display(const protocol::DisplayCommand& command);
 
   // The read-back stores as the latest read-backs left them (zeros before the first).
@@ -104,8 +106,13 @@ class ReaderSession {
                                const keytext::LanguageTable* table = nullptr);
   UpdateOutcome RunUpdate(const ReaderSettings& settings, const keytext::LanguageTable* table);
   protocol::CommandContext Context();
+  // Whether the reader (the chosen interface, when one was chosen) is among the attached ones.
+  bool ReaderAttached() const;
 
   SessionHooks hooks_;
+  std::shared_ptr<hidhost::HidHost> host_;
+  std::uint16_t vendorId_;
+  std::uint16_t productId_;
   readerlink::ReaderLink link_;
   std::optional<std::vector<std::uint8_t>> commandBuffer_;
   keytext::LanguageTable englishTable_{};

@@ -139,6 +139,9 @@ struct DisplayOutcome {
   std::uint16_t featureReportLength = 0;
   bool readerLost = false;
   bool notConnected = false;
+  // The reader refused the request or the answer and is still attached: it did not take what
+  // was asked (a cursor position off the display, say), rather than being unplugged.
+  bool refusedWhileAttached = false;
 
   bool AllAccepted() const;
 };

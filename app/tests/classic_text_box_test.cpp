@@ -150,6 +150,46 @@ class ClassicTextBoxTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("\r\n€"));
   }
 
+  void undoStepsBackThroughTheOperatorsEditsWithinTheLimit() {
+    ClassicTextBox box(ClassicTextBox::Lines::Multi, 5);
+    box.SetText("ab");
+    box.SetSelection(2, 0);
+    QTest::keyClicks(&box, "cdef");  // the limit stops the f
+    QCOMPARE(box.Text(), std::string("abcde"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.Text(), std::string("abcd"));
+
+    QTest::keySequence(&box, QKeySequence::Undo);
+    QCOMPARE(box.Text(), std::string("abcde"));
+    QCOMPARE(box.SelStart(), std::size_t{5});
+    QTest::keySequence(&box, QKeySequence::Undo);
+    QCOMPARE(box.Text(), std::string("abcd"));
+    QTest::keySequence(&box, QKeySequence::Redo);
+    QCOMPARE(box.Text(), std::string("abcde"));
+    for (int i = 0; i < 5; ++i) QTest::keySequence(&box, QKeySequence::Undo);
+    // Back to the program's text, and no further.
+    QCOMPARE(box.Text(), std::string("ab"));
+
+    // An edit after an undo drops what could be redone.
+    QTest::keyClicks(&box, "z");
+    QTest::keySequence(&box, QKeySequence::Redo);
+    QCOMPARE(box.Text(), std::string("abz"));
+    // A text set by the program starts the history anew.
+    box.SetText("new");
+    QTest::keySequence(&box, QKeySequence::Undo);
+    QCOMPARE(box.Text(), std::string("new"));
+  }
+
+  void aLineBreakIsUndoneWhole() {
+    ClassicTextBox box(ClassicTextBox::Lines::Multi, 0);
+    box.SetText("a");
+    box.SetSelection(1, 0);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.Text(), std::string("a\r\n"));
+    QTest::keySequence(&box, QKeySequence::Undo);
+    QCOMPARE(box.Text(), std::string("a"));
+  }
+
   void undoAndWordDeletionChangeNothing() {
     ClassicTextBox box(ClassicTextBox::Lines::Multi, 0);
     box.SetText("one two");

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "app/reader_tools_window.h"
 #include "emulated_reader_window.h"
 #include "testsupport/programmed_reader.h"
 
@@ -69,13 +70,37 @@ class MainWindowDisplayTest : public QObject {
     rig.Click(kSetCursor);
 
     QCOMPARE(rig.Sent(), (std::vector<Bytes>{Frame131({0x00, 0xB0, 0x01, 0x05, 0x2D})}));
+    // The reader is still attached: the advice is about the position, not the connection.
     const QString expected =
-        "Display command not carried out: set the cursor position. Attach "
-        "the reader, press \"Refresh\" and send the display command again.";
+        "Display command not carried out: set the cursor position. The reader is attached but "
+        "refused it: the display has rows 0 and 1 and columns 0 to 19. Enter a position on the "
+        "display and send the display command again.";
     QCOMPARE(rig.Info(), expected);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
     QCOMPARE(rig.fixture.dialogs->calls[0].kind, QString("Warning"));
     QCOMPARE(rig.fixture.dialogs->calls[0].text, expected);
+    // The tools window says it too, and the box is its own.
+    QCOMPARE(rig.Window().ReaderTools().StatusText(), expected);
+    QCOMPARE(rig.fixture.dialogs->calls[0].owner, &rig.Window().ReaderTools());
+    // Nothing was lost: the window stays usable, and a position on the display goes through.
+    QVERIFY(rig.Enabled(kSetCursor));
+    apptest::TextBox(rig.Window(), "Text_Row")->SetText("1");
+    apptest::TextBox(rig.Window(), "Text_Line")->SetText("19");
+    rig.Click(kSetCursor);
+    QCOMPARE(rig.Reader().Display().Row(1).size(), std::size_t{20});
+    QCOMPARE(rig.Window().ReaderTools().StatusText(),
+             QString("Display command carried out: set the cursor position."));
+    QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
+  }
+
+  void anUnpluggedReaderIsStillAdvisedToBeAttached() {
+    apptest::EmulatedReaderWindow rig;
+    rig.OpenTools();
+    rig.sim.bus->SetPresent(0, false);
+    rig.Click("Command1");
+    QVERIFY2(rig.Info().contains("Attach the reader"), qPrintable(rig.Info()));
+    QVERIFY(!rig.Info().contains("refused it"));
+    QCOMPARE(rig.Window().ReaderTools().StatusText(), rig.Info());
   }
 
   void aCursorThatIsNotAWholeNumberIsNotSent_data() {
@@ -212,9 +237,11 @@ class MainWindowDisplayTest : public QObject {
 
     QCOMPARE(Text(rig.Window(), "Text_Row"), std::string());
     QCOMPARE(Text(rig.Window(), "Text_Line"), std::string());
+    // The reader is still attached, so reconnecting it is not the advice.
     QCOMPARE(rig.Info(), QString("Display command not carried out: read the cursor position (the "
-                                 "reader gave no answer). Attach the reader, press \"Refresh\" and "
-                                 "send the display command again."));
+                                 "reader gave no answer). The reader is attached but refused it; "
+                                 "it may have no character display. Send the display command "
+                                 "again; if it is refused again, use a reader with a display."));
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
     QVERIFY(!rig.Window().Session().Link().IsOpen());
   }

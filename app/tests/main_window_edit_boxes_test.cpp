@@ -78,6 +78,28 @@ class MainWindowEditBoxesTest : public QObject {
     }
   }
 
+  // Ctrl+Z takes back a whole token, never part of one, and the box's limit still holds.
+  void ctrlZUndoesTheLastEditOfAnEditBox() {
+    apptest::WindowFixture fixture;
+    app::ClassicTextBox* box = apptest::TextBox(fixture.Open(), "tk1_prefix_01");
+    QTest::keyClicks(box, "ab");
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(box->Text(), std::string("ab<SP>"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->Text(), std::string("ab"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->Text(), std::string("a"));
+
+    box->SetText(std::string(30, 'x'));
+    box->SetSelection(30, 0);
+    QTest::keyClicks(box, "ab");  // only the a fits
+    QCOMPARE(box->Text(), std::string(30, 'x') + "a");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->Text(), std::string(30, 'x'));
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->Text(), std::string(30, 'x') + "a");
+  }
+
   void otherBoxesTakeSpaceAndEnterAsTheyAre() {
     apptest::WindowFixture fixture;
     app::ClassicTextBox* box = apptest::TextBox(fixture.Open(), "TextUp");

@@ -189,7 +189,12 @@ class MainWindowFaultMatrixTest : public QObject {
     QCOMPARE(rig->fixture.dialogs->calls[0].kind, QString("Warning"));
     QCOMPARE(rig->Info(), rig->fixture.dialogs->calls[0].text);
     QVERIFY2(rig->Info().startsWith(c.failure(n)), qPrintable(rig->Info()));
-    QVERIFY(rig->Info().contains("Refresh"));
+    // A display request the attached reader refuses is advised on itself; every other failure
+    // names "Refresh".
+    const bool refusedWhileAttached = !unplugged && QString(c.name).startsWith("Display");
+    QVERIFY2(rig->Info().contains(refusedWhileAttached ? "The reader is attached but refused it"
+                                                       : "Refresh"),
+             qPrintable(rig->Info()));
     const bool lostNoticed = unplugged && c.shape.laterOpenCheck(n);
     QCOMPARE(rig->Info().contains("could not be found again"), lostNoticed);
     QCOMPARE(rig->Enabled(c.button), !lostNoticed);

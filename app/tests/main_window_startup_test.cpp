@@ -299,7 +299,11 @@ class MainWindowStartupTest : public QObject {
       QWidget* seen = window.childAt(edit->mapTo(&window, edit->rect().center()));
       QVERIFY2(seen == edit || edit->isAncestorOf(seen), pair.editBox.data());
     }
-    QCOMPARE(apptest::Control(window, "Frame2")->geometry(), QRect(824, 312, 169, 401));
+    // The tools window lays them out in its groups.
+    QCOMPARE(apptest::Control(window, "Frame2")->parentWidget()->objectName(),
+             QString("grpDisplay"));
+    QCOMPARE(apptest::Control(window, "UpLoad_Button")->parentWidget()->objectName(),
+             QString("grpProgrammedData"));
     QVERIFY(apptest::Control(window, "DownLanguage")->isHidden());
     QVERIFY(apptest::Control(window, "Command17")->isHidden());
   }
@@ -336,7 +340,6 @@ class MainWindowStartupTest : public QObject {
     QTest::newRow("info") << "info" << QRect(80, 320, 457, 73);
     QTest::newRow("fraLanguage") << "fraLanguage" << QRect(552, 8, 241, 97);
     QTest::newRow("Command13") << "Command13" << QRect(688, 408, 105, 33);
-    QTest::newRow("UpLoad_Button") << "UpLoad_Button" << QRect(680, 224, 145, 33);
   }
 
   void geometryComesFromTheTwipFigures() {

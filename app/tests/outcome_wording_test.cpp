@@ -294,6 +294,39 @@ TEST(DisplayWordingTest, NothingWhenCarriedOutAndTheCommandOtherwise) {
             "supported model and press \"Refresh\".");
 }
 
+TEST(DisplayWordingTest, ARefusalWhileAttachedAdvisesOnTheRequestNotTheConnection) {
+  struct Case {
+    protocol::DisplayAction action;
+    bool answerRefused;
+    std::string text;
+  };
+  const Case cases[] = {
+      {protocol::DisplayAction::SetCursor, false,
+       "Display command not carried out: set the cursor position. The reader is attached but "
+       "refused it: the display has rows 0 and 1 and columns 0 to 19. Enter a position on the "
+       "display and send the display command again."},
+      {protocol::DisplayAction::WriteText, false,
+       "Display command not carried out: write the text. The reader is attached but refused it. "
+       "Check the text (the display shows two rows of 20 characters) and send the display "
+       "command again."},
+      {protocol::DisplayAction::ReadText, true,
+       "Display command not carried out: read the displayed text (the reader gave no answer). "
+       "The reader is attached but refused it; it may have no character display. Send the "
+       "display command again; if it is refused again, use a reader with a display."},
+  };
+  for (const Case& c : cases) {
+    session::DisplayOutcome outcome;
+    outcome.action = c.action;
+    outcome.request = c.answerRefused ? SendResult::Sent : SendResult::Refused;
+    if (c.answerRefused) outcome.answer = SendResult::Refused;
+    outcome.refusedWhileAttached = true;
+    EXPECT_EQ(DescribeDisplay(outcome).infoText, c.text);
+    EXPECT_TRUE(DescribeDisplay(outcome).warning);
+  }
+  EXPECT_EQ(DescribeDisplayDone(protocol::DisplayAction::Backlight),
+            "Display command carried out: switch the backlight.");
+}
+
 TEST(InaccessibleReaderWordingTest, NamesTheNodeWhyAndTheFix) {
   using hidhost::NodeAccess;
   using readerlink::AccessProblem;

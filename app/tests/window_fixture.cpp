@@ -12,17 +12,17 @@
 namespace apptest {
 
 void ScriptedDialogs::Warning(const QString& title, const QString& text) {
-  calls.push_back({"Warning", title, text, HourglassUp()});
+  calls.push_back({"Warning", title, text, HourglassUp(), {}, {}, {}, Owner()});
   if (duringBox) duringBox();
 }
 
 void ScriptedDialogs::Message(const QString& title, const QString& text) {
-  calls.push_back({"Message", title, text, HourglassUp()});
+  calls.push_back({"Message", title, text, HourglassUp(), {}, {}, {}, Owner()});
   if (duringBox) duringBox();
 }
 
 bool ScriptedDialogs::ConfirmOkCancel(const QString& title, const QString& text) {
-  calls.push_back({"Confirm", title, text, HourglassUp()});
+  calls.push_back({"Confirm", title, text, HourglassUp(), {}, {}, {}, Owner()});
   if (duringBox) duringBox();
   if (confirmAnswers.empty()) return false;
   const bool ok = confirmAnswers.front();
@@ -45,7 +45,7 @@ std::optional<QString> ScriptedDialogs::SaveFileName(const QString& title, const
 std::optional<QString> ScriptedDialogs::FileDialog(const QString& kind, const QString& title,
                                                    const QString& folder, const QString& qtFilter,
                                                    const QString& fileName) {
-  calls.push_back({kind, title, QString(), HourglassUp(), folder, qtFilter, fileName});
+  calls.push_back({kind, title, QString(), HourglassUp(), folder, qtFilter, fileName, Owner()});
   if (fileAnswers.empty()) return std::nullopt;
   std::optional<QString> answer = fileAnswers.front();
   fileAnswers.pop_front();

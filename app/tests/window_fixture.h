@@ -33,6 +33,8 @@ class ScriptedDialogs : public app::UserDialogs {
     QString folder{};
     QString filter{};
     QString fileName{};
+    // The window the box belongs to.
+    QWidget* owner = nullptr;
   };
 
   void Warning(const QString& title, const QString& text) override;

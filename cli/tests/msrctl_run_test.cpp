@@ -364,6 +364,30 @@ TEST(MsrctlKeysAndLcdTest, ARefusedFrameOrAnswerIsNamed) {
   }
 }
 
+TEST(MsrctlKeysAndLcdTest, ALineBreakInTheDisplayTextIsSentAsCrLf) {
+  readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+  const RunResult run = RunOnBus(sim.bus, {"lcd", "write", "top\nlow"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "Wrote 8 characters to the display.\n");
+  ASSERT_EQ(sim.bus->SetFeatureReports().size(), 1u);
+  const std::vector<std::uint8_t> frame = sim.bus->SetFeatureReports().front();
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(frame.begin(), frame.begin() + 12),
+      (std::vector<std::uint8_t>{0x00, 0xB0, 0x02, 8, 't', 'o', 'p', 0x0D, 0x0A, 'l', 'o', 'w'}));
+  // The second row starts at its first cell, as in the window.
+  EXPECT_EQ(sim.reader->Display().Row(1).substr(0, 3), "low");
+}
+
+TEST(MsrctlKeysAndLcdTest, ACursorOffTheDisplayIsRefusedWithAdviceOnThePosition) {
+  readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+  const RunResult run = RunOnBus(sim.bus, {"lcd", "cursor", "5", "30"});
+  ExpectOneFailureLine(run, kExitReaderFailed,
+                       "display command not carried out: the reader refused the cursor move "
+                       "(frame b0 01). The display has rows 0 and 1 and columns 0 to 19: give a "
+                       "position on it.");
+  EXPECT_EQ(run.err.find("connection"), std::string::npos) << run.err;
+}
+
 TEST(MsrctlKeysAndLcdTest, TextTheReaderCannotTakeIsRefusedBeforeAnythingIsSent) {
   UseTerminalEncoding();
   struct Case {
@@ -377,7 +401,11 @@ TEST(MsrctlKeysAndLcdTest, TextTheReaderCannotTakeIsRefusedBeforeAnythingIsSent)
        "--upper: the text takes 129 bytes (a line break takes two); a key holds at most 127."},
       {{"lcd", "write", "\xe2\x86\x92"}, "lcd write: the character U+2192"},
       {{"lcd", "write", std::string(125, 'a')},
-       "lcd write: the text has 125 characters; one display command carries at most 124."},
+       "lcd write: the text takes 125 bytes (a line break takes two); one display command "
+       "carries at most 124."},
+      {{"lcd", "write", std::string(123, 'a') + "\n"},
+       "lcd write: the text takes 125 bytes (a line break takes two); one display command "
+       "carries at most 124."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

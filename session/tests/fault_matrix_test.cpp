@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "session/reader_session.h"
@@ -163,7 +164,10 @@ TEST_P(FaultMatrixTest, StopsCleanlyAndTheNextCommandWorks) {
   const bool lostNoticed = cell.fault == Fault::Unplugged && command.shape.laterOpenCheck(n);
   EXPECT_EQ(observed.readerLost, lostNoticed);
   if (cell.fault == Fault::Unplugged) {
-    EXPECT_EQ(rig.sim.bus->CountCalls("OpenDeviceList"), lostNoticed ? 1 : 0);
+    // A refused display command lists the interfaces once, to tell an attached reader from a
+    // gone one; only a noticed loss searches for the reader.
+    const bool display = std::string_view(command.name).starts_with("Display");
+    EXPECT_EQ(rig.sim.bus->CountCalls("OpenDeviceList"), (lostNoticed ? 1 : 0) + (display ? 1 : 0));
     EXPECT_FALSE(rig.session.Link().IsOpen());
   }
   ExpectNothingHeldBeyondTheConnection(rig);

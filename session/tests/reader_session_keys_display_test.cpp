@@ -127,5 +127,27 @@ TEST(ReaderSessionDisplayTest, ARefusedRequestOrAnswerIsNotAccepted) {
   EXPECT_FALSE(rig.Reader().Display().Backlight());
 }
 
+TEST(ReaderSessionDisplayTest, ARefusalTellsAnAttachedReaderFromAnUnpluggedOne) {
+  SessionRig rig;
+  rig.Connect();
+  // A cursor off the display: the reader refuses it and stays attached.
+  const DisplayOutcome offDisplay = rig.session.Display(protocol::DisplayCommand::SetCursor(5, 30));
+  EXPECT_EQ(offDisplay.request, SendResult::Refused);
+  EXPECT_TRUE(offDisplay.refusedWhileAttached);
+  EXPECT_FALSE(offDisplay.readerLost);
+  // The next command reopens the reader and goes through.
+  EXPECT_TRUE(rig.session.Display(protocol::DisplayCommand::SetCursor(1, 19)).AllAccepted());
+
+  // Unplugged with the connection open: the request fails and the reader is gone.
+  rig.sim.bus->SetPresent(0, false);
+  const DisplayOutcome unplugged = rig.session.Display(protocol::DisplayCommand::Clear());
+  EXPECT_EQ(unplugged.request, SendResult::Refused);
+  EXPECT_FALSE(unplugged.refusedWhileAttached);
+
+  // Accepted commands are not refusals.
+  rig.sim.bus->SetPresent(0, true);
+  EXPECT_FALSE(rig.session.Display(protocol::DisplayCommand::Clear()).refusedWhileAttached);
+}
+
 }  // namespace
 }  // namespace session
