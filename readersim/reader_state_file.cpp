@@ -185,7 +185,7 @@ class StateParser {
   template <std::size_t kLength>
   std::optional<ReaderStateProblem> Bytes(const std::vector<std::string_view>& fields,
                                           std::array<std::uint8_t, kLength>& bytes) {
-    if (fields.size() != 2) return Problem("\"" + std::string(fields[0]) + "\" needs hex digits");
+    if (fields.size() != 2) return Problem(QuotedExcerpt(fields[0]) + " needs hex digits");
     return ReadHex(std::string(fields[0]), fields[1], bytes);
   }
 
