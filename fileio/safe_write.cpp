@@ -34,9 +34,11 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
-  std::filesystem::path name = target.parent_path();
-  name /= "." + target.filename().string() + suffix + ".tmp";
-  return name;
+  std::string file = ".";
+  file += target.filename().string();
+  file += suffix;
+  file += ".tmp";
+  return target.parent_path() / file;
 }
 
 #ifdef FILEIO_POSIX
