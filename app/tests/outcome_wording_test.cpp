@@ -335,29 +335,31 @@ TEST(InaccessibleReaderWordingTest, NamesTheNodeWhyAndTheFix) {
       "reader\"): install it, run \"sudo udevadm control --reload\", then unplug the reader, plug "
       "it in again and press \"Refresh\".";
   struct Case {
-    readerlink::InaccessibleReader reader;
+    AccessProblem problem;
+    std::optional<NodeAccess> nodeAccess;
     std::string text;
   };
   const Case cases[] = {
-      {{"/dev/hidraw3", AccessProblem::OpenRefused, NodeAccess::None},
+      {AccessProblem::OpenRefused, NodeAccess::None,
        "The card reader is attached (/dev/hidraw3), but this user may not open it." + udev},
-      {{"/dev/hidraw3", AccessProblem::WriteRefused, std::nullopt},
+      {AccessProblem::WriteRefused, std::nullopt,
        "The card reader is attached (/dev/hidraw3), but this user may only read it, and "
        "configuring it needs writing." +
            udev},
-      {{"/dev/hidraw3", AccessProblem::OpenRefused, NodeAccess::ReadOnly},
+      {AccessProblem::OpenRefused, NodeAccess::ReadOnly,
        "The card reader is attached (/dev/hidraw3), but this user may only read it, and "
        "configuring it needs writing." +
            udev},
-      {{"/dev/hidraw3", AccessProblem::OpenRefused, NodeAccess::ReadWrite},
+      {AccessProblem::OpenRefused, NodeAccess::ReadWrite,
        "The card reader is attached (/dev/hidraw3), but it could not be opened. Close any program "
        "that holds it, or unplug the reader, plug it in again and press \"Refresh\"."},
-      {{"/dev/hidraw3", AccessProblem::OpenRefused, std::nullopt},
+      {AccessProblem::OpenRefused, std::nullopt,
        "The card reader is attached (/dev/hidraw3), but it could not be opened. Close any program "
        "that holds it, or unplug the reader, plug it in again and press \"Refresh\"."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(InaccessibleReaderMessage(c.reader), c.text);
+    const readerlink::InaccessibleReader reader{"/dev/hidraw3", c.problem, c.nodeAccess};
+    EXPECT_EQ(InaccessibleReaderMessage(reader), c.text);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QTimerEvent>
+#include <utility>
 
 #include "build_config.h"
 
@@ -47,7 +48,7 @@ std::optional<QString> ScriptedDialogs::FileDialog(const QString& kind, const QS
                                                    const QString& fileName) {
   calls.push_back({kind, title, QString(), HourglassUp(), folder, qtFilter, fileName, Owner()});
   if (fileAnswers.empty()) return std::nullopt;
-  std::optional<QString> answer = fileAnswers.front();
+  std::optional<QString> answer = std::move(fileAnswers.front());
   fileAnswers.pop_front();
   return answer;
 }

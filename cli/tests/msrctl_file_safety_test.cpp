@@ -16,27 +16,17 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "cli/tests/process_runner.h"
+#include "cli/tests/msrctl_process.h"
 #include "readersim/reader_state_file.h"
 #include "testsupport/temp_folder.h"
 
 namespace cli {
 namespace {
 
+using testing::Msrctl;
 using testing::ProcessResult;
+using testing::ReadText;
 using testsupport::TempFolder;
-
-ProcessResult Msrctl(const TempFolder& folder, const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment = {}) {
-  return testing::RunProcess(MSRCTL_PROGRAM, arguments, folder.path(), environment);
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat status {};

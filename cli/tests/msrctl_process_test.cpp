@@ -10,7 +10,7 @@
 
 #include "build_config.h"
 #include "cli/exit_status.h"
-#include "cli/tests/process_runner.h"
+#include "cli/tests/msrctl_process.h"
 #include "cli/tests/reader_id.h"
 #include "hidhost/trace_host.h"
 #include "keytext/key_code_file.h"
@@ -23,28 +23,12 @@
 namespace cli {
 namespace {
 
+using testing::Lines;
+using testing::Msrctl;
 using testing::ProcessResult;
+using testing::ReadText;
 using testsupport::Bytes;
 using testsupport::TempFolder;
-
-ProcessResult Msrctl(const TempFolder& folder, const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment = {}) {
-  return testing::RunProcess(MSRCTL_PROGRAM, arguments, folder.path(), environment);
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> TraceLines(const std::vector<Bytes>& frames) {
   std::vector<std::string> lines;

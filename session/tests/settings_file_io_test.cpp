@@ -14,7 +14,7 @@ using testsupport::TempFolder;
 ReaderSettings Awkward() {
   ReaderSettings settings = StartupSettings();
   for (std::size_t i = 0; i < settings.texts.size(); ++i) {
-    settings.texts[i] = "t" + std::to_string(i) + "<CR>\r\n\xE9";
+    settings.texts[i] = std::string("t").append(std::to_string(i)).append("<CR>\r\n\xE9");
   }
   settings.trackModes = {-1, 0, 1};
   settings.outputOrder = 5;
