@@ -3,9 +3,11 @@
 # and the core tests for 32-bit Windows with MinGW-w64 and runs the tests under Wine. Installs
 # what is missing first (scripts/install-deps.sh windows).
 #
-# Where Wine's 32-bit loader cannot start (a kernel without 32-bit support), the 32-bit DLL's
-# load tests are reported as skipped and the core tests run as a 64-bit build under 64-bit Wine.
-# Exit status 77 (skipped) when no Wine can run at all or the tools cannot be installed.
+# Where Wine's 32-bit loader cannot start (a kernel without 32-bit support), the 32-bit tests run
+# in a qemu guest whose kernel can (scripts/wine32-guest.sh). Where that guest cannot be had
+# either, the 32-bit DLL's load tests are reported as skipped and the core tests run as a 64-bit
+# build under 64-bit Wine. Exit status 77 (skipped) when no Wine can run at all or the tools
+# cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,13 +57,23 @@ if wine --version >/dev/null 2>&1; then
   cmake --build build/windows -j "$(nproc)"
   ctest --test-dir build/windows "${wine_ctest[@]}" -j "$(nproc)"
 elif "$wine64_loader" --version >/dev/null 2>&1; then
-  echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit DLL's" \
-       "load tests are skipped, the core tests run as a 64-bit build under 64-bit Wine."
-  # The 32-bit DLL still gets its export and import check, which needs no Wine.
+  # wine32_or_skip.sh runs the programs under 32-bit Wine in the guest, and reports the 32-bit
+  # tests as skipped where they run on this machine.
   configure build/windows --toolchain cmake/mingw-i686.cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine32_or_skip.sh"
-  cmake --build build/windows -j "$(nproc)" --target wedgeport wedgeport_dll_load_test
-  ctest --test-dir build/windows --output-on-failure -R '^wedgeport_dll_'
+  cmake --build build/windows -j "$(nproc)"
+  # The checks that need no Wine run here; the rest in the guest.
+  host_tests='^(layer_check.*|format_check|wedgeport_dll_exports_and_imports)$'
+  ctest --test-dir build/windows --output-on-failure -R "$host_tests"
+  echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit" \
+       "tests run under 32-bit Wine in a qemu guest."
+  status=0
+  scripts/wine32-guest.sh build/windows build/wine32-guest "$host_tests" || status=$?
+  [ "$status" = 77 ] || exit "$status"
+
+  echo "No guest could run (see above): the 32-bit DLL's load tests are skipped, the core tests" \
+       "run as a 64-bit build under 64-bit Wine."
+  ctest --test-dir build/windows --output-on-failure -R '^wedgeport_dll_load_test'
 
   export WINEPREFIX="$PWD/build/wine-prefix64" WINEARCH=win64 WINELOADER="$wine64_loader"
   make_prefix "$wine64_loader" /usr/lib/wine/wineserver64
