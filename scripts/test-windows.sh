@@ -44,9 +44,11 @@ make_prefix() {
 # GoogleTest program is one test here (see CMakeLists.txt), its output names every case.
 wine_ctest=(--output-on-failure --timeout 600 --repeat until-pass:2)
 
+# As the test command's other builds: warnings are errors, and unity builds. Optimised, since
+# the 32-bit tests run under emulation in a qemu guest where plain -O0 code is several times slower.
 configure() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_WERROR=ON -DCMAKE_UNITY_BUILD=ON "$@"
 }
 
 wine64_loader=/usr/lib/wine/wine64

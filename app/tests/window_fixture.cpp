@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QTimerEvent>
-#include <utility>
 
 #include "build_config.h"
 
@@ -48,9 +47,12 @@ std::optional<QString> ScriptedDialogs::FileDialog(const QString& kind, const QS
                                                    const QString& fileName) {
   calls.push_back({kind, title, QString(), HourglassUp(), folder, qtFilter, fileName, Owner()});
   if (fileAnswers.empty()) return std::nullopt;
-  std::optional<QString> answer = std::move(fileAnswers.front());
+  // Taken apart rather than moved whole: GCC's optimiser misreads a moved optional QString.
+  const bool chosen = fileAnswers.front().has_value();
+  const QString name = chosen ? *fileAnswers.front() : QString();
   fileAnswers.pop_front();
-  return answer;
+  if (!chosen) return std::nullopt;
+  return name;
 }
 
 QWidget* Control(const app::MainWindow& window, const QString& name) {

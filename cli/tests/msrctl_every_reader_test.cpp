@@ -12,6 +12,7 @@
 #include "cli/read_back_file.h"
 #include "cli/tests/in_process_run.h"
 #include "cli/tests/reader_id.h"
+#include "cli/tests/text_lines.h"
 #include "readersim/reader_state_file.h"
 #include "session/settings_file_io.h"
 #include "testsupport/programmed_reader.h"
@@ -22,17 +23,12 @@
 namespace cli {
 namespace {
 
+using testing::Lines;
+using testing::ReadText;
 using testing::RunOnBus;
 using testing::RunResult;
 using testsupport::Bytes;
 using testsupport::TempFolder;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 // What reading `reader` back gives equals what the fixture's frames write: the language and
 // decode answers are those very frames, the card-text answers hold the frames' texts.
@@ -279,13 +275,6 @@ RunResult RunWithSystemAccess(std::vector<std::string> arguments) {
   std::ostringstream err;
   const int status = RunMsrctl(arguments, Console{out, err}, MakeSystemHidAccess);
   return {status, out.str(), err.str()};
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(MsrctlReaderFolderTest, SimInitMakesReadersThatCommandsListPickAndKeep) {

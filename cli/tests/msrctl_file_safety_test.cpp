@@ -301,20 +301,19 @@ TEST(MsrctlFileSafetyTest, CommandsRunningAtOnceOnOneStateFileLoseNothing) {
 TEST(MsrctlFileSafetyTest, AKilledCommandNeverLeavesABrokenStateFile) {
   TempFolder folder;
   folder.Write("k.state", StateWithKey("one"));
+  const auto roundText = [](int round) { return std::string("r").append(std::to_string(round)); };
   for (int round = 0; round < 10; ++round) {
-    const testing::StartedProcess process =
-        testing::StartProcess(MSRCTL_PROGRAM,
-                              {"--simulated-reader=k.state", "keys", "--key", "1", "--lower",
-                               "r" + std::to_string(round)},
-                              folder.path(), {}, "killed");
+    const testing::StartedProcess process = testing::StartProcess(
+        MSRCTL_PROGRAM,
+        {"--simulated-reader=k.state", "keys", "--key", "1", "--lower", roundText(round)},
+        folder.path(), {}, "killed");
     ASSERT_GT(process.pid, 0);
     ::kill(process.pid, SIGKILL);
     testing::WaitForProcess(process);
     // What this round or an earlier one saved, or what the file held before.
     const std::string text = LowerKeyOf(folder.path() / "k.state", 1);
     bool known = text == "one";
-    for (int earlier = 0; earlier <= round; ++earlier)
-      known |= text == "r" + std::to_string(earlier);
+    for (int earlier = 0; earlier <= round; ++earlier) known |= text == roundText(earlier);
     EXPECT_TRUE(known) << text;
   }
 }

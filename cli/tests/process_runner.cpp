@@ -5,22 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string_view>
+
+#include "cli/tests/text_lines.h"
 
 extern char** environ;
 
 namespace cli::testing {
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool ChoosesReaderOrTrace(std::string_view variable) {
   for (std::string_view name : {"MSR_TRACE_FILE=", "MSR_SIMULATED_READER="}) {
