@@ -1,5 +1,6 @@
 #include "testsupport/programmed_reader.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -49,6 +50,19 @@ std::vector<Bytes> DeviceReadBack(readersim::EmulatedReader& reader) {
     }
   }
   return answers;
+}
+
+protocol::ReadBackStores DeviceReadBackStores(readersim::EmulatedReader& reader) {
+  const std::vector<Bytes> answers = DeviceReadBack(reader);
+  protocol::ReadBackStores stores;
+  std::size_t next = 0;
+  for (const protocol::ReadStore store : protocol::kReadStores) {
+    for (protocol::StoreRow& row : stores.Rows(store)) {
+      std::copy(answers[next].begin(), answers[next].end(), row.begin());
+      ++next;
+    }
+  }
+  return stores;
 }
 
 bool SameProgrammedData(const readersim::EmulatedReader& a, const readersim::EmulatedReader& b) {

@@ -201,15 +201,7 @@ TEST_F(MsrctlEveryReaderTest, AReaderThatCannotBeReadOrIsGoneIsALineOfItsOwn) {
 TEST_F(MsrctlEveryReaderTest, RestoreAllClonesOneReaderIntoEveryOther) {
   readersim::EmulatedReader source;
   testsupport::FillProgrammedData(source);
-  const std::vector<Bytes> answers = testsupport::DeviceReadBack(source);
-  protocol::ReadBackStores stores;
-  std::size_t next = 0;
-  for (const protocol::ReadStore store : protocol::kReadStores) {
-    for (protocol::StoreRow& row : stores.Rows(store)) {
-      std::copy(answers[next].begin(), answers[next].end(), row.begin());
-      ++next;
-    }
-  }
+  const protocol::ReadBackStores stores = testsupport::DeviceReadBackStores(source);
   const auto file = folder.Write("source.readback", FormatReadBackFile(stores));
   rig.devices[2]->RefuseSetFeature(53);
 

@@ -286,15 +286,7 @@ TEST_F(MsrctlJsonTest, AReaderThatCannotBeOpenedHasItsNoReaderClass) {
 TEST_F(MsrctlJsonTest, RestoreAllCountsTheReportsEachReaderTook) {
   readersim::EmulatedReader source;
   testsupport::FillProgrammedData(source);
-  const std::vector<Bytes> answers = testsupport::DeviceReadBack(source);
-  protocol::ReadBackStores stores;
-  std::size_t next = 0;
-  for (const protocol::ReadStore store : protocol::kReadStores) {
-    for (protocol::StoreRow& row : stores.Rows(store)) {
-      std::copy(answers[next].begin(), answers[next].end(), row.begin());
-      ++next;
-    }
-  }
+  const protocol::ReadBackStores stores = testsupport::DeviceReadBackStores(source);
   const std::string file = folder_.Write("source.readback", FormatReadBackFile(stores)).string();
   rig_.devices[2]->RefuseSetFeature(53);
 
