@@ -92,14 +92,11 @@ TEST(JsonCheckerTest, RefusesWhatIsNotOneAsciiJsonValue) {
   }
 }
 
-// A message as the document's string literal; the messages of these tests are ASCII.
+// A message or file name as the document writes it: the text msrctl printed, in the terminal's
+// encoding (the system's code page on Windows), through msrctl's escaper. The escapes written out
+// by hand in these tests check the escaper itself.
 std::string Literal(const std::string& message) {
-  std::string json = "\"";
-  for (const char c : message) {
-    if (c == '"' || c == '\\') json.push_back('\\');
-    json.push_back(c);
-  }
-  return json + "\"";
+  return JsonString(message);
 }
 
 // The document's frame around its readers' entries.

@@ -110,16 +110,19 @@ TEST(TraceHost, AFileThatCannotBeWrittenIsToldOnceAndTheRequestsGoOn) {
   }
 
   const auto fresh = folder / "fresh.txt";
-  testsupport::SetEnvironmentValue("MSR_TRACE_FILE", fresh.string());
-  std::vector<std::string> told;
-  const auto traced = WithTraceFromEnvironment(
-      BusRefusingTheSecondSet(),
-      [&told](const std::filesystem::path&, const std::string& reason) { told.push_back(reason); });
-  testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
-  EXPECT_FALSE(std::filesystem::exists(fresh));
-  SetSetGet(*traced);
-  EXPECT_EQ(ReadText(fresh), "set ok 3 00 40 0a\nset fail 3 00 40 0a\nget ok 3 00 ab 0c\n");
-  EXPECT_TRUE(told.empty());
+  {
+    testsupport::SetEnvironmentValue("MSR_TRACE_FILE", fresh.string());
+    std::vector<std::string> told;
+    const auto traced = WithTraceFromEnvironment(
+        BusRefusingTheSecondSet(), [&told](const std::filesystem::path&,
+                                           const std::string& reason) { told.push_back(reason); });
+    testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    SetSetGet(*traced);
+    EXPECT_EQ(ReadText(fresh), "set ok 3 00 40 0a\nset fail 3 00 40 0a\nget ok 3 00 ab 0c\n");
+    EXPECT_TRUE(told.empty());
+  }
+  // The trace is closed with its host: Windows removes no file that is still open.
   std::filesystem::remove_all(folder);
 }
 
