@@ -16,6 +16,14 @@ bool InsertKeyToken(ClassicTextBox& box, int charCode) {
   return true;
 }
 
+// The setting's name as a window names a control: "Track 1 prefix".
+QString ControlName(std::string_view settingName) {
+  QString name =
+      QString::fromLatin1(settingName.data(), static_cast<qsizetype>(settingName.size()));
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  return name;
+}
+
 }  // namespace
 
 CardOutputPanel::CardOutputPanel(const ControlLookup& controls, QObject* parent)
@@ -24,7 +32,12 @@ CardOutputPanel::CardOutputPanel(const ControlLookup& controls, QObject* parent)
     const auto slot = static_cast<std::size_t>(entry.sendIndex);
     editBoxes_[slot] = controls.Get<ClassicTextBox>(entry.editBox);
     rawBoxes_[slot] = controls.Get<ClassicTextBox>(entry.rawBox);
+    // The names a screen reader speaks; the raw box lies beneath the edit box, out of sight.
+    const QString name = ControlName(entry.settingName);
+    editBoxes_[slot]->setAccessibleName(name);
+    rawBoxes_[slot]->setAccessibleName(name + QStringLiteral(" as sent"));
   }
+  info_->setAccessibleName(QStringLiteral("Log"));
   currentEditBox_ = EditBox(0);
   for (ClassicTextBox* box : editBoxes_) {
     box->SetKeyPressFilter([box](int charCode) { return InsertKeyToken(*box, charCode); });

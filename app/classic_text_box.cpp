@@ -76,6 +76,25 @@ std::size_t CharacterIndex(std::string_view text, int shownPosition) {
 // The undo steps a box keeps.
 constexpr std::size_t kUndoDepth = 100;
 
+// Redo: the platform's own keys, and on every platform Ctrl+Y and Ctrl+Shift+Z as well (Linux
+// binds only the latter, Windows both).
+bool IsRedo(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  return event->matches(QKeySequence::Redo) ||
+         (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+         (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+// What a masked box shows: a bullet for every character, line breaks kept, so that shown
+// positions stay those of the text.
+QString MaskedForm(const QString& shown) {
+  QString masked = shown;
+  for (QChar& c : masked) {
+    if (c != u'\n') c = QChar(u'\u25CF');
+  }
+  return masked;
+}
+
 // Editing shortcuts that the classic box does not have.
 bool IsUnsupportedEdit(const QKeyEvent* event) {
   return event->matches(QKeySequence::DeleteStartOfWord) ||
@@ -180,7 +199,7 @@ void ClassicTextBox::keyPressEvent(QKeyEvent* event) {
     selectAll();
   } else if (event->matches(QKeySequence::Undo)) {
     Undo();
-  } else if (event->matches(QKeySequence::Redo)) {
+  } else if (IsRedo(event)) {
     Redo();
   } else if (IsUnsupportedEdit(event)) {
     // Consumed: the box has no word or line deletion.
@@ -273,14 +292,22 @@ void ClassicTextBox::DeleteForward() {
   CommitEdit(edit);
 }
 
+void ClassicTextBox::SetMasked(bool masked) {
+  if (masked == masked_) return;
+  masked_ = masked;
+  const QTextCursor cursor = textCursor();
+  Render(CharacterIndex(text_, cursor.anchor()), CharacterIndex(text_, cursor.position()));
+}
+
 void ClassicTextBox::CopySelection() const {
-  if (SelLength() == 0) return;
+  // A masked text does not leave the box.
+  if (SelLength() == 0 || masked_) return;
   const std::string_view selected = std::string_view(text_).substr(SelStart(), SelLength());
   QGuiApplication::clipboard()->setText(ToQString(selected));
 }
 
 void ClassicTextBox::CutSelection() {
-  if (SelLength() == 0) return;
+  if (SelLength() == 0 || masked_) return;
   CopySelection();
   TypeBytes("");
 }
@@ -294,8 +321,9 @@ void ClassicTextBox::ShowEditMenu(const QPoint& globalPosition) {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   const bool selected = SelLength() > 0;
-  menu->addAction(tr("Cut"), this, &ClassicTextBox::CutSelection)->setEnabled(selected);
-  menu->addAction(tr("Copy"), this, &ClassicTextBox::CopySelection)->setEnabled(selected);
+  const bool copyable = selected && !masked_;
+  menu->addAction(tr("Cut"), this, &ClassicTextBox::CutSelection)->setEnabled(copyable);
+  menu->addAction(tr("Copy"), this, &ClassicTextBox::CopySelection)->setEnabled(copyable);
   menu->addAction(tr("Paste"), this, &ClassicTextBox::Paste)
       ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
   menu->addAction(tr("Delete"), this, &ClassicTextBox::DeleteForward)->setEnabled(selected);
@@ -306,7 +334,7 @@ void ClassicTextBox::ShowEditMenu(const QPoint& globalPosition) {
 }
 
 void ClassicTextBox::Render(std::size_t anchor, std::size_t caret) {
-  setPlainText(DisplayForm(text_));
+  setPlainText(masked_ ? MaskedForm(DisplayForm(text_)) : DisplayForm(text_));
   QTextCursor cursor = textCursor();
   cursor.setPosition(ShownPosition(text_, anchor));
   cursor.setPosition(ShownPosition(text_, caret), QTextCursor::KeepAnchor);

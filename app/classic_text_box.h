@@ -3,9 +3,9 @@
 // The window's text box. It keeps its own text in the single-byte code page with CR LF line
 // breaks (two characters each), holds at most a fixed number of characters (typing stops there,
 // a longer text set by the program is cut) and counts its caret as a character index into that
-// text. Undo (Ctrl+Z) and redo step back and forth through the operator's edits; every text
-// they bring back was the box's own before, so the limit and the token rules still hold. A text
-// set by the program starts the history anew. The rules themselves live in
+// text. Undo (Ctrl+Z) and redo (Ctrl+Y or Ctrl+Shift+Z) step back and forth through the operator's
+// edits; every text they bring back was the box's own before, so the limit and the token rules
+// still hold. A text set by the program starts the history anew. The rules themselves live in
 // keytext/text_box_rules.h; this widget applies them to every keystroke, paste and program change,
 // and shows the text through a QPlainTextEdit that never edits anything itself.
 
@@ -44,6 +44,11 @@ class ClassicTextBox : public QPlainTextEdit {
   std::size_t SelStart() const;
   std::size_t SelLength() const;
   void SetSelection(std::size_t start, std::size_t length);
+
+  // A masked box shows a bullet for each character, as a password box does, and neither copies
+  // nor cuts; its text, the caret and the editing rules stay the same.
+  void SetMasked(bool masked);
+  bool IsMasked() const { return masked_; }
 
   // Sees every typed character (Enter as 13) before the box does; returning true consumes it.
   using KeyPressFilter = std::function<bool(int charCode)>;
@@ -93,6 +98,7 @@ class ClassicTextBox : public QPlainTextEdit {
   const Lines lines_;
   const std::size_t maxLength_;
   std::string text_;
+  bool masked_ = false;
   KeyPressFilter keyPressFilter_;
   std::vector<Snapshot> undo_;
   std::vector<Snapshot> redo_;

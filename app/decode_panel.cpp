@@ -21,7 +21,13 @@ DecodePanel::DecodePanel(const ControlLookup& controls)
     trackModes_[track] = controls.Get<QComboBox>("tk" + number + "_mode");
     startSentinels_[track] = controls.Get<ClassicTextBox>("tk" + number + "_ss");
     endSentinels_[track] = controls.Get<ClassicTextBox>("tk" + number + "_es");
+    // The frame's captions name the column and the row; a screen reader needs both in one name.
+    const QString trackName = QStringLiteral("Track ") + QString::fromStdString(number);
+    trackModes_[track]->setAccessibleName(trackName + QStringLiteral(" decode mode"));
+    startSentinels_[track]->setAccessibleName(trackName + QStringLiteral(" start sentinel"));
+    endSentinels_[track]->setAccessibleName(trackName + QStringLiteral(" end sentinel"));
   }
+  outputOrder_->setAccessibleName(QStringLiteral("Output order"));
 }
 
 void DecodePanel::FillLists() {

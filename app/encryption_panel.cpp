@@ -5,7 +5,13 @@ namespace app {
 EncryptionPanel::EncryptionPanel(const ControlLookup& controls)
     : yes_(controls.Get<QRadioButton>("optDataEncription_1")),
       no_(controls.Get<QRadioButton>("optDataEncription_0")),
-      key_(controls.Get<ClassicTextBox>("txtEncryptionKey")) {}
+      key_(controls.Get<ClassicTextBox>("txtEncryptionKey")),
+      reveal_(controls.Get<QCheckBox>("chkShowEncryptionKey")) {
+  key_->SetMasked(!reveal_->isChecked());
+  reveal_->setAccessibleName(QStringLiteral("Show encryption key"));
+  QObject::connect(reveal_, &QCheckBox::toggled, key_,
+                   [key = key_](bool shown) { key->SetMasked(!shown); });
+}
 
 void EncryptionPanel::Show(const session::ReaderSettings& settings, bool checkOption) {
   encryptEnabled_ = settings.encryptEnabled;

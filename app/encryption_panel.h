@@ -1,8 +1,10 @@
 #pragma once
 
 // The frame "Data Encryption": the option Yes / No (the window variable EncryptEnabled) and the
-// encryption key. The reader is never sent either; settings files carry both.
+// encryption key, shown masked unless "Show key" is checked. The reader is never sent either;
+// settings files carry both.
 
+#include <QCheckBox>
 #include <QRadioButton>
 
 #include "app/classic_text_box.h"
@@ -29,6 +31,7 @@ class EncryptionPanel {
   QRadioButton* yes_;
   QRadioButton* no_;
   ClassicTextBox* key_;
+  QCheckBox* reveal_;
   // Starts at 1 while the option "No" is checked: the two agree only once the operator clicks.
   int encryptEnabled_ = 1;
 };

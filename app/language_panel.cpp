@@ -7,7 +7,9 @@ LanguagePanel::LanguagePanel(const ControlLookup& controls)
       others_(controls.Get<QRadioButton>("language_1")),
       keyFile_(controls.Get<QLineEdit>("txtKeyFile")),
       select_(controls.Get<QPushButton>("Command15")),
-      download_(controls.Get<QPushButton>("DownLanguage")) {}
+      download_(controls.Get<QPushButton>("DownLanguage")) {
+  keyFile_->setAccessibleName(QStringLiteral("Key code file"));
+}
 
 int LanguagePanel::Selection() const {
   return others_->isChecked() ? session::kLanguageOthers : session::kLanguageEnglish;

@@ -105,9 +105,14 @@ void CheckCommandLine(int& argc, char* argv[]) {
   DescribeCommandLine(parser);
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   AcceptWindowSystemOptions(parser);
-  if (!parser.parse(QCoreApplication::arguments())) {
+  const bool parsed = parser.parse(QCoreApplication::arguments());
+  // The program takes no arguments besides its options.
+  if (!parsed || !parser.positionalArguments().isEmpty()) {
+    const QString error = parsed ? QStringLiteral("Unexpected argument '%1'.")
+                                       .arg(parser.positionalArguments().constFirst())
+                                 : parser.errorText();
     std::fprintf(stderr, "%s: %s\nRun \"%s --help\" to see the options.\n", app::kProgramTitle,
-                 qPrintable(parser.errorText()), app::kProgramTitle);
+                 qPrintable(error), app::kProgramTitle);
     std::exit(kExitUsage);
   }
   if (parser.isSet("help")) parser.showHelp();

@@ -202,7 +202,13 @@ void MainWindow::WireReaderToolsAccess() {
 }
 
 void MainWindow::OpenReaderTools() {
-  tools_->Open();
+  // The button row stays in reach of the mouse.
+  QRect buttons;
+  for (const QPushButton* button :
+       {refreshButton_, loadButton_, saveButton_, updateButton_, asciiTableButton_, exitButton_}) {
+    buttons |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+  }
+  tools_->Open(buttons);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

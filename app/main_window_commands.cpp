@@ -8,6 +8,7 @@
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
+#include "app/reader_tools_window.h"
 #include "keytext/key_code_file.h"
 
 namespace app {
@@ -74,7 +75,11 @@ void MainWindow::ReportOutcome(const OutcomeText& outcome, bool readerLost) {
   SetInfo(text);
   if (outcome.warning) services_.dialogs->Warning(kProgramTitle, text);
   // Every text stays as typed; only "Refresh" is usable until the reader is found again.
-  if (readerLost) SetControlsEnabled(false);
+  if (readerLost) {
+    SetControlsEnabled(false);
+    // The tools window goes grey too; its status line says what to do.
+    tools_->ShowStatus(text);
+  }
 }
 
 }  // namespace app

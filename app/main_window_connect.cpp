@@ -72,6 +72,7 @@ void MainWindow::ConnectReader() {
       break;
     case session::ConnectResult::Found:
       SetInfo("Device Found");
+      tools_->ShowStatus(QStringLiteral("Device Found"));
       SetControlsEnabled(true);
       break;
     case session::ConnectResult::NotFound:
@@ -91,15 +92,18 @@ void MainWindow::ConnectReader() {
 }
 
 void MainWindow::ReportReaderNotAccessible(const readerlink::InaccessibleReader& reader) {
-  services_.dialogs->Warning(kProgramTitle,
-                             QString::fromStdString(InaccessibleReaderMessage(reader)));
+  const QString message = QString::fromStdString(InaccessibleReaderMessage(reader));
+  services_.dialogs->Warning(kProgramTitle, message);
   SetInfo(kReaderNotAccessibleInfo);
+  // The tools window's controls are grey too; its status line says why and what to do.
+  tools_->ShowStatus(message);
   SetControlsEnabled(false);
 }
 
 void MainWindow::ReportReaderNotFound() {
   services_.dialogs->Warning(kProgramTitle, kDeviceNotFoundMessage);
   SetInfo("Device not found");
+  tools_->ShowStatus(kToolsNoReaderStatus);
   SetControlsEnabled(false);
 }
 

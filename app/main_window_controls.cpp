@@ -208,6 +208,8 @@ void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
   ControlSpec key = ToolBox("txtEncryptionKey", K::SingleLineBox, kEncryptionFrame, 16);
   key.font = F::Large;
   controls.push_back(key);
+  // The key is shown masked; this check box shows it in the clear while it is checked.
+  controls.push_back(Tool("chkShowEncryptionKey", K::CheckBox, kEncryptionFrame, "Show key"));
 }
 
 // Key numbers, layer texts and special keys.
@@ -217,6 +219,8 @@ void AddKeyProgrammingPanel(std::vector<ControlSpec>& controls) {
     ControlSpec option =
         Tool(ArrayElementName("Option1", index), K::Option, kTools, std::to_string(index));
     option.index = index;
+    // SelectedKey starts at 0, and the grid shows it.
+    option.checked = index == 0;
     controls.push_back(option);
   }
 

@@ -47,6 +47,12 @@ std::string TraceProblemConsoleMessage(const std::string& traceFile, const std::
 // The information line while the reader is attached but not accessible.
 inline constexpr const char* kReaderNotAccessibleInfo = "Reader found but not accessible";
 
+// The reader tools window's status line after a search that found no reader: why its controls
+// are grey and what to do.
+inline constexpr const char* kToolsNoReaderStatus =
+    "No reader found, so these controls are off. Attach the reader and press \"Refresh\" in the "
+    "main window.";
+
 // The refusal of a command started before any reader was found.
 inline constexpr const char* kNoReaderYetMessage =
     "No reader connected yet. Attach the reader and press \"Refresh\".";

@@ -33,23 +33,32 @@ ProgrammedDataWindow::ProgrammedDataWindow(QWidget* owner) : QWidget(owner, Qt::
   setAttribute(Qt::WA_DeleteOnClose);
   resize(Pixels(kWidthTwips), Pixels(kHeightTwips));
 
-  up_ = AddBox("Text_DataUp", "鍵盤Up層編程數據", 360, 480, 3255, kKeyBoxLimit);
-  down_ = AddBox("Text_DataDown", "鍵盤Down層編程數據", 5640, 480, 3255, kKeyBoxLimit);
-  language_ = AddBox("Text_DataLanguage", "語系表編程數據", 360, 4320, 3255, 0);
-  card_ = AddBox("Text_DataCard", "磁卡編程數據", 5640, 4320, 1815, 0);
-  AddBox("LCD", "LCD配製數據", 5640, 6480, 1095, 0);
+  up_ = AddBox({"Text_DataUp", "鍵盤Up層編程數據", "Key texts, upper layer (layer 2)"}, 360, 480,
+               3255, kKeyBoxLimit);
+  down_ = AddBox({"Text_DataDown", "鍵盤Down層編程數據", "Key texts, lower layer (layer 1)"}, 5640,
+                 480, 3255, kKeyBoxLimit);
+  language_ = AddBox({"Text_DataLanguage", "語系表編程數據", "Language table"}, 360, 4320, 3255, 0);
+  card_ = AddBox({"Text_DataCard", "磁卡編程數據", "Card settings"}, 5640, 4320, 1815, 0);
+  AddBox({"LCD", "LCD配製數據", "Display settings"}, 5640, 6480, 1095, 0);
 }
 
-ClassicTextBox* ProgrammedDataWindow::AddBox(const char* name, const char* title, int x, int y,
-                                             int height, std::size_t limit) {
-  auto* label = new QLabel(QString::fromUtf8(title), this);
+ClassicTextBox* ProgrammedDataWindow::AddBox(const BoxNames& names, int x, int y, int height,
+                                             std::size_t limit) {
+  const char* name = names.objectName;
+  auto* label = new QLabel(QString::fromUtf8(names.caption), this);
   label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name));
+  // The caption stays; its English name and tooltip say the same to every operator.
+  const QString english = QString::fromLatin1(names.english);
+  label->setAccessibleName(english);
+  label->setToolTip(english + QStringLiteral(": the bytes read back, in decimal."));
   label->setGeometry(Pixels(x), Pixels(y - kTitleHeightTwips), Pixels(kBoxWidthTwips),
                      Pixels(kTitleHeightTwips));
   auto* box = new ClassicTextBox(ClassicTextBox::Lines::Multi, limit, this);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(Pixels(x), Pixels(y), Pixels(kBoxWidthTwips), Pixels(height));
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->setAccessibleName(english);
+  label->setBuddy(box);
   return box;
 }
 

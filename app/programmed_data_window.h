@@ -25,8 +25,12 @@ class ProgrammedDataWindow : public QWidget {
   void ShowReadBack(const session::ReadBackOutcome& outcome);
 
  private:
-  ClassicTextBox* AddBox(const char* name, const char* title, int x, int y, int height,
-                         std::size_t limit);
+  struct BoxNames {
+    const char* objectName;
+    const char* caption;  // the title above the box, as the window has always shown it
+    const char* english;  // what the box holds, for screen readers and the tooltip
+  };
+  ClassicTextBox* AddBox(const BoxNames& names, int x, int y, int height, std::size_t limit);
 
   ClassicTextBox* up_;
   ClassicTextBox* down_;

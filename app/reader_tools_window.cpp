@@ -3,16 +3,20 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -76,6 +80,20 @@ QGroupBox* Group(const char* name, const QString& title, QWidget* parent) {
   return group;
 }
 
+// Tab enters an exclusive group on its checked member, so that Space there changes nothing: only
+// that member is a Tab stop (the first one while none is checked); the arrow keys walk the rest.
+void TabOntoTheCheckedMember(QButtonGroup* group) {
+  const auto update = [group] {
+    const QAbstractButton* stop =
+        group->checkedButton() ? group->checkedButton() : group->buttons().value(0);
+    for (QAbstractButton* button : group->buttons()) {
+      button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+  };
+  QObject::connect(group, &QButtonGroup::buttonToggled, group, update);
+  update();
+}
+
 }  // namespace
 
 ReaderToolsWindow::ReaderToolsWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
@@ -84,12 +102,28 @@ ReaderToolsWindow::ReaderToolsWindow(QWidget* owner) : QWidget(owner, Qt::Tool) 
 }
 
 void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
-  auto* layout = new QGridLayout(this);
+  // The groups scroll inside the window where the screen leaves less room than they need; the
+  // status line stays in view below them.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("toolsScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  // Tab and the arrow keys reach every control; the area itself is no stop, and it scrolls to
+  // the control that takes the focus.
+  scroll->setFocusPolicy(Qt::NoFocus);
+  connect(qApp, &QApplication::focusChanged, scroll, [this, scroll](QWidget*, QWidget* now) {
+    if (now && content_->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+  });
+  scroll->setAccessibleName(QStringLiteral("Keypad, display and encryption"));
+  content_ = new QWidget(scroll);
+  content_->setObjectName("toolsContent");
+  auto* layout = new QGridLayout(content_);
+  QWidget* const parent = content_;
   std::vector<QWidget*> focusOrder;
   const auto element = [](const char* array, int index) { return ArrayElementName(array, index); };
 
   // The key numbers: one exclusive group of 128, in eight rows of sixteen.
-  QGroupBox* keys = Group("grpKeyNumber", QStringLiteral("Key number"), this);
+  QGroupBox* keys = Group("grpKeyNumber", QStringLiteral("Key number"), parent);
   auto* keyGrid = new QGridLayout(keys);
   keyGrid->setHorizontalSpacing(2);
   keyGrid->setVerticalSpacing(0);
@@ -103,9 +137,10 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
     option->setAccessibleName(QStringLiteral("Key %1").arg(key));
     focusOrder.push_back(option);
   }
+  TabOntoTheCheckedMember(keyNumbers_);
 
   // The key texts and the two commands on them.
-  QGroupBox* texts = Group("grpKeyTexts", QStringLiteral("Key texts"), this);
+  QGroupBox* texts = Group("grpKeyTexts", QStringLiteral("Key texts"), parent);
   auto* textGrid = new QGridLayout(texts);
   const char* layerRows[][3] = {{"lblLayerUp", "Checkup", "TextUp"},
                                 {"lblLayerDown", "Checkdown", "TextDown"}};
@@ -135,7 +170,7 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
       texts);
 
   // The special keys: function and editing keys, the numeric keypad, the layer lock.
-  QGroupBox* special = Group("grpSpecialKeys", QStringLiteral("Special keys"), this);
+  QGroupBox* special = Group("grpSpecialKeys", QStringLiteral("Special keys"), parent);
   auto* specialLayout = new QVBoxLayout(special);
   specialLayout->addWidget(controls.Get<QLabel>("lblFunctionKeys"));
   auto* functionGrid = new QGridLayout;
@@ -167,7 +202,7 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   new ArrowKeyGroup(specialKeys, special);
 
   // The display: the panel's own frame inside a titled group.
-  QGroupBox* display = Group("grpDisplay", QStringLiteral("Display"), this);
+  QGroupBox* display = Group("grpDisplay", QStringLiteral("Display"), parent);
   auto* displayLayout = new QVBoxLayout(display);
   auto* frame2 = controls.Get<QGroupBox>("Frame2");
   frame2->setFlat(true);
@@ -219,7 +254,7 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   new ArrowKeyGroup(displayButtons, display);
 
   // The programmed data: read it back, write it back.
-  QGroupBox* data = Group("grpProgrammedData", QStringLiteral("Programmed data"), this);
+  QGroupBox* data = Group("grpProgrammedData", QStringLiteral("Programmed data"), parent);
   auto* dataLayout = new QHBoxLayout(data);
   auto* read = controls.Get<QPushButton>("UpLoad_Button");
   auto* writeBack = controls.Get<QPushButton>("DownLoad_All");
@@ -242,26 +277,38 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   encryptionOptions_->setObjectName("optDataEncription");
   encryptionOptions_->addButton(yes, 1);
   encryptionOptions_->addButton(no, 0);
+  TabOntoTheCheckedMember(encryptionOptions_);
+  revealKey_ = controls.Get<QCheckBox>("chkShowEncryptionKey");
   encryptionLayout->addWidget(yes);
   encryptionLayout->addWidget(no);
   encryptionLayout->addSpacing(12);
   encryptionLayout->addWidget(keyLabel);
   encryptionLayout->addWidget(encryptionKey);
+  encryptionLayout->addWidget(revealKey_);
   encryptionLayout->addStretch();
   encryptionKey->setAccessibleName(QStringLiteral("Encryption key"));
   focusOrder.push_back(yes);
   focusOrder.push_back(no);
   focusOrder.push_back(encryptionKey);
+  focusOrder.push_back(revealKey_);
 
-  status_ = new QLabel(this);
+  // A read-only text line, as the main window's information line is: a screen reader reads its
+  // message as its text and hears it change.
+  status_ = new QPlainTextEdit(this);
   status_->setObjectName("toolsStatus");
-  status_->setFrameShape(QFrame::StyledPanel);
-  status_->setFrameShadow(QFrame::Sunken);
-  status_->setWordWrap(true);
-  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing() + 6);
+  status_->setReadOnly(true);
+  status_->setFocusPolicy(Qt::NoFocus);
+  status_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  status_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  status_->setPalette(controls.Get<QWidget>("info")->palette());
+  {
+    const int margins = 2 * (status_->frameWidth() + qRound(status_->document()->documentMargin()));
+    // Two lines; a longer message scrolls.
+    status_->setFixedHeight(2 * status_->fontMetrics().lineSpacing() + margins);
+  }
   status_->setAccessibleName(QStringLiteral("Status"));
 
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(keys, 0, 0);
   layout->addWidget(texts, 0, 1);
   layout->addWidget(special, 1, 0);
@@ -270,9 +317,12 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   lastRow->addWidget(data);
   lastRow->addWidget(encryption, 1);
   layout->addLayout(lastRow, 2, 0, 1, 2);
-  layout->addWidget(status_, 3, 0, 1, 2);
   layout->setRowStretch(1, 1);
   layout->setColumnStretch(0, 1);
+  scroll->setWidget(content_);
+  auto* windowLayout = new QVBoxLayout(this);
+  windowLayout->addWidget(scroll, 1);
+  windowLayout->addWidget(status_);
 
   for (std::size_t i = 1; i < focusOrder.size(); ++i) {
     QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
@@ -285,17 +335,31 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   resize(sizeHint());
 }
 
-void ReaderToolsWindow::Open() {
+QSize ReaderToolsWindow::sizeHint() const {
+  // Everything in view without scrolling, the status line below.
+  const QLayout* windowLayout = layout();
+  if (!windowLayout || !content_) return QWidget::sizeHint();
+  const QMargins margins = windowLayout->contentsMargins();
+  const QSize content = content_->sizeHint();
+  return {content.width() + margins.left() + margins.right(),
+          content.height() + windowLayout->spacing() + status_->minimumHeight() + margins.top() +
+              margins.bottom()};
+}
+
+void ReaderToolsWindow::Open(const QRect& keepInView) {
   if (!isVisible()) {
     const QWidget* owner = parentWidget();
     if (const QScreen* screen = owner ? owner->screen() : this->screen()) {
       // The frame around the window is the owner's, as far as it is known before showing.
       const QRect ownerFrame = owner ? owner->frameGeometry() : QRect();
       const QSize margins = owner ? ownerFrame.size() - owner->size() : QSize();
-      const QRect available = screen->availableGeometry();
-      resize(sizeHint().boundedTo(available.size() - margins).expandedTo(minimumSizeHint()));
-      move(PlaceBesideOwner(ownerFrame, size() + margins, available));
+      const QRect frame = PlaceToolWindow(ownerFrame, keepInView, sizeHint() + margins,
+                                          minimumSizeHint() + margins, screen->availableGeometry());
+      resize(frame.size() - margins);
+      move(frame.topLeft());
     }
+    // The keyboard starts on the selected key number, the first group.
+    if (QAbstractButton* key = keyNumbers_->checkedButton()) key->setFocus();
   }
   show();
   raise();
@@ -303,9 +367,19 @@ void ReaderToolsWindow::Open() {
 }
 
 void ReaderToolsWindow::ShowStatus(const QString& text) {
-  status_->setText(text);
+  status_->setPlainText(text);
   // The whole message stays readable where the line cuts it short.
   status_->setToolTip(text);
+}
+
+QString ReaderToolsWindow::StatusText() const {
+  return status_->toPlainText();
+}
+
+void ReaderToolsWindow::hideEvent(QHideEvent* event) {
+  // The encryption key is hidden again for whoever opens the window next.
+  if (revealKey_ && !event->spontaneous()) revealKey_->setChecked(false);
+  QWidget::hideEvent(event);
 }
 
 void ReaderToolsWindow::keyPressEvent(QKeyEvent* event) {

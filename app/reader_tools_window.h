@@ -8,15 +8,18 @@
 //
 // The window is laid out in groups, read top to bottom and left to right: the key number, the
 // key texts, the special keys, the display, the programmed data and the data encryption. Tab
-// walks the groups in that order; the arrow keys move only inside a group. A status line of its
-// own shows what its commands did, and Escape closes it.
+// walks the groups in that order; the arrow keys move only inside a group. The groups scroll
+// where the screen is smaller than they need. A status line of its own shows what its commands
+// did, and Escape closes it.
 
-#include <QLabel>
+#include <QRect>
 #include <QWidget>
 
 #include "app/control_lookup.h"
 
 class QButtonGroup;
+class QCheckBox;
+class QPlainTextEdit;
 
 namespace app {
 
@@ -31,13 +34,17 @@ class ReaderToolsWindow : public QWidget {
   // controls whose captions do not say what they do.
   void Arrange(const ControlLookup& controls);
 
-  // Shows the window (where it hides as little of its owner as the screen allows, when it was
-  // closed), raises it and gives it the keyboard focus.
-  void Open();
+  // Shows the window, raises it and gives it the keyboard focus. When it was closed it opens on
+  // the screen, clear of `keepInView` (the owner's buttons, in screen coordinates) and where it
+  // hides as little of its owner as the screen allows, as large as the room there lets it be.
+  void Open(const QRect& keepInView);
+
+  // The size that shows every group without scrolling.
+  QSize sizeHint() const override;
 
   // The status line: the outcome of the window's latest command.
   void ShowStatus(const QString& text);
-  QString StatusText() const { return status_->text(); }
+  QString StatusText() const;
 
   // The 128 key numbers, ids 0 to 127, and the encryption options, ids 0 "No" and 1 "Yes".
   QButtonGroup* KeyNumbers() const { return keyNumbers_; }
@@ -45,9 +52,12 @@ class ReaderToolsWindow : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  QLabel* status_ = nullptr;
+  QWidget* content_ = nullptr;
+  QPlainTextEdit* status_ = nullptr;
+  QCheckBox* revealKey_ = nullptr;
   QButtonGroup* keyNumbers_ = nullptr;
   QButtonGroup* encryptionOptions_ = nullptr;
 };

@@ -51,4 +51,37 @@ QPoint PlaceBesideOwner(const QRect& owner, const QSize& size, const QRect& avai
   return best;
 }
 
+QRect PlaceToolWindow(const QRect& owner, const QRect& keepInView, const QSize& natural,
+                      const QSize& minimum, const QRect& available) {
+  const auto placed = [&owner, &natural](const QRect& room) {
+    const QSize size = natural.boundedTo(room.size());
+    return QRect(PlaceBesideOwner(owner, size, room), size);
+  };
+  const QRect keep = keepInView.intersected(available);
+  const std::array<QRect, 5> rooms = {
+      available,
+      QRect(QPoint(available.left(), available.top()), QPoint(available.right(), keep.top() - 1)),
+      QRect(QPoint(available.left(), keep.bottom() + 1),
+            QPoint(available.right(), available.bottom())),
+      QRect(QPoint(available.left(), available.top()), QPoint(keep.left() - 1, available.bottom())),
+      QRect(QPoint(keep.right() + 1, available.top()),
+            QPoint(available.right(), available.bottom()))};
+  QRect best;
+  long long bestShown = -1;
+  long long bestHidden = 0;
+  for (const QRect& room : rooms) {
+    if (room.width() < minimum.width() || room.height() < minimum.height()) continue;
+    const QRect candidate = placed(room);
+    if (!keep.isEmpty() && candidate.intersects(keep)) continue;
+    const long long shown = Area(candidate);
+    const long long hidden = Area(candidate.intersected(owner));
+    if (shown > bestShown || (shown == bestShown && hidden < bestHidden)) {
+      best = candidate;
+      bestShown = shown;
+      bestHidden = hidden;
+    }
+  }
+  return bestShown < 0 ? placed(available) : best;
+}
+
 }  // namespace app

@@ -180,6 +180,54 @@ class ClassicTextBoxTest : public QObject {
     QCOMPARE(box.Text(), std::string("new"));
   }
 
+  // The keys themselves, not the platform's sequence: Linux binds only Ctrl+Shift+Z to redo.
+  void redoAnswersCtrlYAndCtrlShiftZ_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier) << int(Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+  }
+  void redoAnswersCtrlYAndCtrlShiftZ() {
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    ClassicTextBox box(ClassicTextBox::Lines::Multi, 0);
+    box.SetText("ab");
+    box.SetSelection(2, 0);
+    QTest::keyClicks(&box, "c");
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.Text(), std::string("ab"));
+    QTest::keyClick(&box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box.Text(), std::string("abc"));
+    // Nothing left to redo: the keys type nothing either.
+    QTest::keyClick(&box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box.Text(), std::string("abc"));
+  }
+
+  void aMaskedBoxShowsBulletsAndKeepsItsTextToItself() {
+    ClassicTextBox box(ClassicTextBox::Lines::Single, 16);
+    box.SetText("KEY-1");
+    box.SetMasked(true);
+    QCOMPARE(box.toPlainText(), QString(5, QChar(0x25CF)));
+    // Typing edits the text as before, at the caret.
+    box.SetSelection(3, 0);
+    QTest::keyClicks(&box, "x");
+    QCOMPARE(box.Text(), std::string("KEYx-1"));
+    QCOMPARE(box.toPlainText(), QString(6, QChar(0x25CF)));
+    QCOMPARE(box.SelStart(), std::size_t{4});
+    // Neither copy nor cut lets it out.
+    QGuiApplication::clipboard()->setText("before");
+    box.selectAll();
+    QTest::keySequence(&box, QKeySequence::Copy);
+    QTest::keySequence(&box, QKeySequence::Cut);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+    QCOMPARE(box.Text(), std::string("KEYx-1"));
+    // Revealed, it shows the text with the caret where it was.
+    box.SetSelection(2, 0);
+    box.SetMasked(false);
+    QCOMPARE(box.toPlainText(), QString("KEYx-1"));
+    QCOMPARE(box.SelStart(), std::size_t{2});
+  }
+
   void aLineBreakIsUndoneWhole() {
     ClassicTextBox box(ClassicTextBox::Lines::Multi, 0);
     box.SetText("a");
