@@ -206,6 +206,7 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   auto* displayLayout = new QVBoxLayout(display);
   auto* frame2 = controls.Get<QGroupBox>("Frame2");
   frame2->setFlat(true);
+  frame2->setAccessibleName(QStringLiteral("Display commands"));
   frame2->setStyleSheet(QStringLiteral("QGroupBox#Frame2 { border: none; margin: 0; }"));
   displayLayout->setContentsMargins(6, 2, 6, 6);
   displayLayout->addWidget(frame2);

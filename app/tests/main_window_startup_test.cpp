@@ -196,8 +196,10 @@ class MainWindowStartupTest : public QObject {
       auto* option = apptest::ControlAs<QRadioButton>(window, QString("Option1_%1").arg(index));
       QVERIFY(option);
       QCOMPARE(option->text(), QString::number(index));
-      QVERIFY(!option->isChecked());
+      // The grid shows SelectedKey, 0 at start.
+      QCOMPARE(option->isChecked(), index == 0);
     }
+    QCOMPARE(window.SelectedKey(), 0);
     QVERIFY(apptest::ControlAs<QCheckBox>(window, "Checkup")->isChecked());
     QVERIFY(apptest::ControlAs<QCheckBox>(window, "Checkdown")->isChecked());
   }

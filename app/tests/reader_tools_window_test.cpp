@@ -4,15 +4,23 @@
 // and where it opens.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
 
+#include "app/outcome_wording.h"
+#include "app/programmed_data_window.h"
 #include "app/reader_tools_window.h"
 #include "app/window_placement.h"
 #include "emulated_reader_window.h"
@@ -71,6 +79,53 @@ bool IsPlainEnglish(const QString& text) {
   return true;
 }
 
+QString AccessibleText(QWidget* control, QAccessible::Text kind) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+  return face ? face->text(kind) : QString();
+}
+
+// Every control an operator meets in `window`: what a screen reader lists and names.
+std::vector<QWidget*> OperatorControls(QWidget& window) {
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget) ||
+                         qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                         qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QGroupBox*>(widget);
+    if (control && widget->isVisibleTo(&window) && widget->window() == &window) {
+      controls.push_back(widget);
+    }
+  }
+  return controls;
+}
+
+// The accessible update events of one object while the test watches.
+struct AccessibleEvents {
+  AccessibleEvents() {
+    QAccessible::setActive(true);
+    previous = QAccessible::installUpdateHandler(&Record);
+    Seen().clear();
+  }
+  ~AccessibleEvents() { QAccessible::installUpdateHandler(previous); }
+  static std::vector<std::pair<QObject*, QAccessible::Event>>& Seen() {
+    static std::vector<std::pair<QObject*, QAccessible::Event>> seen;
+    return seen;
+  }
+  static void Record(QAccessibleEvent* event) {
+    Seen().emplace_back(event->object(), event->type());
+  }
+  bool TextChangeOf(QObject* object) const {
+    for (const auto& [source, type] : Seen()) {
+      if (source == object &&
+          (type == QAccessible::TextUpdated || type == QAccessible::TextInserted ||
+           type == QAccessible::NameChanged)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  QAccessible::UpdateHandler previous;
+};
+
 }  // namespace
 
 class ReaderToolsWindowTest : public QObject {
@@ -91,20 +146,75 @@ class ReaderToolsWindowTest : public QObject {
     QCOMPARE(rig.Sent()[1][2], std::uint8_t{23});
   }
 
+  // What is shown selected is what is sent, from the start: key 0, then wherever the arrows
+  // take the selection, from their first press.
   void theKeyboardMovesTheOneSelectionInsideTheGrid() {
     apptest::EmulatedReaderWindow rig;
     QVERIFY(OpenAndActivate(rig));
-    // Tab starts in the key grid.
     QCOMPARE(Focused()->objectName(), QString("Option1_0"));
-    apptest::Control(rig.Window(), "Option1_5")->setFocus();
-    Press(Qt::Key_Space);
+    QCOMPARE(CheckedKeys(rig), std::vector<int>{0});
+    QCOMPARE(rig.Window().SelectedKey(), 0);
     Press(Qt::Key_Right);
+    QCOMPARE(CheckedKeys(rig), std::vector<int>{1});
+    QCOMPARE(rig.Window().SelectedKey(), 1);
     Press(Qt::Key_Right);
-    QCOMPARE(CheckedKeys(rig), std::vector<int>{7});
-    QCOMPARE(rig.Window().SelectedKey(), 7);
     Press(Qt::Key_Down);
-    QCOMPARE(CheckedKeys(rig), std::vector<int>{23});
-    QCOMPARE(rig.Window().SelectedKey(), 23);
+    QCOMPARE(CheckedKeys(rig), std::vector<int>{18});
+    QCOMPARE(rig.Window().SelectedKey(), 18);
+    rig.Type("TextUp", "k");
+    rig.Click("Command3");
+    QCOMPARE(rig.Sent().size(), std::size_t{2});
+    QCOMPARE(rig.Sent()[0][2], std::uint8_t{18});
+    // Tab leaves the grid and Shift+Tab comes back to the selected key, not to key 0.
+    apptest::Control(rig.Window(), "Option1_18")->setFocus();
+    Press(Qt::Key_Tab);
+    QCOMPARE(GroupOf(Focused()), QString("grpKeyTexts"));
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focused()->objectName(), QString("Option1_18"));
+  }
+
+  void aKeyProgrammedWithoutTouchingTheGridIsTheOneShown() {
+    apptest::EmulatedReaderWindow rig;
+    rig.OpenTools();
+    QCOMPARE(CheckedKeys(rig), std::vector<int>{0});
+    rig.Click("Command3");
+    QCOMPARE(rig.Info(), QString("Keyboard updated."));
+    QCOMPARE(rig.Sent()[0][2], std::uint8_t{0});
+  }
+
+  // Tab and Shift+Tab enter the option pair on its checked option, so Space there changes
+  // nothing.
+  void tabEntersTheEncryptionOptionsOnTheCheckedOne_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << "UpLoad_Button" << false;
+    QTest::newRow("Shift+Tab") << "txtEncryptionKey" << true;
+  }
+  void tabEntersTheEncryptionOptionsOnTheCheckedOne() {
+    QFETCH(QString, from);
+    QFETCH(bool, backwards);
+    apptest::EmulatedReaderWindow rig;
+    QVERIFY(OpenAndActivate(rig));
+    auto* yes = apptest::ControlAs<QRadioButton>(rig.Window(), "optDataEncription_1");
+    auto* no = apptest::ControlAs<QRadioButton>(rig.Window(), "optDataEncription_0");
+    const auto enter = [&] {
+      apptest::Control(rig.Window(), from)->setFocus();
+      if (backwards) {
+        QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+      } else {
+        Press(Qt::Key_Tab);
+      }
+    };
+    enter();
+    QCOMPARE(Focused(), no);
+    Press(Qt::Key_Space);
+    QVERIFY(no->isChecked() && !yes->isChecked());
+    // Chosen with the arrows, "Yes" is where Tab enters next time.
+    Press(Qt::Key_Left);
+    QVERIFY(yes->isChecked());
+    QCOMPARE(rig.Window().EncryptEnabled(), 1);
+    enter();
+    QCOMPARE(Focused(), yes);
   }
 
   void arrowKeysAtTheGridsEdgesNeverChangeTheEncryption_data() {
@@ -174,7 +284,7 @@ class ReaderToolsWindowTest : public QObject {
     Press(Qt::Key_Right);
     Press(Qt::Key_Down);
     QCOMPARE(Focused(), no);
-    QCOMPARE(CheckedKeys(rig), std::vector<int>{});
+    QCOMPARE(CheckedKeys(rig), std::vector<int>{0});
   }
 
   void arrowKeysStayInsideTheButtonGroups_data() {
@@ -321,6 +431,164 @@ class ReaderToolsWindowTest : public QObject {
     const QPoint corner = app::PlaceBesideOwner(owner, size, screen);
     QCOMPARE(corner, expected);
     QVERIFY(screen.contains(QRect(corner, size)));
+  }
+
+  // Every screen from 1024x768 up, at scales 1 to 2 (the screen in the window's pixels): the
+  // window lies on the screen, clear of the main window's buttons, no smaller than it can be
+  // made, and shows at least the upper half of its groups; where the screen has room, all of them.
+  void itFitsEveryScreenAndLeavesTheButtonsInReach_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << false;
+    QTest::newRow("1024x768, panel at the bottom") << QRect(0, 0, 1024, 740) << false;
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << false;
+    QTest::newRow("1280x800") << QRect(0, 0, 1280, 800) << false;
+    QTest::newRow("1920x1080 at 1.5") << QRect(0, 0, 1280, 720) << false;
+    QTest::newRow("1920x1080 at 2") << QRect(0, 0, 960, 540) << false;
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << true;
+    QTest::newRow("second screen 2560x1440") << QRect(1920, 0, 2560, 1440) << true;
+  }
+  void itFitsEveryScreenAndLeavesTheButtonsInReach() {
+    QFETCH(QRect, screen);
+    QFETCH(bool, whole);
+    apptest::EmulatedReaderWindow rig;
+    app::MainWindow& main = rig.Window();
+    app::ReaderToolsWindow& tools = Tools(rig);
+    // A title bar and a thin border around each window; the main window centred, as it opens.
+    const QMargins border(1, 30, 1, 1);
+    const QSize frameExtra(border.left() + border.right(), border.top() + border.bottom());
+    const QRect client(screen.center() - main.rect().center(), main.size());
+    const QRect ownerFrame = client.marginsAdded(border);
+    QRect buttons;
+    for (const char* name :
+         {"Command14", "Command12", "Command11", "Command_card", "Command16", "Command13"}) {
+      const QWidget* button = apptest::Control(main, name);
+      buttons |= QRect(button->mapTo(&main, QPoint(0, 0)) + client.topLeft(), button->size());
+    }
+    const QRect frame = app::PlaceToolWindow(ownerFrame, buttons, tools.sizeHint() + frameExtra,
+                                             tools.minimumSizeHint() + frameExtra, screen);
+    const QString shown = QStringLiteral("%1x%2 at %3,%4")
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(frame.x())
+                              .arg(frame.y());
+    QVERIFY2(screen.contains(frame), qPrintable(shown));
+    QVERIFY2(!frame.intersects(buttons), qPrintable(shown));
+    const QSize inside = frame.size() - frameExtra;
+    QCOMPARE(inside.expandedTo(tools.minimumSize()), inside);
+    QVERIFY2(inside.height() >= tools.sizeHint().height() / 2, qPrintable(shown));
+    QVERIFY2(inside.width() >= std::min(tools.sizeHint().width(), screen.width() - 2),
+             qPrintable(shown));
+    if (whole) QCOMPARE(inside, tools.sizeHint());
+  }
+
+  // Smaller than its groups, the window scrolls to the control the keyboard reaches.
+  void aSmallWindowScrollsToTheFocusedControl() {
+    apptest::EmulatedReaderWindow rig;
+    QVERIFY(OpenAndActivate(rig));
+    Tools(rig).resize(Tools(rig).minimumSizeHint().expandedTo(QSize(400, 300)));
+    QVERIFY(Tools(rig).width() < Tools(rig).sizeHint().width());
+    auto* scroll = Tools(rig).findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    for (const char* name : {"Command10", "chkShowEncryptionKey", "Option1_0"}) {
+      QWidget* control = apptest::Control(rig.Window(), name);
+      control->setFocus();
+      QCoreApplication::processEvents();
+      const QRect where(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+      QVERIFY2(scroll->viewport()->rect().contains(where), name);
+    }
+    // The status line stays in view below the groups.
+    auto* status = Tools(rig).findChild<QWidget*>("toolsStatus");
+    QVERIFY(Tools(rig).rect().contains(
+        QRect(status->mapTo(&Tools(rig), QPoint(0, 0)), status->size())));
+  }
+
+  // A screen reader reads the status line's message as its text, as it reads the "Log::" line,
+  // and hears it change.
+  void theStatusLineIsReadAndAnnouncedAsText() {
+    apptest::EmulatedReaderWindow rig;
+    rig.OpenTools();
+    auto* status = Tools(rig).findChild<QWidget*>("toolsStatus");
+    const AccessibleEvents events;
+    Tools(rig).ShowStatus(QStringLiteral("Keyboard updated."));
+    QCOMPARE(AccessibleText(status, QAccessible::Name), QString("Status"));
+    QCOMPARE(AccessibleText(status, QAccessible::Value), QString("Keyboard updated."));
+    QVERIFY(events.TextChangeOf(status));
+  }
+
+  void withoutAReaderTheStatusLineSaysWhyAndWhatToDo() {
+    apptest::WindowFixture fixture;
+    app::MainWindow& window = fixture.OpenAndConnect();
+    window.OpenReaderTools();
+    QCOMPARE(window.ReaderTools().StatusText(), QString(app::kToolsNoReaderStatus));
+    QVERIFY(!apptest::Control(window, "Command3")->isEnabled());
+
+    fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"));
+    QTest::mouseClick(apptest::Control(window, "Command14"), Qt::LeftButton);
+    QCOMPARE(window.ReaderTools().StatusText(), QString("Device Found"));
+    QVERIFY(apptest::Control(window, "Command3")->isEnabled());
+  }
+
+  void theEncryptionKeyIsMaskedUntilShown() {
+    apptest::EmulatedReaderWindow rig;
+    QVERIFY(OpenAndActivate(rig));
+    app::ClassicTextBox* key = apptest::TextBox(rig.Window(), "txtEncryptionKey");
+    const QString clear = QString::fromStdString(key->Text());
+    QCOMPARE(clear, QString("HV47-PLOMBER-XQT"));
+    const auto shownNowhere = [&] {
+      return !key->toPlainText().contains("HV47") &&
+             !AccessibleText(key, QAccessible::Value).contains("HV47") &&
+             !AccessibleText(key, QAccessible::Name).contains("HV47");
+    };
+    QVERIFY(shownNowhere());
+    QCOMPARE(key->toPlainText().size(), clear.size());
+
+    // "Show key" reveals it, by keyboard too; closing the window masks it again.
+    apptest::Control(rig.Window(), "chkShowEncryptionKey")->setFocus();
+    Press(Qt::Key_Space);
+    QCOMPARE(key->toPlainText(), clear);
+    Press(Qt::Key_Escape);
+    QVERIFY(!Tools(rig).isVisible());
+    QVERIFY(shownNowhere());
+    QVERIFY(!apptest::ControlAs<QCheckBox>(rig.Window(), "chkShowEncryptionKey")->isChecked());
+    // What the settings hold is the key itself.
+    QCOMPARE(rig.Window().CurrentSettings().encryptionKey, clear.toStdString());
+  }
+
+  // Every control of the three windows has an English name that says what it holds; no two
+  // boxes or lists of a window share one, and the captions stay as they are.
+  void everyControlHasAnEnglishAccessibleName() {
+    apptest::EmulatedReaderWindow rig;
+    rig.OpenTools();
+    rig.Click("UpLoad_Button");
+    auto* programmedData = rig.Window().findChild<app::ProgrammedDataWindow*>();
+    QVERIFY(programmedData);
+    for (QWidget* window :
+         {static_cast<QWidget*>(&rig.Window()), static_cast<QWidget*>(&Tools(rig)),
+          static_cast<QWidget*>(programmedData)}) {
+      QSet<QString> boxNames;
+      for (QWidget* control : OperatorControls(*window)) {
+        const QString name = AccessibleText(control, QAccessible::Name);
+        QVERIFY2(IsPlainEnglish(name), qPrintable(control->objectName()));
+        const bool box = qobject_cast<QPlainTextEdit*>(control) ||
+                         qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control);
+        if (!box) continue;
+        QVERIFY2(!boxNames.contains(name), qPrintable(name));
+        boxNames.insert(name);
+      }
+    }
+    QCOMPARE(AccessibleText(apptest::Control(rig.Window(), "tk1_prefix_01"), QAccessible::Name),
+             QString("Track 1 prefix"));
+    QCOMPARE(AccessibleText(apptest::Control(rig.Window(), "tk2_ss"), QAccessible::Name),
+             QString("Track 2 start sentinel"));
+    QCOMPARE(AccessibleText(apptest::Control(rig.Window(), "txtOKPrefix_01"), QAccessible::Name),
+             QString("Delimiter after a good read"));
+    QCOMPARE(AccessibleText(apptest::Control(rig.Window(), "tk3_mode"), QAccessible::Name),
+             QString("Track 3 decode mode"));
+    QCOMPARE(programmedData->findChild<QLabel*>("lblText_DataUp")->text(),
+             QString::fromUtf8("鍵盤Up層編程數據"));
+    QCOMPARE(apptest::ControlAs<QAbstractButton>(rig.Window(), "Command14")->text(),
+             QString("Refresh"));
   }
 
   void theMainWindowHasTheShippedIconAndALongLineAsTooltip() {
