@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <QLabel>
+
 namespace app {
 
 namespace {
@@ -10,6 +12,14 @@ void FillList(QComboBox* list, const QStringList& entries) {
   list->clear();
   list->addItems(entries);
   list->setCurrentIndex(0);
+}
+
+// A list is named by its label (screen readers on Linux take a list's name from the label it is
+// labelled by, its own being the entry chosen); the caption stays as it is.
+void NameList(QComboBox* list, QLabel* label, const QString& name) {
+  label->setBuddy(list);
+  label->setAccessibleName(name);
+  list->setAccessibleName(name);
 }
 
 }  // namespace
@@ -23,11 +33,12 @@ DecodePanel::DecodePanel(const ControlLookup& controls)
     endSentinels_[track] = controls.Get<ClassicTextBox>("tk" + number + "_es");
     // The frame's captions name the column and the row; a screen reader needs both in one name.
     const QString trackName = QStringLiteral("Track ") + QString::fromStdString(number);
-    trackModes_[track]->setAccessibleName(trackName + QStringLiteral(" decode mode"));
+    NameList(trackModes_[track], controls.Get<QLabel>("lblModeTK" + number),
+             trackName + QStringLiteral(" decode mode"));
     startSentinels_[track]->setAccessibleName(trackName + QStringLiteral(" start sentinel"));
     endSentinels_[track]->setAccessibleName(trackName + QStringLiteral(" end sentinel"));
   }
-  outputOrder_->setAccessibleName(QStringLiteral("Output order"));
+  NameList(outputOrder_, controls.Get<QLabel>("lblOutputOrder"), QStringLiteral("Output order"));
 }
 
 void DecodePanel::FillLists() {
