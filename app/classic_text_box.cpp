@@ -90,7 +90,7 @@ bool IsRedo(const QKeyEvent* event) {
 QString MaskedForm(const QString& shown) {
   QString masked = shown;
   for (QChar& c : masked) {
-    if (c != u'\n') c = QChar(u'\u25CF');
+    if (c != u'\n') c = QChar(ClassicTextBox::kMaskCharacter);
   }
   return masked;
 }

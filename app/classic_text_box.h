@@ -48,6 +48,7 @@ class ClassicTextBox : public QPlainTextEdit {
   // A masked box shows a bullet for each character, as a password box does, and neither copies
   // nor cuts; its text, the caret and the editing rules stay the same.
   void SetMasked(bool masked);
+  static constexpr char16_t kMaskCharacter = u'\u2022';
   bool IsMasked() const { return masked_; }
 
   // Sees every typed character (Enter as 13) before the box does; returning true consumes it.

@@ -40,6 +40,7 @@ constexpr int kKeysPerRow = 16;
 constexpr int kSpecialKeysPerRow = 8;
 constexpr int kFunctionKeyCount = 40;
 constexpr int kLayerLockIndex = 56;
+constexpr int kEncryptionKeyLength = 16;
 
 // The height of `lines` lines of text in a box, frame and margins included.
 int BoxHeight(const ClassicTextBox& box, int lines) {
@@ -47,10 +48,10 @@ int BoxHeight(const ClassicTextBox& box, int lines) {
   return lines * box.fontMetrics().lineSpacing() + margins;
 }
 
-// A one-line box as wide as `characters` digits.
-void FitOneLine(ClassicTextBox& box, int characters) {
+// A one-line box as wide as `characters` of `sample`.
+void FitOneLine(ClassicTextBox& box, int characters, QChar sample = u'0') {
   const int margins = 2 * (box.frameWidth() + qRound(box.document()->documentMargin()));
-  box.setFixedSize(box.fontMetrics().horizontalAdvance(QString(characters + 1, u'0')) + margins,
+  box.setFixedSize(box.fontMetrics().horizontalAdvance(QString(characters + 1, sample)) + margins,
                    BoxHeight(box, 1));
 }
 
@@ -271,7 +272,8 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   auto* yes = controls.Get<QRadioButton>("optDataEncription_1");
   auto* no = controls.Get<QRadioButton>("optDataEncription_0");
   auto* encryptionKey = controls.Get<ClassicTextBox>("txtEncryptionKey");
-  FitOneLine(*encryptionKey, 17);
+  // Room for the 16 characters of a key, wide ones and the mask's alike.
+  FitOneLine(*encryptionKey, kEncryptionKeyLength, u'W');
   auto* keyLabel = controls.Get<QLabel>("lblEncryptionKey");
   keyLabel->setBuddy(encryptionKey);
   encryptionOptions_ = new QButtonGroup(this);

@@ -207,12 +207,12 @@ class ClassicTextBoxTest : public QObject {
     ClassicTextBox box(ClassicTextBox::Lines::Single, 16);
     box.SetText("KEY-1");
     box.SetMasked(true);
-    QCOMPARE(box.toPlainText(), QString(5, QChar(0x25CF)));
+    QCOMPARE(box.toPlainText(), QString(5, QChar(ClassicTextBox::kMaskCharacter)));
     // Typing edits the text as before, at the caret.
     box.SetSelection(3, 0);
     QTest::keyClicks(&box, "x");
     QCOMPARE(box.Text(), std::string("KEYx-1"));
-    QCOMPARE(box.toPlainText(), QString(6, QChar(0x25CF)));
+    QCOMPARE(box.toPlainText(), QString(6, QChar(ClassicTextBox::kMaskCharacter)));
     QCOMPARE(box.SelStart(), std::size_t{4});
     // Neither copy nor cut lets it out.
     QGuiApplication::clipboard()->setText("before");
