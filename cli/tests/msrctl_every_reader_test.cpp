@@ -232,6 +232,22 @@ TEST_F(MsrctlEveryReaderTest, VerifyNamesEveryKindOfDifferenceWithBothValues) {
                          "sentinel (file \"B\", reader \"\"), output order (file 4, reader 3)\n");
 }
 
+TEST_F(MsrctlEveryReaderTest, ControlCharactersOfTheReadersTextsNeverReachTheTerminal) {
+  ASSERT_EQ(Run({"update", map.string(), "--device", "sim:reader01"}).exitStatus, kExitSuccess);
+  // 0x90 and 0x9D open terminal control strings; 0x81 is another C1 control in Windows-1252.
+  ASSERT_TRUE(rig.Reader(0).OnSetFeature(
+      testsupport::Frame131({0, 0x40, 2, 9}, "x\x90\x9d\x81\x7f\x1b\x07y!")));
+
+  const RunResult run = Run({"verify", map.string(), "--device", "sim:reader01"});
+
+  EXPECT_EQ(run.exitStatus, kExitReaderFailed);
+  EXPECT_NE(run.err.find("track 1 prefix (file \"T1<CR>\", reader "
+                         "\"x<0x90><0x9D><0x81><0x7F><0x1B><0x07>y!\")"),
+            std::string::npos)
+      << run.err;
+  for (const char c : run.err) EXPECT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << int{c};
+}
+
 TEST_F(MsrctlEveryReaderTest, AReaderThatCannotBeReadOrIsGoneIsALineOfItsOwn) {
   ASSERT_EQ(Run({"update", map.string(), "--all"}).exitStatus, kExitSuccess);
   // The first reader refuses its first card-text answer; the third is unplugged once the second

@@ -552,6 +552,16 @@ TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
       {{"lcd", "cursor", "1", "256"}, "Value 256 not in range 0 to 255"},
       {{"lcd", "backlight", "dim"}, "dim not in {on,off}"},
       {{"lcd", "blink"}, "blink"},
+      {{"--simulated-reader", "drawer", "devices"},
+       "--simulated-reader takes its state file or folder after an equals sign: write "
+       "--simulated-reader=drawer"},
+      {{"read-back", "--out"}, "read-back: --out needs its value (FILE|DIR)"},
+      {{"verify", "a.map", "b.map"},
+       "verify: \"b.map\" is one argument too many; \"msrctl help "
+       "verify\" describes"},
+      {{"update", "a.map", "--colour"}, "update: there is no option \"--colour\""},
+      {{"frobnicate"}, "there is no command \"frobnicate\"; \"msrctl help\" lists the commands"},
+      {{"export"}, "export: OUT.map is required"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
