@@ -17,9 +17,10 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv, argv + argc);
   int status = cli::RunMsrctl(arguments, cli::Console{out, std::cerr}, cli::MakeSystemHidAccess);
   out.flush();
-  if (const auto& problem = standardOutput.Problem()) {
+  // A command that failed has said so on its one line already.
+  if (const auto& problem = standardOutput.Problem(); problem && status == cli::kExitSuccess) {
     std::cerr << "msrctl: " << cli::DescribeStandardOutputProblem(*problem) << "\n";
-    if (status == cli::kExitSuccess) status = cli::kExitFileProblem;
+    status = cli::kExitFileProblem;
   }
   return status;
 }
