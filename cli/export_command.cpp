@@ -79,7 +79,7 @@ class ExportCommand : public Command {
       const std::string text =
           "a settings file cannot carry what the reader holds: " +
           DescribeDifferences(exported.unrepresentable) +
-          " (\"file\": what update of the exported file would write). Nothing was written; "
+          ", \"file\" being what the exported file would load as. Nothing was written; "
           "\"msrctl read-back --out FILE\" keeps the reader's memory exactly.";
       ReportOneReader(invocation, {false, text, keyJson});
       throw CommandFailure(kExitFileProblem, "export: " + text);
