@@ -22,8 +22,9 @@ std::string VersionText() {
 }
 
 const std::string kGlobalOptionsNote =
-    "The global options (--simulated-reader[=STATE], --device PATH, --trace) may stand before or "
-    "after the command; \"msrctl --help\" describes them.";
+    "The global options (--simulated-reader[=STATE], its STATE after \"=\"; --device PATH, which "
+    "may be given once per reader; --trace) may stand before or after the command; \"msrctl "
+    "help\" describes them.";
 
 std::string ProgramFooter() {
   return "Exit status: 0 when every request of the command was accepted; 1 when the reader "
