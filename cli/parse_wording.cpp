@@ -76,6 +76,15 @@ std::string DescribeParseError(const CLI::ParseError& error, const CLI::App& pro
                 message.substr(type + 1, missing - type - 1) + ")";
     }
   }
+  if (dynamic_cast<const CLI::ConversionError*>(&error)) {
+    // "Could not convert: N = x": every value msrctl converts is a whole number.
+    const std::string prefix = "Could not convert: ";
+    const std::size_t equals = message.find(" = ");
+    if (message.rfind(prefix, 0) == 0 && equals != std::string::npos) {
+      finding = message.substr(prefix.size(), equals - prefix.size()) +
+                " is a whole number, not \"" + message.substr(equals + 3) + "\"";
+    }
+  }
   return (command.empty() ? "" : command + ": ") + finding + "; " + HelpPointer(command);
 }
 

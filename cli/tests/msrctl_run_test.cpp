@@ -562,6 +562,7 @@ TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
       {{"update", "a.map", "--colour"}, "update: there is no option \"--colour\""},
       {{"frobnicate"}, "there is no command \"frobnicate\"; \"msrctl help\" lists the commands"},
       {{"export"}, "export: OUT.map is required"},
+      {{"sim-init", "drawer", "x"}, "sim-init: N is a whole number, not \"x\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
