@@ -4,6 +4,8 @@
 
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
+#include "keytext/code_page.h"
+#include "keytext/settings_file.h"
 #include "session/card_text_table.h"
 
 namespace cli {
@@ -33,6 +35,41 @@ std::string SettingName(const session::SettingDifference& difference) {
   return "output order";
 }
 
+// The settings file's key of the line that carries the setting, without its colon: "TK2S".
+std::string FileKey(const session::SettingDifference& difference) {
+  const auto track = difference.index;
+  int line = 12;  // the output order
+  switch (difference.setting) {
+    case session::CheckedSetting::LanguageTable:
+      line = 13;
+      break;
+    case session::CheckedSetting::CardText:
+      line = session::CardTextTable()[static_cast<std::size_t>(track)].fileLine;
+      break;
+    case session::CheckedSetting::TrackMode:
+      line = 9 + track;
+      break;
+    case session::CheckedSetting::StartSentinel:
+      line = 14 + 2 * track;
+      break;
+    case session::CheckedSetting::EndSentinel:
+      line = 15 + 2 * track;
+      break;
+    case session::CheckedSetting::OutputOrder:
+      break;
+  }
+  std::string_view key = keytext::SettingsKey(line);
+  key.remove_suffix(1);
+  return std::string(key);
+}
+
+// A byte a terminal would take as a control: C0, DEL, and the code page's bytes that stand for
+// C1 controls (0x90 and 0x9D among them open terminal control strings).
+bool IsControlByte(unsigned char byte) {
+  const char32_t character = keytext::DecodeByte(byte);
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
 // Bytes as a settings file writes them, still in the reader's code page: a line break as <CR>,
 // other control bytes as <0xNN>; a sentinel of byte 0 is empty.
 std::string Notation(const session::SettingDifference& difference, const std::string& bytes) {
@@ -42,7 +79,7 @@ std::string Notation(const session::SettingDifference& difference, const std::st
   std::string text;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte >= 0x20 && byte != 0x7F) {
+    if (!IsControlByte(byte)) {
       text.push_back(bytes[at]);
     } else if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
       text += "<CR>";
@@ -100,6 +137,7 @@ std::string DifferencesJson(const std::vector<session::SettingDifference>& diffe
   std::vector<std::string> objects;
   for (const session::SettingDifference& difference : differences) {
     objects.push_back("{\"setting\": " + JsonString(SettingName(difference)) +
+                      ", \"key\": " + JsonString(FileKey(difference)) +
                       ", \"file\": " + ValueJson(difference, difference.written) +
                       ", \"reader\": " + ValueJson(difference, difference.held) + "}");
   }

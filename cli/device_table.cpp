@@ -109,13 +109,12 @@ std::string FormatDeviceTable(const session::HidInterfaceList& list) {
   return text;
 }
 
-std::string FormatDeviceJson(const session::HidInterfaceList& list) {
-  if (list.interfaces.empty()) return "[]\n";
-  std::string json = "[\n";
-  for (std::size_t i = 0; i < list.interfaces.size(); ++i) {
-    json += "  " + JsonObject(list.interfaces[i]) + (i + 1 < list.interfaces.size() ? ",\n" : "\n");
+std::vector<std::string> DeviceJsonEntries(const session::HidInterfaceList& list) {
+  std::vector<std::string> entries;
+  for (const session::HidInterfaceEntry& entry : list.interfaces) {
+    entries.push_back(JsonObject(entry));
   }
-  return json + "]\n";
+  return entries;
 }
 
 }  // namespace cli

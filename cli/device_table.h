@@ -3,6 +3,7 @@
 // The HID interface list as `msrctl devices` prints it: a table for people, JSON for scripts.
 
 #include <string>
+#include <vector>
 
 #include "session/device_list.h"
 
@@ -12,7 +13,7 @@ namespace cli {
 // access: read-write, read-only or none), the reader marked; a sentence when there is none.
 std::string FormatDeviceTable(const session::HidInterfaceList& list);
 
-// A JSON array with one object per interface; values that could not be read are null.
-std::string FormatDeviceJson(const session::HidInterfaceList& list);
+// One JSON object per interface; values that could not be read are null.
+std::vector<std::string> DeviceJsonEntries(const session::HidInterfaceList& list);
 
 }  // namespace cli

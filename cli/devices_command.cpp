@@ -19,11 +19,17 @@ class DevicesCommand : public Command {
         "List every HID interface present: path, vendor:product, version, feature report "
         "length and this user's access (read-write, read-only, none), the card reader marked. "
         "Works without a reader.");
-    command.add_flag("--json", json_, "Print a JSON array of objects instead of a table.");
+    command.add_flag("--json", json_,
+                     "Print the results as one JSON document: an object per interface, or why "
+                     "the list could not be made.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (json_) {
+      invocation.report.emplace("devices", "");
+      invocation.report->ListEntriesAs("interfaces");
+    }
     const session::HidInterfaceList list = session::ListHidInterfaces(
         invocation.reader.Host(), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
     if (list.listFailed) {
@@ -31,7 +37,11 @@ class DevicesCommand : public Command {
                            "the system did not give the list of HID interfaces. Run the command "
                            "again.");
     }
-    invocation.console.out << (json_ ? FormatDeviceJson(list) : FormatDeviceTable(list));
+    if (invocation.report) {
+      for (std::string& entry : DeviceJsonEntries(list)) invocation.report->AddEntry(entry);
+    } else {
+      invocation.console.out << FormatDeviceTable(list);
+    }
     if (list.enumerationFailed) {
       throw CommandFailure(kExitNoReader,
                            "the system failed to give the HID interface after the " +

@@ -1,5 +1,6 @@
 #include "cli/every_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "build_config.h"
@@ -10,12 +11,21 @@
 
 namespace cli {
 
-void RefuseDevicePathWithAll(const Invocation& invocation) {
-  if (!invocation.reader.Options().devicePath.empty()) {
+bool WorksOnSeveralReaders(const Invocation& invocation, bool all) {
+  const std::vector<std::string>& paths = invocation.reader.Options().devicePaths;
+  if (all && !paths.empty()) {
     throw CommandFailure(kExitUsage,
-                         "--all works on every reader attached, --device PATH on one: give only "
-                         "one of them.");
+                         "--all works on every reader attached, --device PATH on the readers it "
+                         "names: give only one of them.");
   }
+  for (auto path = paths.begin(); path != paths.end(); ++path) {
+    if (std::find(paths.begin(), path, *path) != path) {
+      throw CommandFailure(kExitUsage, "--device " + *path +
+                                           " is given twice; name each reader once. Nothing was "
+                                           "sent to a reader.");
+    }
+  }
+  return all || paths.size() > 1;
 }
 
 int RunOnEveryReader(Invocation& invocation, const std::string& done,
@@ -28,13 +38,16 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
                          "the system did not give the list of HID interfaces. Run the command "
                          "again.");
   }
-  if (readers.paths.empty()) {
+  // The readers --device names, or every reader attached.
+  const std::vector<std::string>& named = invocation.reader.Options().devicePaths;
+  const std::vector<std::string>& paths = named.empty() ? readers.paths : named;
+  if (paths.empty()) {
     throw CommandFailure(kExitNoReader, DescribeNoReader({}, "", readers.present));
   }
 
   std::vector<std::string> failed;
   session::VisitReaders(host, {}, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID,
-                        readers.paths,
+                        paths,
                         [&](const std::string& path, session::ReaderSession& session,
                             const session::ConnectOutcome& connect) {
                           ReaderLine line;
@@ -54,12 +67,12 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
                           }
                         });
 
-  const std::size_t total = readers.paths.size();
+  const std::size_t total = paths.size();
   const std::string counts =
       done + ": " + std::to_string(total - failed.size()) + " of " + std::to_string(total);
   // Interfaces after the last one listed may have been readers.
   const std::string incomplete =
-      readers.present.enumerationFailed
+      readers.present.enumerationFailed && named.empty()
           ? " The system failed to give the HID interfaces after these, so readers may have been "
             "left out; run the command again."
           : "";
@@ -70,8 +83,9 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
         kExitReaderFailed,
         "readers " + counts + "; not: " + paths +
             (invocation.report ? ". Their entries say why" : ". Their lines say why") +
-            "; run the command again on one of them with --device PATH instead of "
-            "--all." +
+            (named.empty() ? "; run the command again on one of them with --device PATH "
+                             "instead of --all."
+                           : "; run the command again on them.") +
             incomplete);
   }
   if (!incomplete.empty())

@@ -1,8 +1,9 @@
 #pragma once
 
-// A command run on every attached reader (--all): the readers one after another, each through a
-// session of its own, one line per reader on standard output and a summary at the end. A reader
-// that fails does not stop the others.
+// A command run on every attached reader (--all), or on the readers --device names when it is
+// given more than once: the readers one after another, each through a session of its own, one
+// line per reader on standard output and a summary at the end. A reader that fails does not stop
+// the others.
 
 #include <functional>
 #include <string>
@@ -20,13 +21,14 @@ struct ReaderLine {
   std::string json;
 };
 
-// Runs `command` on every attached reader in enumeration order, prints "PATH: text" for each, and
+// Runs `command` on every attached reader in enumeration order (or on the --device readers in the
+// order given), prints "PATH: text" for each, and
 // then the summary "Readers <done>: N of N." on standard output when every reader succeeded; with
 // --json each reader becomes an entry of the document instead, and no summary is printed.
 // Otherwise throws CommandFailure with the summary and the paths of the readers that did not
 // (status kExitReaderFailed), or, when there is no reader, saying so (kExitNoReader).
 // `done` says what a reader that succeeded did: "updated from \"office.map\"". The caller has
-// checked its files and refused --device first.
+// checked its files and asked WorksOnSeveralReaders first.
 int RunOnEveryReader(Invocation& invocation, const std::string& done,
                      const std::function<ReaderLine(session::ReaderSession&)>& command);
 
@@ -34,7 +36,9 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
 // --json, the reader's entry; otherwise nothing, as the command phrases its own outcome.
 void ReportOneReader(Invocation& invocation, const ReaderLine& line);
 
-// Refuses --device PATH next to --all (status kExitUsage), before anything else is done.
-void RefuseDevicePathWithAll(const Invocation& invocation);
+// Whether the command works on several readers: with --all (`all`), or with --device given more
+// than once. Refuses --device next to --all, and a path given twice (status kExitUsage), before
+// anything else is done.
+bool WorksOnSeveralReaders(const Invocation& invocation, bool all);
 
 }  // namespace cli

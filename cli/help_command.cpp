@@ -13,15 +13,20 @@ namespace {
 class HelpCommand : public Command {
  public:
   CLI::App& Describe(CLI::App& program) override {
-    CLI::App& command =
-        *program.add_subcommand("help", "Show the help of msrctl, or of one of its commands.");
+    CLI::App& command = *program.add_subcommand(
+        "help",
+        "Without COMMAND, list every command with its purpose and describe the global options; "
+        "with it, describe that command: its arguments and options.");
     command.add_option("COMMAND", name_, "The command to describe.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
     if (name_.empty()) {
-      invocation.console.out << invocation.program.help();
+      // The program's own page: help() would describe the command chosen, this one.
+      const CLI::App& program = invocation.program;
+      invocation.console.out << program.get_formatter()->make_help(&program, program.get_name(),
+                                                                   CLI::AppFormatMode::Normal);
       return kExitSuccess;
     }
     for (const CLI::App* command : invocation.program.get_subcommands({})) {

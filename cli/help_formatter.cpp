@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "cli/command_table.h"
+
 namespace cli {
 
 namespace {
@@ -35,6 +37,11 @@ std::string WrapText(const std::string& text, std::size_t width) {
   return wrapped;
 }
 
+HelpFormatter::HelpFormatter() {
+  label("Subcommands", "Commands");
+  label("SUBCOMMAND", "COMMAND");
+}
+
 std::string HelpFormatter::make_option_name(const CLI::Option* option, bool positional) const {
   // The parser keeps the value of a flag given without one in braces after its name.
   std::string name = CLI::Formatter::make_option_name(option, positional);
@@ -56,10 +63,16 @@ std::string HelpFormatter::make_option_desc(const CLI::Option* option) const {
 }
 
 std::string HelpFormatter::make_subcommand(const CLI::App* command) const {
+  // A command is listed with its one-line purpose; its page has the whole description. The
+  // actions of a command (lcd's) have only their description.
+  const bool isCommand = command->get_parent() && !command->get_parent()->get_parent();
+  const std::string_view purpose = isCommand ? CommandPurpose(command->get_name()) : "";
   std::stringstream out;
-  CLI::detail::format_help(out, command->get_display_name(true),
-                           WrapText(command->get_description(), kPageWidth - get_column_width()),
-                           get_column_width());
+  CLI::detail::format_help(
+      out, command->get_display_name(true),
+      WrapText(purpose.empty() ? command->get_description() : std::string(purpose),
+               kPageWidth - get_column_width()),
+      get_column_width());
   return out.str();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// msrctl's help pages: the parser's layout with its texts wrapped to a terminal's width, and a
-// flag that may take a value shown as "--simulated-reader[=STATE]".
+// msrctl's help pages: the parser's layout with its texts wrapped to a terminal's width, the
+// commands listed with their one-line purposes, and a flag that may take a value shown as
+// "--simulated-reader[=STATE]".
 
 #include <string>
 
@@ -11,6 +12,8 @@ namespace cli {
 
 class HelpFormatter : public CLI::Formatter {
  public:
+  HelpFormatter();
+
   std::string make_option_name(const CLI::Option* option, bool positional) const override;
   std::string make_option_opts(const CLI::Option* option) const override;
   std::string make_option_desc(const CLI::Option* option) const override;

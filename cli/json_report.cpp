@@ -53,7 +53,8 @@ std::string JsonReport::Document(int exitStatus, const std::string& failure) con
   std::string json = "{\n  \"command\": " + JsonString(command_) +
                      ",\n  \"file\": " + (file_.empty() ? "null" : JsonString(file_)) +
                      ",\n  \"succeeded\": " + BoolJson(exitStatus == kExitSuccess) +
-                     ",\n  \"exitStatus\": " + std::to_string(exitStatus) + ",\n  \"readers\": [";
+                     ",\n  \"exitStatus\": " + std::to_string(exitStatus) + ",\n  " +
+                     JsonString(listName_) + ": [";
   for (std::size_t i = 0; i < readers_.size(); ++i) {
     json += (i == 0 ? "\n    " : ",\n    ") + readers_[i];
   }

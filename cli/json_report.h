@@ -20,6 +20,11 @@ class JsonReport {
   void AddReader(const std::string& path, const std::string& members, int status,
                  const std::string& message);
 
+  // A command that works on no reader lists other entries instead (devices: "interfaces"): the
+  // document's list is then named `name`, and AddEntry adds `entry`, written as JSON, to it.
+  void ListEntriesAs(std::string name) { listName_ = std::move(name); }
+  void AddEntry(std::string entry) { readers_.push_back(std::move(entry)); }
+
   // The whole document of a command that ended with `exitStatus`; `failure` is what msrctl wrote
   // on standard error, empty when it succeeded.
   std::string Document(int exitStatus, const std::string& failure) const;
@@ -27,6 +32,7 @@ class JsonReport {
  private:
   std::string command_;
   std::string file_;
+  std::string listName_ = "readers";
   std::vector<std::string> readers_;
 };
 

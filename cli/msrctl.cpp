@@ -8,6 +8,7 @@
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
 #include "cli/help_formatter.h"
+#include "cli/parse_wording.h"
 #include "cli/usb_text.h"
 
 namespace cli {
@@ -21,8 +22,9 @@ std::string VersionText() {
 }
 
 const std::string kGlobalOptionsNote =
-    "The global options (--simulated-reader[=STATE], --device PATH, --trace) may stand before or "
-    "after the command; \"msrctl --help\" describes them.";
+    "The global options (--simulated-reader[=STATE], its STATE after \"=\"; --device PATH, which "
+    "may be given once per reader; --trace) may stand before or after the command; \"msrctl "
+    "help\" describes them.";
 
 std::string ProgramFooter() {
   return "Exit status: 0 when every request of the command was accepted; 1 when the reader "
@@ -46,10 +48,14 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
                 "holds one reader per *.state file in it (see sim-init).")
       ->type_name("[=STATE]");
   program
-      .add_option("--device", options.devicePath,
+      .add_option("--device", options.devicePaths,
                   "Use only the HID interface with this path (as \"msrctl devices\" lists "
-                  "it), when several readers are attached. It must be the card reader.")
-      ->type_name("PATH");
+                  "it), when several readers are attached. It must be the card reader. Given "
+                  "more than once, update, verify, restore and read-back work on exactly those "
+                  "readers, one after another, as --all does on every reader.")
+      ->type_name("PATH")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   program.add_flag("--trace", options.trace,
                    "Write every feature request on standard error as it goes: \"set ok 131 00 "
                    "30 ...\" (direction, result, length, bytes in hex).");
@@ -69,9 +75,10 @@ int RunMsrctl(const std::vector<std::string>& arguments, Console console,
   ReaderOptions options;
   DescribeGlobalOptions(program, options);
 
-  const std::vector<std::unique_ptr<Command>> commands = MakeCommands();
+  std::vector<std::unique_ptr<Command>> commands;
   std::map<const CLI::App*, Command*> commandOf;
-  for (const std::unique_ptr<Command>& command : commands) {
+  for (const CommandEntry& entry : CommandTable()) {
+    const std::unique_ptr<Command>& command = commands.emplace_back(entry.make());
     CLI::App& described = command->Describe(program);
     described.fallthrough();
     described.footer(kGlobalOptionsNote);
@@ -88,7 +95,7 @@ int RunMsrctl(const std::vector<std::string>& arguments, Console console,
       // --help and --version.
       return program.exit(error, console.out, console.err);
     }
-    console.err << "msrctl: " << error.what() << " (\"msrctl help\" describes the commands)\n";
+    console.err << "msrctl: " << DescribeParseError(error, program, arguments) << "\n";
     return kExitUsage;
   }
   const std::vector<CLI::App*> chosen = program.get_subcommands();

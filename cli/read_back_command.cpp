@@ -1,6 +1,10 @@
-// msrctl read-back [--out FILE]: the reader's programmed data, read with the five read commands,
-// printed in the programmed-data window's text form or kept in a file for `restore`.
+// msrctl read-back [--out FILE] [--all --out DIR]: the reader's programmed data, read with the
+// five read commands, printed in the programmed-data window's text form or kept in a file for
+// `restore`; of several readers, one file each in a folder.
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,23 @@ namespace cli {
 
 namespace {
 
+// The member name of a store, in the document's style of names.
+std::string_view StoreKey(protocol::ReadStore store) {
+  switch (store) {
+    case protocol::ReadStore::KeyDown:
+      return "lowerKeys";
+    case protocol::ReadStore::KeyUp:
+      return "upperKeys";
+    case protocol::ReadStore::Language:
+      return "language";
+    case protocol::ReadStore::CardText:
+      return "cardTexts";
+    case protocol::ReadStore::CardDecode:
+      break;
+  }
+  return "decode";
+}
+
 // The five stores as a JSON object of their rows, each row in hex as the read-back file has it.
 std::string StoresJson(const protocol::ReadBackStores& stores) {
   std::string json = "{";
@@ -24,7 +45,8 @@ std::string StoresJson(const protocol::ReadBackStores& stores) {
     std::vector<std::string> rows;
     for (const protocol::StoreRow& row : stores.Rows(store))
       rows.push_back(JsonString(RowHex(row)));
-    json += (json.size() > 1 ? ", " : "") + JsonString(StoreLabel(store)) + ": " + JsonList(rows);
+    json += (json.size() > 1 ? ", " : "") + JsonString(std::string(StoreKey(store))) + ": " +
+            JsonList(rows);
   }
   return json + "}";
 }
@@ -38,8 +60,16 @@ class ReadBackCommand : public Command {
         "card texts and decode settings. Prints one line per store, its answers as decimal "
         "bytes as the window shows them; with --out, writes the 53 reports to FILE for "
         "\"msrctl restore\" instead. Nothing is printed or written unless every report arrived.");
-    command.add_option("--out", file_, "The read-back file to write (replaced when it exists).")
-        ->type_name("FILE");
+    command
+        .add_option("--out", file_,
+                    "The read-back file to write (replaced when it exists); with several readers "
+                    "the folder (made when missing) to write one file per reader into, named "
+                    "after its device path: sim_reader01.readback, dev_hidraw3.readback.")
+        ->type_name("FILE|DIR");
+    command.add_flag("--all", all_,
+                     "Read every reader attached, one after another, each into a file of its own "
+                     "in the folder --out names (or into the --json document): one line per "
+                     "reader, then a summary.");
     command.add_flag("--json", json_,
                      "Print the results as one JSON document: the stored reports as hex, or why "
                      "they could not be read.");
@@ -47,8 +77,9 @@ class ReadBackCommand : public Command {
   }
 
   int Run(Invocation& invocation) override {
-    if (!file_.empty()) invocation.reader.AddOutputFile("--out", file_);
     if (json_) invocation.report.emplace("read-back", file_);
+    if (WorksOnSeveralReaders(invocation, all_)) return RunOnSeveral(invocation);
+    if (!file_.empty()) invocation.reader.AddOutputFile("--out", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
     const ReaderLine line{stores.has_value(),
@@ -75,7 +106,67 @@ class ReadBackCommand : public Command {
   }
 
  private:
+  int RunOnSeveral(Invocation& invocation) {
+    if (file_.empty() && !invocation.report) {
+      throw CommandFailure(kExitUsage,
+                           "read-back of several readers writes one file per reader: name their "
+                           "folder with --out DIR (or print them with --json).");
+    }
+    if (!file_.empty()) MakeOutputFolder();
+    std::vector<std::string> used;
+    const auto readBack = [&](session::ReaderSession& session) {
+      const session::ReadBackOutcome outcome = session.ReadBack();
+      const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
+      const std::string storesJson = "\"stores\": " + (stores ? StoresJson(*stores) : "null");
+      if (!stores) return ReaderLine{false, DescribeReadBackFailure(outcome), storesJson};
+      if (file_.empty()) return ReaderLine{true, "read", storesJson};
+      const std::string file = ReaderFile(session.Link().OpenedPath(), used);
+      const std::string json = storesJson + ", \"file\": " + JsonString(file);
+      invocation.reader.RefuseStateFileAsOutput("--out", file);
+      if (const auto failure = fileio::WriteFileSafely(file, FormatReadBackFile(*stores))) {
+        return ReaderLine{false, "read, but \"" + file + "\" could not be written: " + *failure,
+                          json};
+      }
+      return ReaderLine{true,
+                        "read " + std::to_string(protocol::kStoredReportCount) +
+                            " stored reports into \"" + file + "\"",
+                        json};
+    };
+    return RunOnEveryReader(invocation, file_.empty() ? "read" : "read into \"" + file_ + "\"",
+                            readBack);
+  }
+
+  void MakeOutputFolder() const {
+    std::error_code error;
+    std::filesystem::create_directories(file_, error);
+    if (!std::filesystem::is_directory(file_)) {
+      throw CommandFailure(kExitFileProblem,
+                           "read-back of several readers writes one file per reader into the "
+                           "folder --out names, but \"" +
+                               file_ + "\" is not a folder and could not be made one" +
+                               (error ? " (" + error.message() + ")" : "") + ". Nothing was read.");
+    }
+  }
+
+  // The file of the reader at `path` in the --out folder: its path with each character that a
+  // file name should not hold as "_", made unique among the names `used` so far.
+  std::string ReaderFile(const std::string& path, std::vector<std::string>& used) const {
+    std::string name;
+    for (const char c : path) {
+      const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+      if (plain || !name.empty()) name += plain ? c : '_';
+    }
+    const std::string base = name.empty() ? "reader" : name;
+    name = base;
+    for (int count = 2; std::find(used.begin(), used.end(), name) != used.end(); ++count) {
+      name = base + "-" + std::to_string(count);
+    }
+    used.push_back(name);
+    return (std::filesystem::path(file_) / (name + ".readback")).string();
+  }
+
   std::string file_;
+  bool all_ = false;
   bool json_ = false;
 };
 

@@ -35,18 +35,22 @@ void ReaderAccess::AddOutputFile(const std::string& option, const std::filesyste
   outputs_.emplace_back(option, file);
 }
 
+void ReaderAccess::RefuseStateFileAsOutput(const std::string& option,
+                                           const std::filesystem::path& file) const {
+  if (!access_) return;
+  for (const std::filesystem::path& kept : access_->KeptFiles()) {
+    if (fileio::SameFile(file, kept)) {
+      throw CommandFailure(kExitUsage,
+                           DescribeOutputIsStateFile(option, file.string(), kept.string()));
+    }
+  }
+}
+
 hidhost::HidHost& ReaderAccess::Host() {
   if (host_) return *host_;
   access_ = factory_(options_);
   std::shared_ptr<hidhost::HidHost> opened = access_->Open();
-  for (const auto& [option, output] : outputs_) {
-    for (const std::filesystem::path& kept : access_->KeptFiles()) {
-      if (fileio::SameFile(output, kept)) {
-        throw CommandFailure(kExitUsage,
-                             DescribeOutputIsStateFile(option, output.string(), kept.string()));
-      }
-    }
-  }
+  for (const auto& [option, output] : outputs_) RefuseStateFileAsOutput(option, output);
   std::shared_ptr<hidhost::HidHost> host = hidhost::WithTraceFromEnvironment(
       std::move(opened), [this](const std::filesystem::path& file, const std::string& reason) {
         traceOut_ << "msrctl: " << DescribeTraceProblem(file.string(), reason) << '\n';
@@ -66,16 +70,24 @@ const std::shared_ptr<hidhost::HidHost>& ReaderAccess::SharedHost() {
 
 session::ReaderSession& ReaderAccess::Session() {
   if (session_) return *session_;
+  if (options_.devicePaths.size() > 1) {
+    throw CommandFailure(kExitUsage,
+                         "--device is given " + std::to_string(options_.devicePaths.size()) +
+                             " times, but this command works on one reader: give it once. "
+                             "update, verify, restore and read-back take several.");
+  }
+  const std::string devicePath =
+      options_.devicePaths.empty() ? std::string() : options_.devicePaths.front();
   Host();
   auto session = std::make_unique<session::ReaderSession>(host_, session::SessionHooks{},
                                                           buildconfig::READER_VENDOR_ID,
                                                           buildconfig::READER_PRODUCT_ID);
   const session::ConnectOutcome outcome =
-      options_.devicePath.empty() ? session->Connect() : session->ConnectPath(options_.devicePath);
+      devicePath.empty() ? session->Connect() : session->ConnectPath(devicePath);
   if (outcome.result != session::ConnectResult::Found) {
     const session::HidInterfaceList present = session::ListHidInterfaces(
         *host_, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
-    throw CommandFailure(kExitNoReader, DescribeNoReader(outcome, options_.devicePath, present));
+    throw CommandFailure(kExitNoReader, DescribeNoReader(outcome, devicePath, present));
   }
   readerPath_ = session->Link().OpenedPath();
   session_ = std::move(session);

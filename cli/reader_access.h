@@ -22,8 +22,10 @@ struct ReaderOptions {
   // With `simulated`: the file that keeps the emulated reader's memory, or a folder with one such
   // file per reader; empty for one reader kept nowhere.
   std::string stateFile;
-  // Only this interface is considered; empty for the first reader found.
-  std::string devicePath;
+  // The interfaces given with --device, in the order given: one is the only interface considered;
+  // with two or more a command works on each of them in turn, as --all works on every reader.
+  // Empty for the first reader found.
+  std::vector<std::string> devicePaths;
   // Every feature request on standard error.
   bool trace = false;
 };
@@ -56,13 +58,16 @@ class ReaderAccess {
   // A file the command writes, named by `option` on its command line: the access is refused
   // (before anything is sent) when it is one of the files that keep the readers' state.
   void AddOutputFile(const std::string& option, const std::filesystem::path& file);
+  // The same for a file the command names once the access is open (one per reader): throws
+  // CommandFailure (status kExitUsage) when it is one of those files.
+  void RefuseStateFileAsOutput(const std::string& option, const std::filesystem::path& file) const;
 
   // The HID access, traced as the options and MSR_TRACE_FILE ask; opened on first use.
   hidhost::HidHost& Host();
   // The same access for sessions of a command's own, one per reader.
   const std::shared_ptr<hidhost::HidHost>& SharedHost();
-  // A session on the reader after its connect step; throws CommandFailure saying why there is
-  // none.
+  // A session on the one reader (the first found, or the one --device names) after its connect
+  // step; throws CommandFailure saying why there is none, or that --device named several.
   session::ReaderSession& Session();
   // The device path of the reader Session() connected to; empty before.
   const std::string& ReaderPath() const { return readerPath_; }

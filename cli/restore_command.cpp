@@ -40,7 +40,7 @@ class RestoreCommand : public Command {
 
   int Run(Invocation& invocation) override {
     if (json_) invocation.report.emplace("restore", file_);
-    if (all_) RefuseDevicePathWithAll(invocation);
+    const bool several = WorksOnSeveralReaders(invocation, all_);
     const protocol::ReadBackStores stores = ReadFile();
     const auto restore = [&stores](session::ReaderSession& session) {
       const session::ResendOutcome outcome = session.Resend(stores);
@@ -50,7 +50,7 @@ class RestoreCommand : public Command {
           true, "wrote the " + std::to_string(protocol::kStoredReportCount) + " stored reports",
           json};
     };
-    if (all_) return RunOnEveryReader(invocation, "restored from \"" + file_ + "\"", restore);
+    if (several) return RunOnEveryReader(invocation, "restored from \"" + file_ + "\"", restore);
     const ReaderLine line = restore(invocation.reader.Session());
     ReportOneReader(invocation, line);
     if (!line.succeeded) throw CommandFailure(kExitReaderFailed, line.text);

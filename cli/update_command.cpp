@@ -64,7 +64,7 @@ class UpdateCommand : public Command {
 
   int Run(Invocation& invocation) override {
     if (json_) invocation.report.emplace("update", settingsFile_);
-    if (all_) RefuseDevicePathWithAll(invocation);
+    const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
@@ -78,7 +78,7 @@ class UpdateCommand : public Command {
       }
       return ReaderLine{true, std::string("updated: ") + kWritten, WrittenJson(outcome)};
     };
-    if (all_) {
+    if (several) {
       return RunOnEveryReader(invocation, "updated from \"" + settingsFile_ + "\"", update);
     }
     const ReaderLine line = update(invocation.reader.Session());

@@ -48,7 +48,7 @@ class VerifyCommand : public Command {
 
   int Run(Invocation& invocation) override {
     if (json_) invocation.report.emplace("verify", settingsFile_);
-    if (all_) RefuseDevicePathWithAll(invocation);
+    const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
@@ -68,7 +68,7 @@ class VerifyCommand : public Command {
       return ReaderLine{true, std::string("matches: ") + kChecked, json};
     };
     const std::string file = "\"" + settingsFile_ + "\"";
-    if (all_) return RunOnEveryReader(invocation, "that match " + file, check);
+    if (several) return RunOnEveryReader(invocation, "that match " + file, check);
 
     const ReaderLine line = check(invocation.reader.Session());
     ReportOneReader(invocation, line);

@@ -152,11 +152,18 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
   for (int lineNumber = 1; lineNumber <= kSettingsFileLines; ++lineNumber) {
     if (position >= fileBytes.size()) {
       const int lastLine = lineNumber - 1;
+      // A file written with LF alone (as text tools write by default) reads as one line.
+      const bool lineFeedsOnly = fileBytes.find('\r') == std::string_view::npos &&
+                                 fileBytes.find('\n') != std::string_view::npos;
       result.stop = SettingsReadStop{
-          lineNumber, lastLine == 0
-                          ? std::string("The file is empty; a settings file has 26 lines.")
-                          : "The file ends after line " + std::to_string(lastLine) +
-                                "; a settings file has 26 lines."};
+          lineNumber,
+          lastLine == 0 ? std::string("The file is empty; a settings file has 26 lines.")
+          : lineFeedsOnly
+              ? "The file ends after line " + std::to_string(lastLine) +
+                    ": its lines end with LF only, but a settings file's 26 lines end with CR "
+                    "LF. Write it with CR LF line ends (\"unix2dos FILE\" converts it)."
+              : "The file ends after line " + std::to_string(lastLine) +
+                    "; a settings file has 26 lines."};
       return result;
     }
     const std::size_t end = std::min(fileBytes.find('\r', position), fileBytes.size());

@@ -105,6 +105,72 @@ TEST_F(MsrctlEveryReaderTest, AReaderRefusingAFrameIsNamedAndTheOthersAreStillCo
   EXPECT_EQ(rig.Reader(1).CardText(2), "T1\r\n");
 }
 
+TEST_F(MsrctlEveryReaderTest, DeviceGivenMoreThanOnceWorksOnExactlyThoseReadersInTheirOrder) {
+  const RunResult run =
+      Run({"update", map.string(), "--device", "sim:reader03", "--device", "sim:reader01"});
+
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  EXPECT_EQ(Lines(run.out),
+            (std::vector<std::string>{UpdatedLine("sim:reader03"), UpdatedLine("sim:reader01"),
+                                      "Readers updated from " + quotedMap + ": 2 of 2."}));
+  ExpectReadBackEqualsTheFixtureFrames(rig.Reader(0));
+  ExpectReadBackEqualsTheFixtureFrames(rig.Reader(2));
+  EXPECT_EQ(rig.Reader(1).CardText(2), "");
+
+  // A path that is no reader is a line of its own; the readers named still get their turn.
+  const RunResult missing =
+      Run({"verify", map.string(), "--device", "/dev/none", "--device", "sim:reader01", "--json"});
+  EXPECT_EQ(missing.exitStatus, kExitReaderFailed);
+  const std::vector<std::string> lines = Lines(missing.out);
+  ASSERT_EQ(lines.size(), 11u) << missing.out;
+  EXPECT_EQ(lines[6].rfind("    {\"path\": \"/dev/none\", \"succeeded\": false, \"error\": "
+                           "{\"status\": 4, ",
+                           0),
+            0u)
+      << lines[6];
+  EXPECT_EQ(lines[7].rfind("    {\"path\": \"sim:reader01\", \"succeeded\": true, ", 0), 0u)
+      << lines[7];
+  EXPECT_NE(missing.err.find("that match " + quotedMap +
+                             ": 1 of 2; not: /dev/none. Their entries "
+                             "say why; run the command again on them."),
+            std::string::npos)
+      << missing.err;
+}
+
+TEST_F(MsrctlEveryReaderTest, ReadBackOfEveryReaderKeepsAFileEachThatRestoresIt) {
+  testsupport::FillProgrammedData(rig.Reader(1));
+  const std::filesystem::path backups = folder.path() / "backups";
+
+  const RunResult run = Run({"read-back", "--all", "--out", backups.string()});
+
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string path = "sim:reader0" + std::to_string(n);
+    const std::filesystem::path file = backups / ("sim_reader0" + std::to_string(n) + ".readback");
+    expected.push_back(path + ": read 53 stored reports into \"" + file.string() + "\"");
+    protocol::ReadBackStores stores;
+    ASSERT_EQ(ParseReadBackFile(ReadText(file), stores), std::nullopt) << file;
+    EXPECT_EQ(FormatReadBackFile(stores),
+              FormatReadBackFile(testsupport::DeviceReadBackStores(rig.Reader(n - 1))));
+  }
+  expected.push_back("Readers read into \"" + backups.string() + "\": 3 of 3.");
+  EXPECT_EQ(Lines(run.out), expected);
+
+  // Restored from its file, the first reader holds what the second held.
+  const RunResult restore =
+      Run({"restore", (backups / "sim_reader02.readback").string(), "--device", "sim:reader01"});
+  EXPECT_EQ(restore.exitStatus, kExitSuccess) << restore.err;
+  EXPECT_TRUE(testsupport::SameProgrammedData(rig.Reader(0), rig.Reader(1)));
+
+  // The --out of several readers must be a folder.
+  const std::filesystem::path plain = folder.Write("plain.txt", "kept");
+  const RunResult onFile = Run({"read-back", "--all", "--out", plain.string()});
+  EXPECT_EQ(onFile.exitStatus, kExitFileProblem);
+  EXPECT_NE(onFile.err.find("is not a folder"), std::string::npos) << onFile.err;
+  EXPECT_EQ(ReadText(plain), "kept");
+}
+
 TEST_F(MsrctlEveryReaderTest, VerifyMatchesAfterUpdateAndNamesAChangedSuffixForItsReaderOnly) {
   ASSERT_EQ(Run({"update", map.string(), "--all"}).exitStatus, kExitSuccess);
   rig.bus->ClearLog();
@@ -164,6 +230,22 @@ TEST_F(MsrctlEveryReaderTest, VerifyNamesEveryKindOfDifferenceWithBothValues) {
                          ": differs: keyboard layout table, track 1 prefix (file \"T1<CR>\", "
                          "reader \"T2<CR>\"), track 3 mode (file 2, reader 0), track 2 start "
                          "sentinel (file \"B\", reader \"\"), output order (file 4, reader 3)\n");
+}
+
+TEST_F(MsrctlEveryReaderTest, ControlCharactersOfTheReadersTextsNeverReachTheTerminal) {
+  ASSERT_EQ(Run({"update", map.string(), "--device", "sim:reader01"}).exitStatus, kExitSuccess);
+  // 0x90 and 0x9D open terminal control strings; 0x81 is another C1 control in Windows-1252.
+  ASSERT_TRUE(rig.Reader(0).OnSetFeature(
+      testsupport::Frame131({0, 0x40, 2, 9}, "x\x90\x9d\x81\x7f\x1b\x07y!")));
+
+  const RunResult run = Run({"verify", map.string(), "--device", "sim:reader01"});
+
+  EXPECT_EQ(run.exitStatus, kExitReaderFailed);
+  EXPECT_NE(run.err.find("track 1 prefix (file \"T1<CR>\", reader "
+                         "\"x<0x90><0x9D><0x81><0x7F><0x1B><0x07>y!\")"),
+            std::string::npos)
+      << run.err;
+  for (const char c : run.err) EXPECT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << int{c};
 }
 
 TEST_F(MsrctlEveryReaderTest, AReaderThatCannotBeReadOrIsGoneIsALineOfItsOwn) {
@@ -234,8 +316,26 @@ TEST_F(MsrctlEveryReaderTest, WhatACommandOnEveryReaderCannotStartWithIsRefused)
        {"update", map.string(), "--all", "--device", "sim:reader01"},
        false,
        kExitUsage,
-       "msrctl: --all works on every reader attached, --device PATH on one: give only one of "
-       "them.\n"},
+       "msrctl: --all works on every reader attached, --device PATH on the readers it names: "
+       "give only one of them.\n"},
+      {"one reader named twice",
+       {"update", map.string(), "--device", "sim:reader01", "--device", "sim:reader01"},
+       false,
+       kExitUsage,
+       "msrctl: --device sim:reader01 is given twice; name each reader once. Nothing was sent "
+       "to a reader.\n"},
+      {"several readers for a command of one",
+       {"lcd", "clear", "--device", "sim:reader01", "--device", "sim:reader02"},
+       false,
+       kExitUsage,
+       "msrctl: --device is given 2 times, but this command works on one reader: give it once. "
+       "update, verify, restore and read-back take several.\n"},
+      {"read-back of several readers with nowhere to put them",
+       {"read-back", "--all"},
+       false,
+       kExitUsage,
+       "msrctl: read-back of several readers writes one file per reader: name their folder with "
+       "--out DIR (or print them with --json).\n"},
       {"no reader",
        {"verify", map.string(), "--all"},
        true,

@@ -223,11 +223,12 @@ TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
   const std::string differences =
-      "\"differences\": [{\"setting\": \"keyboard layout table\", \"file\": null, \"reader\": "
-      "null}, {\"setting\": \"track 1 prefix\", \"file\": \"T1<CR>\", \"reader\": "
-      "\"caf\\u00e9\\u20ac<CR>\"}, {\"setting\": \"track 3 mode\", \"file\": 2, \"reader\": 0}, "
-      "{\"setting\": \"track 2 start sentinel\", \"file\": \"B\", \"reader\": \"\"}, "
-      "{\"setting\": \"output order\", \"file\": 4, \"reader\": 3}]";
+      "\"differences\": [{\"setting\": \"keyboard layout table\", \"key\": \"L\", \"file\": "
+      "null, \"reader\": null}, {\"setting\": \"track 1 prefix\", \"key\": \"TK1P\", \"file\": "
+      "\"T1<CR>\", \"reader\": \"caf\\u00e9\\u20ac<CR>\"}, {\"setting\": \"track 3 mode\", "
+      "\"key\": \"TK3M\", \"file\": 2, \"reader\": 0}, {\"setting\": \"track 2 start sentinel\", "
+      "\"key\": \"TK2SS\", \"file\": \"B\", \"reader\": \"\"}, {\"setting\": \"output order\", "
+      "\"key\": \"OO\", \"file\": 4, \"reader\": 3}]";
   const std::string matches = ", \"succeeded\": true, \"differences\": [], \"error\": null}";
   const std::vector<std::string> lines = {
       "{\"path\": \"sim:reader01\"" + matches,
@@ -303,12 +304,16 @@ TEST_F(MsrctlJsonTest, RestoreAllCountsTheReportsEachReaderTook) {
   // The read-back of a restored reader gives the file's rows, store by store.
   const RunResult readBack = Run({"--device", "sim:reader02", "read-back", "--json"});
   EXPECT_EQ(readBack.exitStatus, kExitSuccess) << readBack.err;
+  // The stores' member names, in the order they are read.
+  const std::vector<std::string> names = {"lowerKeys", "upperKeys", "language", "cardTexts",
+                                          "decode"};
   std::string rows;
-  for (const protocol::ReadStore store : protocol::kReadStores) {
+  for (std::size_t at = 0; at < names.size(); ++at) {
     std::vector<std::string> hex;
-    for (const protocol::StoreRow& row : stores.Rows(store)) hex.push_back(Literal(RowHex(row)));
-    rows +=
-        (rows.empty() ? "" : ", ") + Literal(std::string(StoreLabel(store))) + ": " + JsonList(hex);
+    for (const protocol::StoreRow& row : stores.Rows(protocol::kReadStores[at])) {
+      hex.push_back(Literal(RowHex(row)));
+    }
+    rows += (rows.empty() ? "" : ", ") + Literal(names[at]) + ": " + JsonList(hex);
   }
   EXPECT_EQ(readBack.out,
             Document("read-back", "", kExitSuccess,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "build_config.h"
+#include "cli/command_table.h"
 #include "cli/exit_status.h"
 #include "cli/tests/msrctl_process.h"
 #include "cli/tests/reader_id.h"
@@ -454,13 +455,28 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   EXPECT_EQ(Msrctl(folder, {"update", "--help"}).out, help.out);
 
   // Every help page fits a terminal of 80 columns.
-  for (const char* page : {"", "devices", "update", "read-back", "restore", "verify", "keys", "lcd",
-                           "save-defaults", "sim-init", "help"}) {
+  for (const char* page : {"", "devices", "update", "read-back", "restore", "verify", "export",
+                           "keys", "lcd", "save-defaults", "sim-init", "help"}) {
     SCOPED_TRACE(page);
     const ProcessResult pageRun = Msrctl(folder, {"help", page});
     EXPECT_EQ(pageRun.exitStatus, kExitSuccess);
     EXPECT_NE(pageRun.out.find("Usage: msrctl"), std::string::npos) << pageRun.out;
     for (const std::string& line : Lines(pageRun.out)) EXPECT_LE(line.size(), 80u) << line;
+  }
+
+  // "msrctl help" is the program's page: every command on a line of its own with its purpose.
+  const ProcessResult listing = Msrctl(folder, {"help"});
+  EXPECT_EQ(listing.exitStatus, kExitSuccess);
+  EXPECT_EQ(Msrctl(folder, {"--help"}).out, listing.out);
+  const std::vector<std::string> lines = Lines(listing.out);
+  for (const CommandEntry& entry : CommandTable()) {
+    SCOPED_TRACE(std::string(entry.name));
+    const std::string name = "  " + std::string(entry.name) + " ";
+    const auto line = std::find_if(lines.begin(), lines.end(), [&name](const std::string& text) {
+      return text.rfind(name, 0) == 0;
+    });
+    ASSERT_NE(line, lines.end()) << listing.out;
+    EXPECT_EQ(line->substr(line->find_first_not_of(' ', name.size())), entry.purpose);
   }
 
   const ProcessResult devices = Msrctl(folder, {"devices", "--simulated-reader"});
@@ -469,6 +485,66 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
             "PATH         ID         VERSION  FEATURE  ACCESS\n"
             "sim:reader0  " +
                 testing::ReaderIdText() + "  1.00     131      read-write  card reader\n");
+}
+
+// What a script meets when standard output cannot take the results: a full disk, a closed
+// descriptor. The shell runs msrctl with the redirection.
+TEST(MsrctlProcessTest, StandardOutputThatCannotBeWrittenIsStatusThreeWithItsReason) {
+  struct Case {
+    const char* name;
+    std::string command;  // after the program
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"read-back to a full disk", "read-back > /dev/full", "(No space left on device)"},
+      {"verify --json to a closed descriptor", "verify sample.map --all --json >&-",
+       "(Bad file descriptor)"},
+      {"help to a full disk", "help > /dev/full", "(No space left on device)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.Write("sample.map", SampleMap());
+    ASSERT_EQ(
+        Msrctl(folder, {"--simulated-reader=reader.state", "update", "sample.map"}).exitStatus,
+        kExitSuccess);
+    const std::string state = ReadText(folder.path() / "reader.state");
+
+    const ProcessResult run = testing::RunProcess(
+        "/bin/sh", {"-c", "\"$0\" --simulated-reader=reader.state " + c.command, MSRCTL_PROGRAM},
+        folder.path());
+
+    EXPECT_EQ(run.exitStatus, kExitFileProblem);
+    EXPECT_EQ(run.err, "msrctl: standard output could not be written " + c.reason +
+                           ", so what the command printed is incomplete or lost. Make room or "
+                           "send the output elsewhere, and run the command again.\n");
+    EXPECT_EQ(ReadText(folder.path() / "reader.state"), state);
+  }
+}
+
+TEST(MsrctlProcessTest, ExportThenVerifyOfAReaderWithAnotherLayoutFindsNoDifference) {
+  TempFolder folder;
+  folder.Write("others.map", SampleMapWithLanguage(1));
+  const std::string germany = KEYTEXT_GERMANY_KEY;
+  ASSERT_EQ(
+      Msrctl(folder, {"--simulated-reader=r.state", "update", "others.map", "--key-file", germany})
+          .exitStatus,
+      kExitSuccess);
+
+  const ProcessResult exported = Msrctl(folder, {"--simulated-reader=r.state", "export", "b.map"});
+
+  EXPECT_EQ(exported.exitStatus, kExitSuccess) << exported.err;
+  EXPECT_EQ(exported.out,
+            "Exported the reader's settings to \"b.map\" and its keyboard layout table to "
+            "\"b.key\". Use them together: msrctl update \"b.map\" --key-file \"b.key\".\n");
+  const ProcessResult verified =
+      Msrctl(folder, {"--simulated-reader=r.state", "verify", "b.map", "--key-file", "b.key"});
+  EXPECT_EQ(verified.exitStatus, kExitSuccess) << verified.err;
+  // The layout of the key code file is the one the reader was given.
+  EXPECT_EQ(
+      Msrctl(folder, {"--simulated-reader=r.state", "verify", "others.map", "--key-file", "b.key"})
+          .exitStatus,
+      kExitSuccess);
 }
 
 }  // namespace

@@ -415,6 +415,14 @@ TEST(MsrctlKeysAndLcdTest, TextTheReaderCannotTakeIsRefusedBeforeAnythingIsSent)
   }
 }
 
+// The document of devices --json: `interfaces` the list as it stands in it, `error` as JSON.
+std::string DevicesDocument(const std::string& interfaces, const std::string& error) {
+  const bool succeeded = error == "null";
+  return std::string("{\n  \"command\": \"devices\",\n  \"file\": null,\n  \"succeeded\": ") +
+         (succeeded ? "true" : "false") + ",\n  \"exitStatus\": " + (succeeded ? "0" : "4") +
+         ",\n  \"interfaces\": " + interfaces + ",\n  \"error\": " + error + "\n}\n";
+}
+
 TEST(MsrctlDevicesTest, AnEmptyBusListsNoInterfaceAndSucceeds) {
   const auto bus = std::make_shared<hidhost::SimHidBus>();
   const RunResult table = RunOnBus(bus, {"devices"});
@@ -424,7 +432,7 @@ TEST(MsrctlDevicesTest, AnEmptyBusListsNoInterfaceAndSucceeds) {
 
   const RunResult json = RunOnBus(bus, {"devices", "--json"});
   EXPECT_EQ(json.exitStatus, kExitSuccess);
-  EXPECT_EQ(json.out, "[]\n");
+  EXPECT_EQ(json.out, DevicesDocument("[]", "null"));
 }
 
 TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
@@ -465,24 +473,27 @@ TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
   EXPECT_EQ(json.exitStatus, kExitSuccess);
   const std::string readerIds =
       "\"vendorId\": \"" + id.substr(0, 4) + "\", \"productId\": \"" + id.substr(5) + "\"";
-  EXPECT_EQ(json.out,
-            "[\n"
-            "  {\"path\": \"/dev/hidraw0\", \"opened\": true, \"access\": \"read-write\", "
-            "\"vendorId\": \"046d\", \"productId\": \"c52b\", \"version\": \"2.11\", "
-            "\"featureReportLength\": 20, \"reader\": false},\n"
-            "  {\"path\": \"/dev/hidraw1\", \"opened\": true, \"access\": \"read-write\", " +
-                readerIds +
-                ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true},\n"
-                "  {\"path\": \"/dev/hidraw2\", \"opened\": false, \"access\": \"none\", "
-                "\"vendorId\": null, \"productId\": null, \"version\": null, "
-                "\"featureReportLength\": null, \"reader\": false},\n"
-                "  {\"path\": \"/dev/hidraw4\", \"opened\": false, \"access\": \"none\", " +
-                readerIds +
-                ", \"version\": null, \"featureReportLength\": null, \"reader\": true},\n"
-                "  {\"path\": \"/dev/hidraw5\", \"opened\": true, \"access\": \"read-only\", " +
-                readerIds +
-                ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true}\n"
-                "]\n");
+  EXPECT_EQ(
+      json.out,
+      DevicesDocument(
+          "[\n"
+          "    {\"path\": \"/dev/hidraw0\", \"opened\": true, \"access\": \"read-write\", "
+          "\"vendorId\": \"046d\", \"productId\": \"c52b\", \"version\": \"2.11\", "
+          "\"featureReportLength\": 20, \"reader\": false},\n"
+          "    {\"path\": \"/dev/hidraw1\", \"opened\": true, \"access\": \"read-write\", " +
+              readerIds +
+              ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true},\n"
+              "    {\"path\": \"/dev/hidraw2\", \"opened\": false, \"access\": \"none\", "
+              "\"vendorId\": null, \"productId\": null, \"version\": null, "
+              "\"featureReportLength\": null, \"reader\": false},\n"
+              "    {\"path\": \"/dev/hidraw4\", \"opened\": false, \"access\": \"none\", " +
+              readerIds +
+              ", \"version\": null, \"featureReportLength\": null, \"reader\": true},\n"
+              "    {\"path\": \"/dev/hidraw5\", \"opened\": true, \"access\": \"read-only\", " +
+              readerIds +
+              ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true}\n"
+              "  ]",
+          "null"));
   EXPECT_EQ(bus->CountCalls("SetFeature"), 0);
 }
 
@@ -501,6 +512,22 @@ TEST(MsrctlDevicesTest, AListTheSystemDoesNotGiveInFullFails) {
   EXPECT_NE(run.out.find("/dev/hidraw0"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("after the 1 listed, so the list may be incomplete"), std::string::npos)
       << run.err;
+
+  // With --json each failure is a document too, with what was listed.
+  const RunResult noListJson = RunOnBus(noList, {"devices", "--json"});
+  EXPECT_EQ(noListJson.exitStatus, kExitNoReader);
+  EXPECT_EQ(noListJson.out,
+            DevicesDocument("[]",
+                            "{\"status\": 4, \"class\": \"no-reader\", \"message\": "
+                            "\"the system did not give the list of HID interfaces. Run "
+                            "the command again.\"}"));
+  const RunResult brokenJson = RunOnBus(broken, {"devices", "--json"});
+  EXPECT_EQ(brokenJson.exitStatus, kExitNoReader);
+  EXPECT_EQ(brokenJson.out.rfind("{\n  \"command\": \"devices\"", 0), 0u) << brokenJson.out;
+  EXPECT_NE(brokenJson.out.find("    {\"path\": \"/dev/hidraw0\""), std::string::npos);
+  EXPECT_NE(brokenJson.out.find("\"class\": \"no-reader\", \"message\": \"the system failed"),
+            std::string::npos)
+      << brokenJson.out;
 }
 
 TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
@@ -525,6 +552,17 @@ TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
       {{"lcd", "cursor", "1", "256"}, "Value 256 not in range 0 to 255"},
       {{"lcd", "backlight", "dim"}, "dim not in {on,off}"},
       {{"lcd", "blink"}, "blink"},
+      {{"--simulated-reader", "drawer", "devices"},
+       "--simulated-reader takes its state file or folder after an equals sign: write "
+       "--simulated-reader=drawer"},
+      {{"read-back", "--out"}, "read-back: --out needs its value (FILE|DIR)"},
+      {{"verify", "a.map", "b.map"},
+       "verify: \"b.map\" is one argument too many; \"msrctl help "
+       "verify\" describes"},
+      {{"update", "a.map", "--colour"}, "update: there is no option \"--colour\""},
+      {{"frobnicate"}, "there is no command \"frobnicate\"; \"msrctl help\" lists the commands"},
+      {{"export"}, "export: OUT.map is required"},
+      {{"sim-init", "drawer", "x"}, "sim-init: N is a whole number, not \"x\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

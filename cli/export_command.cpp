@@ -1,0 +1,137 @@
+// msrctl export OUT.map [--key-file OUT.key] [--force]: the reader's settings written as a
+// settings file, as the window's "Save Settings" writes one, and for a keyboard layout other than
+// English the key code file of its table; "update" of the files writes what the reader holds, so
+// "verify" of them finds no difference.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/check_wording.h"
+#include "cli/command_failure.h"
+#include "cli/command_table.h"
+#include "cli/every_reader.h"
+#include "cli/exit_status.h"
+#include "cli/json_text.h"
+#include "cli/reader_wording.h"
+#include "fileio/safe_write.h"
+#include "keytext/key_code_file.h"
+#include "session/settings_export.h"
+#include "session/settings_file_io.h"
+
+namespace cli {
+
+namespace {
+
+class ExportCommand : public Command {
+ public:
+  CLI::App& Describe(CLI::App& program) override {
+    CLI::App& command = *program.add_subcommand(
+        "export",
+        "Read the reader back and write its settings as a settings file, as the window's \"Save "
+        "Settings\" writes one: the 13 card texts, the decode settings and the keyboard layout "
+        "(line 13: 0 English, 1 Others). When the reader holds a layout other than English, its "
+        "table is written as a key code file too, and the settings file is used with it: "
+        "\"msrctl verify OUT.map --key-file OUT.key\" then finds no difference. The encryption "
+        "lines, which the reader does not report, are those of save-defaults. A reader whose "
+        "memory a settings file cannot carry (a text longer than its box, a lone CR, ...) is "
+        "refused, naming each such setting, and nothing is written; \"msrctl read-back --out "
+        "FILE\" keeps any reader's memory exactly.");
+    command.add_option("OUT.map", settingsFile_, "The settings file to write.")->required();
+    command
+        .add_option("--key-file", keyCodeFile_,
+                    "The key code file to write when the reader holds a layout other than "
+                    "English (default: OUT.map with the extension .key). Not written for "
+                    "English.")
+        ->type_name("OUT.key");
+    command.add_flag("--force", force_, "Replace the files when they exist already.");
+    command.add_flag("--json", json_,
+                     "Print the results as one JSON document: the files written, or why not.");
+    return command;
+  }
+
+  int Run(Invocation& invocation) override {
+    if (json_) invocation.report.emplace("export", settingsFile_);
+    if (keyCodeFile_.empty()) {
+      keyCodeFile_ = std::filesystem::path(settingsFile_).replace_extension(".key").string();
+    }
+    if (std::filesystem::path(settingsFile_) == std::filesystem::path(keyCodeFile_)) {
+      throw CommandFailure(kExitUsage,
+                           "export: the settings file and the key code file are both \"" +
+                               settingsFile_ + "\"; name two files.");
+    }
+    RefuseExisting(settingsFile_);
+    invocation.reader.AddOutputFile("OUT.map", settingsFile_);
+    invocation.reader.AddOutputFile("--key-file", keyCodeFile_);
+
+    const session::ExportOutcome outcome = session::ExportReader(invocation.reader.Session());
+    if (!outcome.readBack.AllAccepted()) {
+      const std::string text = DescribeReadBackFailure(outcome.readBack);
+      ReportOneReader(invocation, {false, text, "\"keyFile\": null"});
+      throw CommandFailure(kExitReaderFailed, text + " Nothing was written.");
+    }
+    const session::SettingsExport& exported = outcome.exported;
+    const bool withKeyFile = exported.NeedsKeyCodeFile();
+    const std::string keyJson =
+        "\"keyFile\": " + (withKeyFile ? JsonString(keyCodeFile_) : std::string("null"));
+    if (!exported.unrepresentable.empty()) {
+      const std::string text =
+          "a settings file cannot carry what the reader holds: " +
+          DescribeDifferences(exported.unrepresentable) +
+          ", \"file\" being what the exported file would load as. Nothing was written; "
+          "\"msrctl read-back --out FILE\" keeps the reader's memory exactly.";
+      ReportOneReader(invocation, {false, text, keyJson});
+      throw CommandFailure(kExitFileProblem, "export: " + text);
+    }
+    if (withKeyFile) RefuseExisting(keyCodeFile_);
+
+    if (withKeyFile) {
+      Write(keyCodeFile_, keytext::FormatKeyCodeFile(exported.languageTable), "");
+    }
+    Write(settingsFile_, session::FormatSettingsFile(exported.settings),
+          withKeyFile ? " (the key code file \"" + keyCodeFile_ + "\" was written)" : "");
+    ReportOneReader(invocation, {true, "", keyJson});
+    if (invocation.report) return kExitSuccess;
+    std::ostream& out = invocation.console.out;
+    if (withKeyFile) {
+      out << "Exported the reader's settings to \"" << settingsFile_
+          << "\" and its keyboard layout table to \"" << keyCodeFile_
+          << "\". Use them together: msrctl update \"" << settingsFile_ << "\" --key-file \""
+          << keyCodeFile_ << "\".\n";
+    } else {
+      out << "Exported the reader's settings to \"" << settingsFile_
+          << "\" (keyboard layout English).\n";
+    }
+    return kExitSuccess;
+  }
+
+ private:
+  void RefuseExisting(const std::string& file) const {
+    if (!force_ && std::filesystem::exists(std::filesystem::path(file))) {
+      throw CommandFailure(kExitFileProblem, "\"" + file +
+                                                 "\" exists already; nothing was written. Pass "
+                                                 "--force to replace it.");
+    }
+  }
+
+  static void Write(const std::string& file, const std::string& text, const std::string& note) {
+    if (const auto failure = fileio::WriteFileSafely(std::filesystem::path(file), text)) {
+      throw CommandFailure(kExitFileProblem,
+                           "\"" + file + "\" could not be written: " + *failure + note + ".");
+    }
+  }
+
+  std::string settingsFile_;
+  std::string keyCodeFile_;
+  bool force_ = false;
+  bool json_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeExportCommand() {
+  return std::make_unique<ExportCommand>();
+}
+
+}  // namespace cli

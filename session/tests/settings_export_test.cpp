@@ -1,0 +1,61 @@
+#include "session/settings_export.h"
+
+#include <gtest/gtest.h>
+
+#include "testsupport/session_rig.h"
+#include "testsupport/update_fixture.h"
+
+namespace session {
+namespace {
+
+using testsupport::Frame131;
+
+class SettingsExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    keytext::FillLanguageTables(english, alternate);
+    ASSERT_EQ(rig.Connect().result, ConnectResult::Found);
+  }
+
+  testsupport::SessionRig rig;
+  ReaderSettings settings = testsupport::SampleUpdateSettings();
+  keytext::LanguageTable english{};
+  keytext::LanguageTable alternate{};
+};
+
+TEST_F(SettingsExportTest, AnUpdatedReaderExportsWhatUpdateSentWithItsLayout) {
+  settings.language = kLanguageOthers;
+  ASSERT_TRUE(rig.session.Update(settings, alternate).AllAccepted());
+
+  const ExportOutcome outcome = ExportReader(rig.session);
+
+  ASSERT_TRUE(outcome.readBack.AllAccepted());
+  const SettingsExport& exported = outcome.exported;
+  EXPECT_TRUE(exported.unrepresentable.empty());
+  EXPECT_TRUE(exported.NeedsKeyCodeFile());
+  EXPECT_EQ(exported.languageTable, alternate);
+  EXPECT_EQ(RawTexts(exported.settings), RawTexts(settings));
+  EXPECT_EQ(protocol::DecodeParametersOf(DecodeSettingsOf(exported.settings)),
+            protocol::DecodeParametersOf(DecodeSettingsOf(settings)));
+  EXPECT_EQ(exported.settings.encryptionKey, kDeliveredEncryptionKey);
+}
+
+TEST_F(SettingsExportTest, WhatTheFileCannotCarryIsEachSettingWithBothValues) {
+  ASSERT_TRUE(rig.session.Update(settings, english).AllAccepted());
+  // Track 3 prefix one byte longer than its box; a track 2 end sentinel of CR.
+  ASSERT_TRUE(rig.Reader().OnSetFeature(Frame131({0, 0x40, 6, 32}, std::string(32, 'p'))));
+  ASSERT_TRUE(
+      rig.Reader().OnSetFeature(Frame131({0, 0x50, 0, 0, 1, 2, '%', '?', 'B', '\r', ';', '!', 4})));
+
+  const ExportOutcome outcome = ExportReader(rig.session);
+
+  ASSERT_TRUE(outcome.readBack.AllAccepted());
+  EXPECT_FALSE(outcome.exported.NeedsKeyCodeFile());
+  EXPECT_EQ(outcome.exported.unrepresentable,
+            (std::vector<SettingDifference>{
+                {CheckedSetting::CardText, 6, std::string(31, 'p'), std::string(32, 'p')},
+                {CheckedSetting::EndSentinel, 1, std::string(1, '\0'), "\r"}}));
+}
+
+}  // namespace
+}  // namespace session
