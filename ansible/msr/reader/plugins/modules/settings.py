@@ -166,6 +166,10 @@ def run_msrctl(module, command, readers):
     except ValueError:
         document = None
     if not isinstance(document, dict):
+        if rc == 2:
+            # msrctl refused its command line: no reader was written.
+            for reader in readers:
+                reader["changed"] = False
         module.fail_json(
             msg="msrctl gave no result document: %s"
             % (err.strip() or "exit status %d" % rc),
