@@ -222,10 +222,17 @@ def main():
             msrctl=dict(type="path"),
             simulated_reader=dict(type="path"),
         ),
-        mutually_exclusive=[("device", "all")],
         supports_check_mode=True,
     )
     params = module.params
+    # Checked here rather than by AnsibleModule, so that this failure returns readers too.
+    if params["device"] and params["all"]:
+        module.fail_json(
+            msg="device and all exclude each other: name one reader with device, or every "
+            "reader with all.",
+            changed=False,
+            readers=[],
+        )
     program = params["msrctl"] or module.get_bin_path("msrctl")
     if not program:
         module.fail_json(
