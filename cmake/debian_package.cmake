@@ -39,6 +39,10 @@ foreach(entry IN LISTS msr_packages)
   list(GET fields 2 section)
   list(GET fields 3 summary)
   string(TOUPPER ${component} upper)
+  if(component STREQUAL "window" AND NOT TARGET hid_msr_selvor)
+    # A build without Qt has no window to package.
+    continue()
+  endif()
   list(APPEND CPACK_COMPONENTS_ALL ${component})
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
                 ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
