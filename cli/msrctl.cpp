@@ -63,19 +63,17 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
 
 }  // namespace
 
-int RunMsrctl(const std::vector<std::string>& arguments, Console console,
-              const HidAccessFactory& hidAccess) {
-  CLI::App program("Configure the USB magnetic-stripe card reader from the command line.",
-                   "msrctl");
+std::map<const CLI::App*, Command*> DescribeMsrctl(
+    CLI::App& program, ReaderOptions& options, std::vector<std::unique_ptr<Command>>& commands) {
+  program.name("msrctl");
+  program.description("Configure the USB magnetic-stripe card reader from the command line.");
   program.formatter(std::make_shared<HelpFormatter>());
   program.footer(ProgramFooter());
   program.set_version_flag("--version", VersionText(), "Print the version and exit.");
   // One command a run; past the first, a command's name is an argument ("msrctl help update").
   program.require_subcommand(0, 1);
-  ReaderOptions options;
   DescribeGlobalOptions(program, options);
 
-  std::vector<std::unique_ptr<Command>> commands;
   std::map<const CLI::App*, Command*> commandOf;
   for (const CommandEntry& entry : CommandTable()) {
     const std::unique_ptr<Command>& command = commands.emplace_back(entry.make());
@@ -84,6 +82,15 @@ int RunMsrctl(const std::vector<std::string>& arguments, Console console,
     described.footer(kGlobalOptionsNote);
     commandOf[&described] = command.get();
   }
+  return commandOf;
+}
+
+int RunMsrctl(const std::vector<std::string>& arguments, Console console,
+              const HidAccessFactory& hidAccess) {
+  CLI::App program;
+  ReaderOptions options;
+  std::vector<std::unique_ptr<Command>> commands;
+  const std::map<const CLI::App*, Command*> commandOf = DescribeMsrctl(program, options, commands);
 
   try {
     // The parser takes the arguments last first, without the program name.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package hid-msr-selvor_<version>_<arch>.deb (Release, /usr prefix) into the
-# build folder, build/deb unless another is named. Install it with:
-#   sudo apt-get install ./build/deb/hid-msr-selvor_*.deb
+# Builds the Debian packages (Release, /usr prefix) into the build folder, build/deb unless
+# another is named: msrctl, hid-msr-selvor (the window), libwedgeport1 and libwedgeport-dev, each
+# <name>_<version>_<arch>.deb. Install msrctl alone on a terminal, or the window with it:
+#   sudo apt-get install ./build/deb/msrctl_*.deb
+#   sudo apt-get install ./build/deb/msrctl_*.deb ./build/deb/hid-msr-selvor_*.deb
 # A folder already configured for the /usr prefix is packaged as it is, whatever else it builds
 # (the test command packages its own tree, so the package holds the binaries its tests ran).
 set -euo pipefail

@@ -15,9 +15,13 @@ short_description: Keep USB magnetic-stripe card readers configured from a setti
 version_added: "1.0.3"
 description:
   - Checks the card readers attached to the managed machine against a settings file (C(.map), as
-    the configuration window saves it) with C(msrctl verify), and writes the file with
-    C(msrctl update) only to the readers that hold other settings. A second run changes nothing.
-  - The readers are driven by the C(msrctl) program of the hid-msr-selvor package, which must be
+    the configuration window saves it) with C(msrctl verify), and writes the file with one
+    C(msrctl update) run to every reader that holds other settings (C(--device) once per
+    reader). A second run changes nothing.
+  - A settings file's lines end with CR LF, as the window and msrctl write them; a file whose
+    lines end with LF only (edited or checked out on Linux, say) is refused with msrctl's
+    message before any reader is touched.
+  - The readers are driven by the C(msrctl) program of the Debian package C(msrctl), which must be
     installed on the managed machine.
   - A reader that cannot be read or written fails the task with msrctl's message; the other
     readers are still checked and updated.
@@ -53,7 +57,7 @@ options:
   msrctl:
     description:
       - The path of the msrctl program. By default it is searched for on the PATH; the Debian
-        package installs it as C(/usr/bin/msrctl).
+        package C(msrctl) installs it as C(/usr/bin/msrctl).
     type: path
   simulated_reader:
     description:
@@ -73,8 +77,13 @@ attributes:
   platform:
     platforms: posix
 notes:
-  - C(msrctl) is run with C(--json); its exit statuses and its JSON document are described in the
-    hid-msr-selvor README ("Results for programs").
+  - C(msrctl) is run with C(--json); its exit statuses and its JSON documents are described in
+    the manual page msrctl(1) (C(man msrctl)) and in the README, both installed by the Debian
+    package C(msrctl) (C(/usr/share/doc/msrctl/README.md)).
+  - The package's udev rule lets only the user logged in at the terminal's seat open a reader.
+    A play that logs in as another user (over SSH, as Ansible does) needs C(become) on
+    this task, or it fails with msrctl's message that the reader is not accessible (exit status
+    4).
 author:
   - hid-msr-selvor developers
 """
@@ -100,7 +109,9 @@ EXAMPLES = r"""
 
 RETURN = r"""
 readers:
-  description: One entry per reader checked, in the order msrctl found them.
+  description:
+    - One entry per reader checked, in the order msrctl found them; on a failure too (empty
+      when the task failed before any reader was checked).
   returned: always
   type: list
   elements: dict
@@ -126,6 +137,10 @@ readers:
           description: The setting's name.
           type: str
           sample: track 2 suffix
+        key:
+          description: The setting's key in the settings file.
+          type: str
+          sample: TK2S
         file:
           description: What the settings file gives.
           type: raw
@@ -141,8 +156,9 @@ import json
 from ansible.module_utils.basic import AnsibleModule
 
 
-def run_msrctl(module, command):
-    """Runs msrctl with --json; returns its exit status and its result document."""
+def run_msrctl(module, command, readers):
+    """Runs msrctl with --json; returns its exit status and its result document. Without a
+    document the task fails and returns `readers`, the readers known so far."""
     command = command + ["--json"]
     rc, out, err = module.run_command(command)
     try:
@@ -150,6 +166,10 @@ def run_msrctl(module, command):
     except ValueError:
         document = None
     if not isinstance(document, dict):
+        if rc == 2:
+            # msrctl refused its command line: no reader was written.
+            for reader in readers:
+                reader["changed"] = False
         module.fail_json(
             msg="msrctl gave no result document: %s"
             % (err.strip() or "exit status %d" % rc),
@@ -157,6 +177,8 @@ def run_msrctl(module, command):
             stdout=out,
             stderr=err,
             cmd=command,
+            changed=False,
+            readers=readers,
         )
     return rc, document
 
@@ -200,11 +222,25 @@ def main():
             msrctl=dict(type="path"),
             simulated_reader=dict(type="path"),
         ),
-        mutually_exclusive=[("device", "all")],
         supports_check_mode=True,
     )
     params = module.params
-    program = params["msrctl"] or module.get_bin_path("msrctl", required=True)
+    # Checked here rather than by AnsibleModule, so that this failure returns readers too.
+    if params["device"] and params["all"]:
+        module.fail_json(
+            msg="device and all exclude each other: name one reader with device, or every "
+            "reader with all.",
+            changed=False,
+            readers=[],
+        )
+    program = params["msrctl"] or module.get_bin_path("msrctl")
+    if not program:
+        module.fail_json(
+            msg="msrctl was not found on the PATH of the managed machine; install the msrctl "
+            "package there or name the program with the option msrctl.",
+            changed=False,
+            readers=[],
+        )
 
     base = [program]
     if params["simulated_reader"]:
@@ -218,12 +254,12 @@ def main():
     elif params["device"]:
         scope = ["--device", params["device"]]
 
-    rc, checked = run_msrctl(module, base + ["verify"] + files + scope)
+    rc, checked = run_msrctl(module, base + ["verify"] + files + scope, [])
     error = checked.get("error") or {}
     # A failure of the whole command (a file, no reader) comes before any reader is touched;
     # a reader that differs or cannot be read is told in its own entry.
     if rc != 0 and error.get("class") != "reader":
-        module.fail_json(msg=error_message(checked), rc=rc, readers=[])
+        module.fail_json(msg=error_message(checked), rc=rc, changed=False, readers=[])
 
     readers = []
     failures = []
@@ -241,17 +277,29 @@ def main():
         result["changed"] = True
         if module._diff:
             diffs.append(reader_diff(path, params["path"], differences))
-        if module.check_mode:
-            continue
-        update_rc, updated = run_msrctl(
-            module, base + ["update"] + files + ["--device", path]
-        )
-        entries = updated.get("readers") or []
+
+    differing = [reader for reader in readers if reader["changed"]]
+    if differing and not module.check_mode:
+        # One msrctl run writes every reader that differs.
+        devices = []
+        for reader in differing:
+            devices += ["--device", reader["path"]]
+        update_rc, updated = run_msrctl(module, base + ["update"] + files + devices, readers)
         if update_rc != 0:
-            failure = entries[0] if entries else updated
-            failures.append("%s: %s" % (path, error_message(failure)))
-            # A failed update may have written part of the settings.
-            result["changed"] = bool(entries and entries[0].get("written"))
+            entries = dict((entry.get("path"), entry) for entry in updated.get("readers") or [])
+            unwritten = []
+            for reader in differing:
+                entry = entries.get(reader["path"])
+                if entry is None:
+                    reader["changed"] = False
+                    unwritten.append(reader["path"])
+                elif not entry.get("succeeded"):
+                    failures.append("%s: %s" % (reader["path"], error_message(entry)))
+                    # A failed update may have written part of the settings.
+                    reader["changed"] = bool(entry.get("written"))
+            if unwritten:
+                # The command failed before it reached these readers.
+                failures.append("%s: %s" % (", ".join(unwritten), error_message(updated)))
 
     changed = any(reader["changed"] for reader in readers)
     outcome = dict(changed=changed, readers=readers)
