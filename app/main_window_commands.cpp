@@ -56,6 +56,7 @@ void MainWindow::UpdateReaderSettings() {
     SetInfo(QString());
     outcome = session_->Update(settings);
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   ReportOutcome(DescribeUpdate(outcome), outcome.readerLost);
 }
 
@@ -66,6 +67,7 @@ void MainWindow::DownloadLanguage() {
     SetInfo(QString());
     outcome = session_->DownloadLanguage(CurrentSettings());
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   ReportOutcome(DescribeLanguageDownload(outcome), outcome.readerLost);
 }
 
@@ -75,6 +77,13 @@ void MainWindow::ReportOutcome(const OutcomeText& outcome, bool readerLost) {
   if (outcome.warning) services_.dialogs->Warning(kProgramTitle, text);
   // Every text stays as typed; only "Refresh" is usable until the reader is found again.
   if (readerLost) SetControlsEnabled(false);
+}
+
+bool MainWindow::ReportedReaderBusy(bool readerBusy) {
+  if (!readerBusy) return false;
+  ReportOutcome({ReaderBusyMessage(session_->ReaderPath(), session_->ReaderWaitLimit()), true},
+                false);
+  return true;
 }
 
 }  // namespace app

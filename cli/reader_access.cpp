@@ -64,12 +64,22 @@ const std::shared_ptr<hidhost::HidHost>& ReaderAccess::SharedHost() {
   return host_;
 }
 
+session::SessionHooks ReaderAccess::Hooks() {
+  Host();
+  session::SessionHooks hooks;
+  hooks.readerWait = access_->ReaderWait();
+  return hooks;
+}
+
+std::chrono::milliseconds ReaderAccess::ReaderWaitLimit() {
+  return Hooks().readerWait.limit;
+}
+
 session::ReaderSession& ReaderAccess::Session() {
   if (session_) return *session_;
-  Host();
-  auto session = std::make_unique<session::ReaderSession>(host_, session::SessionHooks{},
-                                                          buildconfig::READER_VENDOR_ID,
-                                                          buildconfig::READER_PRODUCT_ID);
+  session::SessionHooks hooks = Hooks();
+  auto session = std::make_unique<session::ReaderSession>(
+      host_, std::move(hooks), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
   const session::ConnectOutcome outcome =
       options_.devicePath.empty() ? session->Connect() : session->ConnectPath(options_.devicePath);
   if (outcome.result != session::ConnectResult::Found) {
@@ -80,6 +90,11 @@ session::ReaderSession& ReaderAccess::Session() {
   readerPath_ = session->Link().OpenedPath();
   session_ = std::move(session);
   return *session_;
+}
+
+std::optional<std::string> ReaderAccess::KeepReader(const std::string& devicePath) {
+  if (!access_) return std::nullopt;
+  return access_->KeepReader(devicePath);
 }
 
 std::optional<std::string> ReaderAccess::Finish() {
