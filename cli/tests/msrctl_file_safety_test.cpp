@@ -335,7 +335,7 @@ TEST(MsrctlFileSafetyTest, AnInterruptedCommandLeavesNoTemporaryAndAWholeStateFi
   TempFolder folder;
   folder.Write("i.state", StateWithKey("one"));
   for (const int request : {SIGINT, SIGTERM}) {
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 30; ++round) {
       const std::string text = "s" + std::to_string(request) + "r" + std::to_string(round);
       const testing::StartedProcess process = testing::StartProcess(
           MSRCTL_PROGRAM, {"--simulated-reader=i.state", "keys", "--key", "1", "--lower", text},

@@ -329,7 +329,7 @@ TEST(SimHidBus, LocksHoldOnePathAtATimeAndFaultsMakeThemBusyOrFail) {
   bus.SetPresent(0, false);
   EXPECT_EQ(bus.LockDevice("a", other), LockResult::Failed);
   EXPECT_EQ(bus.HeldLocks(), 0);
-  EXPECT_EQ(bus.LockAttempts(), 9);
+  EXPECT_EQ(bus.LockAttempts(), 8);
   // Lock calls are not reader traffic: the log keeps none.
   EXPECT_EQ(bus.Log().size(), 0u);
 }

@@ -62,13 +62,24 @@ CommandRun RunOf(const Outcome& outcome) {
   return {outcome.readerBusy, outcome.AllAccepted()};
 }
 
+// The complete stores of a new reader, read on a bus of their own.
+protocol::ReadBackStores NewReaderStores() {
+  readersim::SimulatedReaderBus other = testsupport::MakeBus(131);
+  ReaderSession session(other.bus, {}, buildconfig::READER_VENDOR_ID,
+                        buildconfig::READER_PRODUCT_ID);
+  EXPECT_EQ(session.Connect().result, ConnectResult::Found);
+  const std::optional<protocol::ReadBackStores> stores = session.ReadBack().CompleteStores();
+  EXPECT_TRUE(stores.has_value());
+  return stores.value_or(protocol::ReadBackStores{});
+}
+
 std::vector<Command> EveryCommand() {
   return {
       {"update",
        [](ReaderSession& s) { return RunOf(s.Update(testsupport::SampleUpdateSettings())); }},
       {"language", [](ReaderSession& s) { return RunOf(s.DownloadLanguage(StartupSettings())); }},
       {"read-back", [](ReaderSession& s) { return RunOf(s.ReadBack()); }},
-      {"resend", [](ReaderSession& s) { return RunOf(s.Resend(protocol::ReadBackStores{})); }},
+      {"resend", [](ReaderSession& s) { return RunOf(s.Resend(NewReaderStores())); }},
       {"keys", [](ReaderSession& s) { return RunOf(s.ProgramKeys(3, "up", "low")); }},
       {"display",
        [](ReaderSession& s) { return RunOf(s.Display(protocol::DisplayCommand::ReadText())); }},
