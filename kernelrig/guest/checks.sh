@@ -302,10 +302,12 @@ for mode_access in 0644:read-only 0666:read-write; do
   fi
 done
 
-# Two updates at once on one new reader, with two different files: the second waits for the
-# first, so the reader takes one run of frames after the other and ends holding the file of the
-# one that ran last, entirely; both succeed.
-if fresh_reader_at_mode 0600; then
+# Two updates at once on one new reader, with two different files, three times (without the hold
+# their frames mixed in most runs): the second waits for the first, so the reader takes one run of
+# frames after the other and ends holding the file of the one that ran last, entirely; both
+# succeed.
+two_updates_at_once() {
+  round=$1
   frames=/tmp/$PRODUCT.frames
   : > "$frames"
   rm -f /tmp/first.trace /tmp/second.trace
@@ -317,9 +319,9 @@ if fresh_reader_at_mode 0600; then
   second=$!
   wait "$first" "$second"
   if [ "$(cat first.status)" = 0 ] && [ "$(cat second.status)" = 0 ]; then
-    pass "two updates at once on one reader both succeed"
+    pass "two updates at once ($round): both succeed"
   else
-    fail "two updates at once on one reader both succeed" \
+    fail "two updates at once ($round): both succeed" \
       "exit $(cat first.status) and $(cat second.status); $(head -c 300 first.err second.err)"
   fi
   last=''
@@ -329,24 +331,27 @@ if fresh_reader_at_mode 0600; then
     last=fixture
   fi
   if [ -n "$last" ] && [ "$(wc -l < "$frames")" = 36 ]; then
-    pass "two updates at once: the reader takes each one's 18 frames as one unbroken run"
+    pass "two updates at once ($round): the reader takes each one's 18 frames as one unbroken run"
   else
-    fail "two updates at once: the reader takes each one's 18 frames as one unbroken run" \
+    fail "two updates at once ($round): the reader takes each one's 18 frames as one unbroken run" \
       "$(wc -l < "$frames") frames, not the two traces one after the other"
   fi
   status=$(run msrctl read-back --out both.readback)
   if [ -n "$last" ] && [ "$status" = 0 ]; then
     [ "$last" = second ] && wanted=$expected/second.readback || wanted=$expected/update.readback
     if cmp -s both.readback "$wanted"; then
-      pass "two updates at once: the reader holds the file of the later one entirely"
+      pass "two updates at once ($round): the reader holds the file of the later one entirely"
     else
-      fail "two updates at once: the reader holds the file of the later one entirely" \
+      fail "two updates at once ($round): the reader holds the file of the later one entirely" \
         "read-back differs from $wanted"
     fi
   else
-    fail_with_errors "two updates at once: the reader holds the file of the later one entirely" \
+    fail_with_errors "two updates at once ($round): the reader holds the file of the later one entirely" \
       "exit $status"
   fi
+}
+if fresh_reader_at_mode 0600; then
+  for round in 1 2 3; do two_updates_at_once "$round"; done
 else
   fail "two updates at once on one reader" "no hidraw node"
 fi
