@@ -345,9 +345,12 @@ two_updates_at_once() {
       fail "two updates at once ($round): the reader holds the file of the later one entirely" \
         "read-back differs from $wanted"
     fi
+  elif [ -z "$last" ]; then
+    fail "two updates at once ($round): the reader holds the file of the later one entirely" \
+      "the frames of the two were mixed"
   else
     fail_with_errors "two updates at once ($round): the reader holds the file of the later one entirely" \
-      "exit $status"
+      "read-back exit $status"
   fi
 }
 if fresh_reader_at_mode 0600; then
