@@ -48,6 +48,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   // The window repaints between the key code file's lines; operator input waits, as the busy
   // guard is on.
   hooks.pumpEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  // The wait for a reader another command holds keeps the window painted, as the search's does.
+  hooks.readerWait.pause = [delay = services_.delay](std::chrono::milliseconds step) {
+    delay(static_cast<double>(step.count()));
+  };
   hooks.keyCodeFileProblem = [this](const session::KeyCodeFileReport& report) {
     ReportKeyCodeFileProblem(report);
   };

@@ -153,6 +153,9 @@ class MainWindow : public QWidget {
   // The information line and, when needed, one warning box; a lost reader also leaves the window
   // in its "reader not found" state.
   void ReportOutcome(const OutcomeText& outcome, bool readerLost);
+  // Tells the operator, when `readerBusy`, that another command held the reader and nothing was
+  // sent; returns `readerBusy`.
+  bool ReportedReaderBusy(bool readerBusy);
 
   void SaveSettings();
   void LoadSettings();

@@ -57,6 +57,7 @@ void MainWindow::UpdateReaderSettings() {
     SetInfo(QString());
     outcome = session_->Update(settings);
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   ReportOutcome(DescribeUpdate(outcome), outcome.readerLost);
 }
 
@@ -67,6 +68,7 @@ void MainWindow::DownloadLanguage() {
     SetInfo(QString());
     outcome = session_->DownloadLanguage(CurrentSettings());
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   ReportOutcome(DescribeLanguageDownload(outcome), outcome.readerLost);
 }
 
@@ -80,6 +82,13 @@ void MainWindow::ReportOutcome(const OutcomeText& outcome, bool readerLost) {
     // The tools window goes grey too; its status line says what to do.
     tools_->ShowStatus(text);
   }
+}
+
+bool MainWindow::ReportedReaderBusy(bool readerBusy) {
+  if (!readerBusy) return false;
+  ReportOutcome({ReaderBusyMessage(session_->ReaderPath(), session_->ReaderWaitLimit()), true},
+                false);
+  return true;
 }
 
 }  // namespace app

@@ -50,6 +50,7 @@ void MainWindow::ReadProgrammedData() {
     ProgrammedData().ClearReadBackBoxes();
     outcome = session_->ReadBack();
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   // The window shows what arrived, whatever failed, beside the main window.
   ProgrammedDataWindow& window = ProgrammedData();
   window.ShowReadBack(outcome);
@@ -69,6 +70,7 @@ void MainWindow::DownloadAll() {
     SetInfo(QString());
     outcome = session_->Resend(*stores);
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   ReportOutcome(DescribeResend(outcome), false);
 }
 
@@ -80,6 +82,7 @@ void MainWindow::ProgramKeys() {
     outcome = session_->ProgramKeys(selectedKey_, keys_->TextToSend(protocol::KeyLayer::Upper),
                                     keys_->TextToSend(protocol::KeyLayer::Lower));
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   ReportOutcome(DescribeKeys(outcome), outcome.readerLost);
 }
 
@@ -94,6 +97,7 @@ void MainWindow::SendDisplayCommand(DisplayPanel::Button button) {
     const BusyCursor hourglass;
     outcome = session_->Display(*prepared.command);
   }
+  if (ReportedReaderBusy(outcome.readerBusy)) return;
   display_->ShowAnswer(outcome);
   // A command carried out writes nothing to the information line; the tools window's own
   // status line says it was done.

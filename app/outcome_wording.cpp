@@ -243,6 +243,13 @@ std::string DescribeDisplayDone(protocol::DisplayAction action) {
   return "Display command carried out: " + std::string(DisplayActionName(action)) + ".";
 }
 
+std::string ReaderBusyMessage(const std::string& readerPath, std::chrono::milliseconds waited) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+  return "The reader at \"" + readerPath +
+         "\" is in use by another command, which did not finish within " + std::to_string(seconds) +
+         " s. Nothing was sent to the reader. Try again once the other one has finished.";
+}
+
 std::string ReportTooShortMessage(int length) {
   const std::string advice = " Attach a reader of the supported model and press \"Refresh\".";
   if (length <= 0) {

@@ -5,6 +5,7 @@
 // request was accepted; otherwise what was not written or read, why, and what to do. Every text
 // fits the information line, which holds only characters of the single-byte code page.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,10 @@ OutcomeText DescribeKeys(const session::KeysOutcome& outcome);
 OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome);
 // What the tools window's status line says of a display command that was carried out.
 std::string DescribeDisplayDone(protocol::DisplayAction action);
+
+// The warning for a command that found the reader at `readerPath` held by another command all
+// through the wait `waited`: nothing was sent.
+std::string ReaderBusyMessage(const std::string& readerPath, std::chrono::milliseconds waited);
 
 // The message for a reader whose feature reports are too short for the frames (0 included).
 std::string ReportTooShortMessage(int length);

@@ -19,7 +19,8 @@ struct Session {
     session.Connect();
   }
   readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
-  session::ReaderSession session{sim.bus, session::SessionHooks{[](double) {}, nullptr, nullptr},
+  session::ReaderSession session{sim.bus,
+                                 session::SessionHooks{[](double) {}, nullptr, nullptr, {}},
                                  buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
 };
 

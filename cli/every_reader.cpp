@@ -6,10 +6,40 @@
 #include "build_config.h"
 #include "cli/command_failure.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/reader_wording.h"
 #include "session/reader_fleet.h"
 
 namespace cli {
+
+namespace {
+
+// The line of a reader once what the command did to it is kept: a reader whose result could not
+// be kept has failed, with the file's status and message.
+ReaderLine KeptLine(Invocation& invocation, const std::string& path, ReaderLine line) {
+  if (line.readerBusy) {
+    line.text = DescribeReaderBusy(path, invocation.reader.ReaderWaitLimit());
+    return line;
+  }
+  const std::optional<std::string> problem = invocation.reader.KeepReader(path);
+  if (!problem) return line;
+  line.text = line.succeeded ? *problem : line.text + " " + *problem;
+  line.succeeded = false;
+  line.status = kExitFileProblem;
+  return line;
+}
+
+}  // namespace
+
+ReaderLine BusyReaderLine(std::string json) {
+  return ReaderLine{false, {}, std::move(json), kExitFileProblem, true};
+}
+
+void RefuseBusyReader(Invocation& invocation, bool readerBusy) {
+  if (!readerBusy) return;
+  throw CommandFailure(kExitFileProblem, DescribeReaderBusy(invocation.reader.ReaderPath(),
+                                                            invocation.reader.ReaderWaitLimit()));
+}
 
 bool WorksOnSeveralReaders(const Invocation& invocation, bool all) {
   const std::vector<std::string>& paths = invocation.reader.Options().devicePaths;
@@ -46,22 +76,24 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
   }
 
   std::vector<std::string> failed;
-  session::VisitReaders(host, {}, buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID,
-                        paths,
+  int failedStatus = kExitReaderFailed;
+  session::VisitReaders(host, invocation.reader.Hooks(), buildconfig::READER_VENDOR_ID,
+                        buildconfig::READER_PRODUCT_ID, paths,
                         [&](const std::string& path, session::ReaderSession& session,
                             const session::ConnectOutcome& connect) {
                           ReaderLine line;
-                          int status = kExitReaderFailed;
                           if (connect.result == session::ConnectResult::Found) {
-                            line = command(session);
+                            line = KeptLine(invocation, path, command(session));
                           } else {
                             line.text = DescribeNoReader(connect, path, readers.present);
-                            status = kExitNoReader;
+                            line.status = kExitNoReader;
                           }
                           if (!line.succeeded) failed.push_back(path);
+                          if (line.status == kExitFileProblem) failedStatus = kExitFileProblem;
                           if (invocation.report) {
                             invocation.report->AddReader(
-                                path, line.json, line.succeeded ? kExitSuccess : status, line.text);
+                                path, line.json, line.succeeded ? kExitSuccess : line.status,
+                                line.text);
                           } else {
                             invocation.console.out << path << ": " << line.text << "\n";
                           }
@@ -80,7 +112,7 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
     std::string paths;
     for (const std::string& path : failed) paths += (paths.empty() ? "" : ", ") + path;
     throw CommandFailure(
-        kExitReaderFailed,
+        failedStatus,
         "readers " + counts + "; not: " + paths +
             (invocation.report ? ". Their entries say why" : ". Their lines say why") +
             (named.empty() ? "; run the command again on one of them with --device PATH "
@@ -94,10 +126,13 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
   return kExitSuccess;
 }
 
-void ReportOneReader(Invocation& invocation, const ReaderLine& line) {
-  if (!invocation.report) return;
-  invocation.report->AddReader(invocation.reader.ReaderPath(), line.json,
-                               line.succeeded ? kExitSuccess : kExitReaderFailed, line.text);
+ReaderLine ReportOneReader(Invocation& invocation, ReaderLine line) {
+  line = KeptLine(invocation, invocation.reader.ReaderPath(), std::move(line));
+  if (invocation.report) {
+    invocation.report->AddReader(invocation.reader.ReaderPath(), line.json,
+                                 line.succeeded ? kExitSuccess : line.status, line.text);
+  }
+  return line;
 }
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/exit_status.h"
 #include "session/reader_session.h"
 
 namespace cli {
@@ -19,22 +20,37 @@ struct ReaderLine {
   std::string text;
   // The command's own members of the reader's entry in the JSON document (--json).
   std::string json;
+  // The exit status of a reader that failed, as the command on that reader alone would end.
+  int status = kExitReaderFailed;
+  // Another command held the reader all through the wait; the text is then filled in with its
+  // path.
+  bool readerBusy = false;
 };
+
+// The line of a reader that another command held all through the wait: nothing was sent.
+ReaderLine BusyReaderLine(std::string json);
+
+// Throws CommandFailure (kExitFileProblem) naming the invocation's reader when `readerBusy`.
+void RefuseBusyReader(Invocation& invocation, bool readerBusy);
 
 // Runs `command` on every attached reader in enumeration order (or on the --device readers in the
 // order given), prints "PATH: text" for each, and
 // then the summary "Readers <done>: N of N." on standard output when every reader succeeded; with
 // --json each reader becomes an entry of the document instead, and no summary is printed.
 // Otherwise throws CommandFailure with the summary and the paths of the readers that did not
-// (status kExitReaderFailed), or, when there is no reader, saying so (kExitNoReader).
+// (status kExitFileProblem when what was done to one of them could not be kept, otherwise
+// kExitReaderFailed), or, when there is no reader, saying so (kExitNoReader). Each reader's result
+// is kept (ReaderAccess::KeepReader) before its line is told, so the line says whether it was.
 // `done` says what a reader that succeeded did: "updated from \"office.map\"". The caller has
 // checked its files and asked WorksOnSeveralReaders first.
 int RunOnEveryReader(Invocation& invocation, const std::string& done,
                      const std::function<ReaderLine(session::ReaderSession&)>& command);
 
-// The result of a command on the one reader of the invocation's session (without --all): with
-// --json, the reader's entry; otherwise nothing, as the command phrases its own outcome.
-void ReportOneReader(Invocation& invocation, const ReaderLine& line);
+// The result of a command on the one reader of the invocation's session (without --all), once
+// what it did to the reader is kept: with --json, the reader's entry; otherwise nothing, as the
+// command phrases its own outcome. Returns the line as told: failed when the result could not be
+// kept.
+ReaderLine ReportOneReader(Invocation& invocation, ReaderLine line);
 
 // Whether the command works on several readers: with --all (`all`), or with --device given more
 // than once. Refuses --device next to --all, and a path given twice (status kExitUsage), before

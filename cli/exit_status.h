@@ -9,7 +9,8 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitReaderFailed = 1;
 // The command line is not a valid command.
 inline constexpr int kExitUsage = 2;
-// A file is invalid, or could not be read or written.
+// A file is invalid, or could not be read or written; or the reader or its state file was held
+// by another command all through the wait, so nothing was sent.
 inline constexpr int kExitFileProblem = 3;
 // No reader to run the command on, or no access to the HID interfaces at all.
 inline constexpr int kExitNoReader = 4;

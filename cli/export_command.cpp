@@ -66,6 +66,10 @@ class ExportCommand : public Command {
     invocation.reader.AddOutputFile("--key-file", keyCodeFile_);
 
     const session::ExportOutcome outcome = session::ExportReader(invocation.reader.Session());
+    if (outcome.readBack.readerBusy) {
+      const ReaderLine line = ReportOneReader(invocation, BusyReaderLine("\"keyFile\": null"));
+      throw CommandFailure(line.status, line.text);
+    }
     if (!outcome.readBack.AllAccepted()) {
       const std::string text = DescribeReadBackFailure(outcome.readBack);
       ReportOneReader(invocation, {false, text, "\"keyFile\": null"});

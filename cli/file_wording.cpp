@@ -51,11 +51,23 @@ std::string DescribeStateFileProblem(const std::string& stateFile,
          ". Correct the file, or name a new one to start with a new reader.";
 }
 
-std::string DescribeStateFileBusy(const std::string& stateFile, std::chrono::milliseconds waited) {
+namespace {
+
+std::string InUseByAnotherCommand(const std::string& what, std::chrono::milliseconds waited) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
-  return "simulated reader state " + Quoted(stateFile) +
-         " is in use by another command, which did not finish within " + std::to_string(seconds) +
-         " s." + kNothingSent + " Run the command again once the other one has finished.";
+  return what + " is in use by another command, which did not finish within " +
+         std::to_string(seconds) + " s." + kNothingSent +
+         " Run the command again once the other one has finished.";
+}
+
+}  // namespace
+
+std::string DescribeStateFileBusy(const std::string& stateFile, std::chrono::milliseconds waited) {
+  return InUseByAnotherCommand("simulated reader state " + Quoted(stateFile), waited);
+}
+
+std::string DescribeReaderBusy(const std::string& readerPath, std::chrono::milliseconds waited) {
+  return InUseByAnotherCommand("the reader at " + Quoted(readerPath), waited);
 }
 
 std::string DescribeUnusableStateEntries(

@@ -29,6 +29,10 @@ std::string DescribeStateFileProblem(const std::string& stateFile,
 // A simulated reader's state file that another command held all through the wait `waited`.
 std::string DescribeStateFileBusy(const std::string& stateFile, std::chrono::milliseconds waited);
 
+// A reader that another command used all through the wait (status kExitFileProblem, as a state
+// file in use).
+std::string DescribeReaderBusy(const std::string& readerPath, std::chrono::milliseconds waited);
+
 // Entries of a folder of simulated readers named like state files that cannot be one.
 std::string DescribeUnusableStateEntries(const std::vector<readersim::UnusableStateEntry>& entries);
 

@@ -5,6 +5,7 @@
 
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
+#include "cli/every_reader.h"
 #include "cli/exit_status.h"
 #include "cli/reader_wording.h"
 #include "cli/terminal_text.h"
@@ -53,6 +54,7 @@ class KeysCommand : public Command {
 
     const session::KeysOutcome outcome =
         invocation.reader.Session().ProgramKeys(key_, std::move(upper), std::move(lower));
+    RefuseBusyReader(invocation, outcome.readerBusy);
     if (!outcome.AllAccepted())
       throw CommandFailure(kExitReaderFailed, DescribeKeysFailure(outcome));
     invocation.console.out << "Programmed key " << key_ << ": "

@@ -5,6 +5,7 @@
 
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
+#include "cli/every_reader.h"
 #include "cli/exit_status.h"
 #include "cli/reader_wording.h"
 #include "cli/terminal_text.h"
@@ -56,6 +57,7 @@ class LcdCommand : public Command {
     }
     const protocol::DisplayCommand command = Chosen();
     const session::DisplayOutcome outcome = invocation.reader.Session().Display(command);
+    RefuseBusyReader(invocation, outcome.readerBusy);
     if (!outcome.AllAccepted()) {
       throw CommandFailure(kExitReaderFailed, DescribeDisplayFailure(outcome));
     }

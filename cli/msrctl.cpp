@@ -29,7 +29,8 @@ const std::string kGlobalOptionsNote =
 std::string ProgramFooter() {
   return "Exit status: 0 when every request of the command was accepted; 1 when the reader "
          "refused a request or was lost, or (verify) holds other settings; 2 for an invalid "
-         "command line; 3 for a file that is invalid or could not be read or written; 4 when "
+         "command line; 3 for a file that is invalid or could not be read or written, or a "
+         "reader or state file that another command kept all through the wait; 4 when "
          "there is no reader (" +
          UsbIdText(buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID) +
          ") this user may use (none attached, or one attached but not accessible) or no access "

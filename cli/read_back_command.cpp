@@ -82,11 +82,22 @@ class ReadBackCommand : public Command {
     if (!file_.empty()) invocation.reader.AddOutputFile("--out", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
-    const ReaderLine line{stores.has_value(),
-                          stores ? std::string() : DescribeReadBackFailure(outcome),
-                          "\"stores\": " + (stores ? StoresJson(*stores) : "null")};
-    ReportOneReader(invocation, line);
-    if (!stores) throw CommandFailure(kExitReaderFailed, line.text);
+    const std::string json = "\"stores\": " + (stores ? StoresJson(*stores) : "null");
+    ReaderLine line =
+        outcome.readerBusy
+            ? BusyReaderLine(json)
+            : ReaderLine{stores.has_value(),
+                         stores ? std::string() : DescribeReadBackFailure(outcome), json};
+    // The file is written before the reader's result is told, so the result says whether it was.
+    if (stores && !file_.empty()) {
+      if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
+        line.succeeded = false;
+        line.status = kExitFileProblem;
+        line.text = "\"" + file_ + "\" could not be written: " + *failure + ".";
+      }
+    }
+    line = ReportOneReader(invocation, std::move(line));
+    if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (file_.empty()) {
       if (invocation.report) return kExitSuccess;
       for (const protocol::ReadStore store : protocol::kReadStores) {
@@ -94,10 +105,6 @@ class ReadBackCommand : public Command {
                                << protocol::AnswersText(outcome.Read(store).answers) << "\n";
       }
       return kExitSuccess;
-    }
-    if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
-      throw CommandFailure(kExitFileProblem,
-                           "\"" + file_ + "\" could not be written: " + *failure + ".");
     }
     if (invocation.report) return kExitSuccess;
     invocation.console.out << "Read the reader's " << protocol::kStoredReportCount

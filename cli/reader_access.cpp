@@ -68,6 +68,17 @@ const std::shared_ptr<hidhost::HidHost>& ReaderAccess::SharedHost() {
   return host_;
 }
 
+session::SessionHooks ReaderAccess::Hooks() {
+  Host();
+  session::SessionHooks hooks;
+  hooks.readerWait = access_->ReaderWait();
+  return hooks;
+}
+
+std::chrono::milliseconds ReaderAccess::ReaderWaitLimit() {
+  return Hooks().readerWait.limit;
+}
+
 session::ReaderSession& ReaderAccess::Session() {
   if (session_) return *session_;
   if (options_.devicePaths.size() > 1) {
@@ -78,10 +89,9 @@ session::ReaderSession& ReaderAccess::Session() {
   }
   const std::string devicePath =
       options_.devicePaths.empty() ? std::string() : options_.devicePaths.front();
-  Host();
-  auto session = std::make_unique<session::ReaderSession>(host_, session::SessionHooks{},
-                                                          buildconfig::READER_VENDOR_ID,
-                                                          buildconfig::READER_PRODUCT_ID);
+  session::SessionHooks hooks = Hooks();
+  auto session = std::make_unique<session::ReaderSession>(
+      host_, std::move(hooks), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
   const session::ConnectOutcome outcome =
       devicePath.empty() ? session->Connect() : session->ConnectPath(devicePath);
   if (outcome.result != session::ConnectResult::Found) {
@@ -92,6 +102,11 @@ session::ReaderSession& ReaderAccess::Session() {
   readerPath_ = session->Link().OpenedPath();
   session_ = std::move(session);
   return *session_;
+}
+
+std::optional<std::string> ReaderAccess::KeepReader(const std::string& devicePath) {
+  if (!access_) return std::nullopt;
+  return access_->KeepReader(devicePath);
 }
 
 std::optional<std::string> ReaderAccess::Finish() {

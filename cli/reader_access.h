@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/file_lock.h"
 #include "hidhost/hid_host.h"
 #include "session/reader_session.h"
 
@@ -38,6 +39,14 @@ class HidAccess {
   virtual std::shared_ptr<hidhost::HidHost> Open() = 0;
   // Keeps what must outlive the command; returns why that failed.
   virtual std::optional<std::string> Close() = 0;
+  // Keeps now what the command did to the reader at `devicePath`, so that its result can be told
+  // with it; returns why that failed. Close does not keep that reader again.
+  virtual std::optional<std::string> KeepReader(const std::string& devicePath) {
+    (void)devicePath;
+    return std::nullopt;
+  }
+  // How a command waits for a reader another command holds.
+  virtual fileio::LockWait ReaderWait() const { return {}; }
   // The files that keep the readers' state, read when opened and written when closed.
   virtual std::vector<std::filesystem::path> KeptFiles() const { return {}; }
 };
@@ -66,11 +75,17 @@ class ReaderAccess {
   hidhost::HidHost& Host();
   // The same access for sessions of a command's own, one per reader.
   const std::shared_ptr<hidhost::HidHost>& SharedHost();
+  // The hooks of every session of the command.
+  session::SessionHooks Hooks();
+  // How long a command waits for a reader another command holds.
+  std::chrono::milliseconds ReaderWaitLimit();
   // A session on the one reader (the first found, or the one --device names) after its connect
   // step; throws CommandFailure saying why there is none, or that --device named several.
   session::ReaderSession& Session();
   // The device path of the reader Session() connected to; empty before.
   const std::string& ReaderPath() const { return readerPath_; }
+  // HidAccess::KeepReader of the opened access.
+  std::optional<std::string> KeepReader(const std::string& devicePath);
   // Ends the session and closes the access, if they were opened; returns why keeping the
   // access's state failed.
   std::optional<std::string> Finish();

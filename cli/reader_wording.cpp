@@ -129,7 +129,9 @@ Cause CauseOf(const Request& request, SendResult result, std::uint16_t featureRe
                   (request.frame.empty() ? "" : " (" + request.frame + ")"),
               "Check the reader's connection and run the command again."};
     case SendResult::ReaderLost:
-      return {"the reader could not be found again from the " + request.name + " on",
+      // The list of what was not written says which settings; it is in the settings' order,
+      // not in the order they are sent, so no one of them is named as where the loss began.
+      return {"the reader could not be found again during the command",
               "Attach the reader and run the command again."};
     case SendResult::SetupFailed:
       return {"the connection to the reader could not be prepared for the " + request.name,

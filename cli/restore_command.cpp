@@ -45,15 +45,15 @@ class RestoreCommand : public Command {
     const auto restore = [&stores](session::ReaderSession& session) {
       const session::ResendOutcome outcome = session.Resend(stores);
       const std::string json = "\"reportsWritten\": " + std::to_string(outcome.written);
+      if (outcome.readerBusy) return BusyReaderLine(json);
       if (!outcome.AllAccepted()) return ReaderLine{false, DescribeResendFailure(outcome), json};
       return ReaderLine{
           true, "wrote the " + std::to_string(protocol::kStoredReportCount) + " stored reports",
           json};
     };
     if (several) return RunOnEveryReader(invocation, "restored from \"" + file_ + "\"", restore);
-    const ReaderLine line = restore(invocation.reader.Session());
-    ReportOneReader(invocation, line);
-    if (!line.succeeded) throw CommandFailure(kExitReaderFailed, line.text);
+    const ReaderLine line = ReportOneReader(invocation, restore(invocation.reader.Session()));
+    if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
     invocation.console.out << "Wrote the " << protocol::kStoredReportCount
                            << " stored reports of \"" << file_ << "\" to the reader.\n";

@@ -7,6 +7,7 @@
 #include "cli/command_failure.h"
 #include "cli/exit_status.h"
 #include "cli/file_wording.h"
+#include "fileio/safe_write.h"
 #include "readersim/reader_folder.h"
 #include "readersim/reader_state_file.h"
 #include "readersim/simulated_bus.h"
@@ -18,9 +19,13 @@ namespace {
 // A reader whose memory is kept in a file, held for this command alone.
 struct KeptReader {
   std::string file;
+  // Where the reader is on the bus.
+  std::string devicePath;
   std::shared_ptr<readersim::EmulatedReader> reader;
-  // The state as loaded: the file is written again only when the memory differs from it.
+  // The state as loaded or last saved: the file is written again only when the memory differs.
   std::string loaded;
+  // Saving it failed once and was told: it is not tried again.
+  bool saveFailed = false;
   fileio::FileLock lock;
 };
 
@@ -37,23 +42,32 @@ class SimulatedReaderAccess : public HidAccess {
     readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
     // Nothing reads the bus's call log here.
     sim.bus->SetLogLimit(0);
-    if (!statePath_.empty()) kept_.push_back(Load(statePath_, sim.reader));
+    if (!statePath_.empty()) {
+      kept_.push_back(Load(statePath_, sim.reader, readersim::kSimulatedReaderPath));
+    }
     return sim.bus;
   }
 
   std::optional<std::string> Close() override {
     std::string problems;
-    for (const KeptReader& kept : kept_) {
-      if (readersim::FormatReaderState(*kept.reader) == kept.loaded) continue;
-      if (const auto problem = readersim::SaveReaderStateFile(kept.file, *kept.reader)) {
-        problems += (problems.empty() ? "" : "; ") + DescribeStateSaveProblem(kept.file, *problem);
-      }
+    for (KeptReader& kept : kept_) {
+      if (const auto problem = Save(kept)) problems += (problems.empty() ? "" : "; ") + *problem;
     }
     // The locks go with the readers, once every file is saved.
     kept_.clear();
     if (problems.empty()) return std::nullopt;
     return problems;
   }
+
+  std::optional<std::string> KeepReader(const std::string& devicePath) override {
+    for (KeptReader& kept : kept_) {
+      if (kept.devicePath == devicePath) return Save(kept);
+    }
+    return std::nullopt;
+  }
+
+  // A simulated reader is waited for as its state file is.
+  fileio::LockWait ReaderWait() const override { return lockWait_; }
 
   std::vector<std::filesystem::path> KeptFiles() const override {
     std::vector<std::filesystem::path> files;
@@ -85,19 +99,36 @@ class SimulatedReaderAccess : public HidAccess {
     // reader is kept, so that one faulty file leaves every other reader's file as it was.
     std::vector<KeptReader> loaded;
     for (const std::filesystem::path& file : listing.stateFiles) {
-      loaded.push_back(Load(file.string(), std::make_shared<readersim::EmulatedReader>()));
-      readersim::PlugSimulatedReader(*bus, loaded.back().reader,
-                                     readersim::SimulatedReaderPathOf(file));
+      const std::string devicePath = readersim::SimulatedReaderPathOf(file);
+      loaded.push_back(
+          Load(file.string(), std::make_shared<readersim::EmulatedReader>(), devicePath));
+      readersim::PlugSimulatedReader(*bus, loaded.back().reader, devicePath);
     }
     kept_ = std::move(loaded);
     return bus;
   }
 
-  KeptReader Load(const std::string& file, std::shared_ptr<readersim::EmulatedReader> reader) {
-    KeptReader kept{file, std::move(reader), {}, {}};
+  // Writes the reader's state back when its memory changed; returns the problem, told once.
+  static std::optional<std::string> Save(KeptReader& kept) {
+    if (kept.saveFailed) return std::nullopt;
+    const std::string state = readersim::FormatReaderState(*kept.reader);
+    if (state == kept.loaded) return std::nullopt;
+    if (const auto problem = readersim::SaveReaderStateFile(kept.file, *kept.reader)) {
+      kept.saveFailed = true;
+      return DescribeStateSaveProblem(kept.file, *problem);
+    }
+    kept.loaded = state;
+    return std::nullopt;
+  }
+
+  KeptReader Load(const std::string& file, std::shared_ptr<readersim::EmulatedReader> reader,
+                  const std::string& devicePath) {
+    KeptReader kept{file, devicePath, std::move(reader), {}, false, {}};
     std::string reason;
     switch (kept.lock.Take(file, lockWait_, reason)) {
       case fileio::LockResult::Held:
+        // What a command killed while saving this file left beside it; no one else writes it now.
+        fileio::RemoveLeftTemporaries(fileio::FollowSymlinks(file));
         break;
       case fileio::LockResult::Busy:
         throw CommandFailure(kExitFileProblem, DescribeStateFileBusy(file, lockWait_.limit));

@@ -73,6 +73,7 @@ class UpdateCommand : public Command {
     }
     const auto update = [&files](session::ReaderSession& session) {
       const session::UpdateOutcome outcome = session.Update(files.settings, files.languageTable);
+      if (outcome.readerBusy) return BusyReaderLine(WrittenJson(outcome));
       if (!UpdateComplete(outcome)) {
         return ReaderLine{false, DescribeUpdateFailure(outcome), WrittenJson(outcome)};
       }
@@ -81,9 +82,8 @@ class UpdateCommand : public Command {
     if (several) {
       return RunOnEveryReader(invocation, "updated from \"" + settingsFile_ + "\"", update);
     }
-    const ReaderLine line = update(invocation.reader.Session());
-    ReportOneReader(invocation, line);
-    if (!line.succeeded) throw CommandFailure(kExitReaderFailed, line.text);
+    const ReaderLine line = ReportOneReader(invocation, update(invocation.reader.Session()));
+    if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
     invocation.console.out << "Updated the reader from \"" << settingsFile_ << "\": " << kWritten
                            << ".\n";

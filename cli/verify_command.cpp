@@ -59,6 +59,7 @@ class VerifyCommand : public Command {
       const session::CheckOutcome outcome =
           session::CheckReader(session, files.settings, files.languageTable);
       const std::string json = "\"differences\": " + DifferencesJson(outcome.differences);
+      if (outcome.readBack.readerBusy) return BusyReaderLine(json);
       if (!outcome.readBack.AllAccepted()) {
         return ReaderLine{false, DescribeReadBackFailure(outcome.readBack), json};
       }
@@ -70,8 +71,8 @@ class VerifyCommand : public Command {
     const std::string file = "\"" + settingsFile_ + "\"";
     if (several) return RunOnEveryReader(invocation, "that match " + file, check);
 
-    const ReaderLine line = check(invocation.reader.Session());
-    ReportOneReader(invocation, line);
+    const ReaderLine line = ReportOneReader(invocation, check(invocation.reader.Session()));
+    if (line.readerBusy) throw CommandFailure(line.status, line.text);
     if (!line.succeeded) {
       throw CommandFailure(kExitReaderFailed,
                            "the reader does not match " + file + ": " + line.text);

@@ -19,15 +19,15 @@
 
 namespace fileio {
 
-namespace {
-
-void Pause(const LockWait& wait) {
+void WaitStep(const LockWait& wait) {
   if (wait.pause) {
     wait.pause(wait.step);
   } else {
     std::this_thread::sleep_for(wait.step);
   }
 }
+
+namespace {
 
 #ifndef _WIN32
 
@@ -122,7 +122,7 @@ LockResult FileLock::Take(const std::filesystem::path& path, const LockWait& wai
     if (attempt == Attempt::Failed) return LockResult::Failed;
     if (attempt == Attempt::Busy) {
       if (waited >= wait.limit) return LockResult::Busy;
-      Pause(wait);
+      WaitStep(wait);
       waited += wait.step;
     }
   }
@@ -172,7 +172,7 @@ LockResult FileLock::Take(const std::filesystem::path& path, const LockWait& wai
       return LockResult::Failed;
     }
     if (waited >= wait.limit) return LockResult::Busy;
-    Pause(wait);
+    WaitStep(wait);
     waited += wait.step;
   }
 }

@@ -21,6 +21,9 @@ struct LockWait {
   std::function<void(std::chrono::milliseconds)> pause;
 };
 
+// Waits one step of `wait`.
+void WaitStep(const LockWait& wait);
+
 enum class LockResult {
   Held,    // the lock is this command's
   Busy,    // another command held the file all through the wait

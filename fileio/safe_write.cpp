@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "fileio/interrupt_guard.h"
 #include "fileio/regular_file.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -28,6 +29,10 @@ constexpr int kMaxSymlinkHops = 40;
 // Names already taken are tried again with another random part this often.
 constexpr int kTemporaryNameAttempts = 100;
 
+// The temporary names of a target: "." + its name + "." + 16 hex digits + ".tmp".
+constexpr std::size_t kRandomDigits = 16;
+constexpr const char* kTemporaryEnd = ".tmp";
+
 // A name beside the target that nothing else uses: hidden, and not ending in the target's own
 // extension, so that a folder of state files never takes it for one.
 std::filesystem::path TemporaryName(const std::filesystem::path& target) {
@@ -37,8 +42,19 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
   std::string file = ".";
   file += target.filename().string();
   file += suffix;
-  file += ".tmp";
+  file += kTemporaryEnd;
   return target.parent_path() / file;
+}
+
+bool IsTemporaryNameOf(const std::string& name, const std::string& targetName) {
+  const std::string start = "." + targetName + ".";
+  const std::string end = kTemporaryEnd;
+  if (name.size() != start.size() + kRandomDigits + end.size()) return false;
+  if (name.compare(0, start.size(), start) != 0) return false;
+  if (name.compare(name.size() - end.size(), end.size(), end) != 0) return false;
+  const std::string digits = name.substr(start.size(), kRandomDigits);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 #ifdef FILEIO_POSIX
@@ -179,7 +195,24 @@ std::filesystem::path FollowSymlinks(const std::filesystem::path& path) {
 
 std::optional<std::string> WriteFileSafely(const std::filesystem::path& path,
                                            std::string_view bytes) {
-  return WriteThroughTemporary(FollowSymlinks(path), bytes);
+  const std::filesystem::path target = FollowSymlinks(path);
+  const InterruptGuard untilWhole;
+  return WriteThroughTemporary(target, bytes);
+}
+
+void RemoveLeftTemporaries(const std::filesystem::path& target) {
+  const std::string targetName = target.filename().string();
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    std::error_code statusError;
+    if (!entry.is_regular_file(statusError) || entry.is_symlink(statusError)) continue;
+    if (!IsTemporaryNameOf(entry.path().filename().string(), targetName)) continue;
+    std::error_code ignored;
+    std::filesystem::remove(entry.path(), ignored);
+  }
 }
 
 }  // namespace fileio

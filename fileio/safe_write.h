@@ -15,9 +15,16 @@ namespace fileio {
 // exclusively under a name no other program uses (a file or link planted beside the target is
 // never opened), with the mode of the file it replaces (new files get the usual mode the user's
 // umask gives); it is flushed to disk and then renamed over the target. A failure leaves the
-// target as it was and removes the temporary file. Returns why it failed, in words.
+// target as it was and removes the temporary file. Ctrl+C or a request to end the program waits
+// until the target is replaced (InterruptGuard), so neither a cut target nor the temporary file is
+// left. Returns why it failed, in words.
 std::optional<std::string> WriteFileSafely(const std::filesystem::path& path,
                                            std::string_view bytes);
+
+// Removes the temporary files that a write of `target` (a path with its symlinks followed) killed
+// part-way left beside it, and nothing else: only regular files named as this write names them.
+// Call it only while no other write of `target` can run (holding its FileLock).
+void RemoveLeftTemporaries(const std::filesystem::path& target);
 
 // The file a path names once its symlinks are followed (the path itself when it is none); a
 // symlink to a missing file names that missing file. Relative links are taken from the link's

@@ -21,12 +21,14 @@ enum class DeviceListHandle : std::intptr_t {};
 enum class DeviceHandle : std::intptr_t {};
 enum class PreparsedData : std::intptr_t {};
 enum class EventHandle : std::intptr_t {};
+enum class DeviceLock : std::intptr_t {};
 
 inline constexpr DeviceListHandle kInvalidDeviceList{-1};
 // All bits set, as the platform's invalid file handle.
 inline constexpr DeviceHandle kInvalidHandle{-1};
 inline constexpr PreparsedData kNoPreparsedData{0};
 inline constexpr EventHandle kNoEvent{0};
+inline constexpr DeviceLock kNoDeviceLock{-1};
 
 // Status of a successful capabilities query, as the HID parser reports it.
 inline constexpr std::uint32_t kHidpStatusSuccess = 0x00110000;
@@ -34,6 +36,13 @@ inline constexpr std::uint32_t kHidpStatusSuccess = 0x00110000;
 inline constexpr std::uint32_t kHidpStatusInvalidPreparsedData = 0xC0110001;
 
 enum class EnumResult { Ok, NoMoreItems, Failed };
+
+// What an attempt to hold a device for one command found.
+enum class LockResult {
+  Held,    // the device is the caller's until it unlocks it
+  Busy,    // another holder has it (another program, or another lock of this one)
+  Failed,  // the device cannot be held: its node cannot be opened
+};
 
 // How a path is opened.
 // ReadWrite: for every request.
@@ -136,6 +145,14 @@ class HidHost {
   // shorter answer is completed with zeros, never left with older bytes.
   virtual bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) = 0;
   virtual bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) = 0;
+
+  // Holds the device at `path` for one command, without waiting: while the caller holds it,
+  // every other LockDevice of it, by any program that takes this lock, answers Busy. The hold
+  // does not depend on an open handle, so a command may close and reopen the device inside it.
+  // The lock is advisory: it keeps out the programs of this suite. On Held, `lock` is what
+  // UnlockDevice takes; otherwise kNoDeviceLock.
+  virtual LockResult LockDevice(const std::string& path, DeviceLock& lock) = 0;
+  virtual void UnlockDevice(DeviceLock lock) = 0;
 
   // A manual-reset event object, created non-signalled; kNoEvent on failure.
   virtual EventHandle CreateReadEvent() = 0;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/hid.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -54,6 +55,10 @@ int HidrawKernel::Access(const std::string& path, int mode) {
   return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS);
 }
 
+int HidrawKernel::Flock(int fd, int operation) {
+  return ::flock(fd, operation);
+}
+
 void HidrawKernel::Pause(std::chrono::milliseconds duration) {
   std::this_thread::sleep_for(duration);
 }
@@ -69,6 +74,7 @@ HidrawHost::HidrawHost(std::filesystem::path classDir, std::filesystem::path dev
 HidrawHost::~HidrawHost() {
   for (const auto& device : devices_) kernel_->Close(static_cast<int>(device.first));
   for (const EventHandle event : events_) ::close(static_cast<int>(event));
+  for (const DeviceLock lock : locks_) kernel_->Close(static_cast<int>(lock));
 }
 
 DeviceListHandle HidrawHost::OpenDeviceList() {
@@ -132,6 +138,25 @@ DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
   devices_[handle] = access;
   nodes_[handle] = std::filesystem::path(path).filename().string();
   return handle;
+}
+
+LockResult HidrawHost::LockDevice(const std::string& path, DeviceLock& lock) {
+  lock = kNoDeviceLock;
+  const int fd = kernel_->Open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return LockResult::Failed;
+  if (kernel_->Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    kernel_->Close(fd);
+    return busy ? LockResult::Busy : LockResult::Failed;
+  }
+  lock = DeviceLock{fd};
+  locks_.insert(lock);
+  return LockResult::Held;
+}
+
+void HidrawHost::UnlockDevice(DeviceLock lock) {
+  // Closing the descriptor releases its lock.
+  if (locks_.erase(lock) > 0) kernel_->Close(static_cast<int>(lock));
 }
 
 bool HidrawHost::HasClassEntry(const std::string& path) const {

@@ -41,6 +41,8 @@ class HidrawKernel {
   // faccessat(2) with the effective ids, as open(2) checks them. The system's
   // answer unless a stand-in plays permissions of its own.
   virtual int Access(const std::string& path, int mode);
+  // flock(2): the advisory lock of this suite's commands on a node.
+  virtual int Flock(int fd, int operation);
   // Waits before an open is tried again; tests pass without waiting.
   virtual void Pause(std::chrono::milliseconds duration);
 };
@@ -104,6 +106,12 @@ class HidrawHost : public HidHost {
   bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) override;
   bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) override;
 
+  // An exclusive flock on a descriptor of its own on the node, opened for reading (which every
+  // usable reader's node allows), so that the hold outlives the command's own opens and closes.
+  // Another process's flock on the node, or another descriptor's in this one, is Busy.
+  LockResult LockDevice(const std::string& path, DeviceLock& lock) override;
+  void UnlockDevice(DeviceLock lock) override;
+
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
 
@@ -121,7 +129,8 @@ class HidrawHost : public HidHost {
   std::map<DeviceHandle, std::string> nodes_;  // fd -> its node's name in dev_dir_
   std::map<PreparsedData, std::vector<std::uint8_t>> descriptors_;
   std::set<EventHandle> events_;
-  std::intptr_t next_id_ = 1;  // for lists and preparsed data
+  std::set<DeviceLock> locks_;  // their descriptors
+  std::intptr_t next_id_ = 1;   // for lists and preparsed data
 };
 
 }  // namespace hidhost

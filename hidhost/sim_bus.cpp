@@ -285,6 +285,34 @@ bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) 
   return ok;
 }
 
+LockResult SimHidBus::LockDevice(const std::string& path, DeviceLock& lock) {
+  lock = kNoDeviceLock;
+  ++lockAttempts_;
+  const auto device = std::find_if(devices_.begin(), devices_.end(), [&](const Plugged& plugged) {
+    return plugged.present && plugged.config.path == path;
+  });
+  if (device == devices_.end() || device->faults.lockFails || device->faults.permissionDenied) {
+    return LockResult::Failed;
+  }
+  if (device->faults.lockBusyAttempts > 0) {
+    --device->faults.lockBusyAttempts;
+    return LockResult::Busy;
+  }
+  if (IsLocked(path)) return LockResult::Busy;
+  lock = DeviceLock{nextId_++};
+  locks_.emplace(lock, path);
+  return LockResult::Held;
+}
+
+void SimHidBus::UnlockDevice(DeviceLock lock) {
+  locks_.erase(lock);
+}
+
+bool SimHidBus::IsLocked(const std::string& path) const {
+  return std::any_of(locks_.begin(), locks_.end(),
+                     [&path](const auto& held) { return held.second == path; });
+}
+
 EventHandle SimHidBus::CreateReadEvent() {
   EventHandle event = kNoEvent;
   if (!faults_.createEventFails) {

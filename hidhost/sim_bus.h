@@ -61,6 +61,10 @@ struct SimDeviceFaults {
   bool attributesFail = false;
   bool preparsedDataFails = false;
   bool capsFail = false;
+  // Another program holds the device: this many lock attempts answer Busy.
+  int lockBusyAttempts = 0;
+  // The device cannot be locked at all.
+  bool lockFails = false;
 };
 
 struct SimFaults {
@@ -118,6 +122,11 @@ class SimHidBus : public HidHost {
   int OpenHandles() const { return static_cast<int>(handles_.size()); }
   int HeldPreparsedData() const { return static_cast<int>(preparsed_.size()); }
   int OpenEvents() const { return static_cast<int>(events_.size()); }
+  int HeldLocks() const { return static_cast<int>(locks_.size()); }
+  // Whether a lock of the device at `path` is held now.
+  bool IsLocked(const std::string& path) const;
+  // Lock attempts so far, answered or not.
+  int LockAttempts() const { return lockAttempts_; }
 
   DeviceListHandle OpenDeviceList() override;
   EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
@@ -138,6 +147,10 @@ class SimHidBus : public HidHost {
   std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) override;
   bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) override;
   bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) override;
+  // One holder per present device path, as a lock file would have; the device faults make it
+  // busy or fail. Lock calls are counted, not logged: the log is the reader's traffic.
+  LockResult LockDevice(const std::string& path, DeviceLock& lock) override;
+  void UnlockDevice(DeviceLock lock) override;
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
 
@@ -169,6 +182,8 @@ class SimHidBus : public HidHost {
   std::map<DeviceHandle, OpenHandle> handles_;
   std::map<PreparsedData, std::size_t> preparsed_;
   std::set<EventHandle> events_;
+  std::map<DeviceLock, std::string> locks_;  // lock -> the path it holds
+  int lockAttempts_ = 0;
   std::intptr_t nextId_ = 0x100;
   int setFeatureCount_ = 0;
   int getFeatureCount_ = 0;

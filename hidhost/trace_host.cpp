@@ -104,6 +104,14 @@ DeviceHandle TracingHidHost::OpenPath(const std::string& path, Access access) {
   return inner_->OpenPath(path, access);
 }
 
+LockResult TracingHidHost::LockDevice(const std::string& path, DeviceLock& lock) {
+  return inner_->LockDevice(path, lock);
+}
+
+void TracingHidHost::UnlockDevice(DeviceLock lock) {
+  inner_->UnlockDevice(lock);
+}
+
 bool TracingHidHost::CloseDevice(DeviceHandle handle) {
   return inner_->CloseDevice(handle);
 }

@@ -47,6 +47,8 @@ class TracingHidHost : public HidHost {
   std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) override;
   bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) override;
   bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) override;
+  LockResult LockDevice(const std::string& path, DeviceLock& lock) override;
+  void UnlockDevice(DeviceLock lock) override;
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
 

@@ -10,8 +10,12 @@ extern "C" {
 #include <hidsdi.h>
 }
 
+#include <cctype>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace hidhost {
@@ -28,6 +32,21 @@ HANDLE ToHandle(DeviceHandle handle) {
 
 HANDLE ToHandle(EventHandle event) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(event));
+}
+
+HANDLE ToHandle(DeviceLock lock) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(lock));
+}
+
+// The device mutexes held in this process, by name.
+std::mutex& HeldNamesGuard() {
+  static std::mutex guard;
+  return guard;
+}
+
+std::set<std::string>& HeldNames() {
+  static std::set<std::string> names;
+  return names;
 }
 
 PHIDP_PREPARSED_DATA ToPreparsed(PreparsedData data) {
@@ -62,6 +81,59 @@ Win32Host::~Win32Host() {
   for (const auto& device : devices_) CloseHandle(ToHandle(device.first));
   for (const EventHandle event : events_) CloseHandle(ToHandle(event));
   for (const DeviceListHandle list : lists_) SetupDiDestroyDeviceInfoList(ToDeviceInfo(list));
+  while (!locks_.empty()) UnlockDevice(locks_.begin()->first);
+}
+
+std::string MutexNameOf(const std::string& path) {
+  // A backslash separates namespaces in object names; the rest of an interface path may stand.
+  std::string key;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    key += c == '\\' ? '#' : static_cast<char>(byte < 0x80 ? std::tolower(byte) : byte);
+  }
+  constexpr std::size_t kKeptLength = 160;
+  if (key.size() > kKeptLength) {
+    // Too long for an object name: the end (which tells interfaces apart) and a hash of the whole.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    key = std::string(hex) + key.substr(key.size() - kKeptLength);
+  }
+  return "Global\\msr-reader-" + key;
+}
+
+LockResult Win32Host::LockDevice(const std::string& path, DeviceLock& lock) {
+  lock = kNoDeviceLock;
+  const std::string name = MutexNameOf(path);
+  std::lock_guard<std::mutex> guard(HeldNamesGuard());
+  if (HeldNames().contains(name)) return LockResult::Busy;
+  const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+  if (mutex == nullptr) return LockResult::Failed;
+  // An abandoned mutex was left by a command that ended without letting go: it is ours now.
+  const DWORD wait = WaitForSingleObject(mutex, 0);
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return wait == WAIT_TIMEOUT ? LockResult::Busy : LockResult::Failed;
+  }
+  lock = DeviceLock{reinterpret_cast<std::intptr_t>(mutex)};
+  locks_[lock] = name;
+  HeldNames().insert(name);
+  return LockResult::Held;
+}
+
+void Win32Host::UnlockDevice(DeviceLock lock) {
+  const auto held = locks_.find(lock);
+  if (held == locks_.end()) return;
+  ReleaseMutex(ToHandle(lock));
+  CloseHandle(ToHandle(lock));
+  {
+    std::lock_guard<std::mutex> guard(HeldNamesGuard());
+    HeldNames().erase(held->second);
+  }
+  locks_.erase(held);
 }
 
 DeviceListHandle Win32Host::OpenDeviceList() {

@@ -41,6 +41,12 @@ class Win32Host : public HidHost {
   bool SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) override;
   bool GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) override;
 
+  // A named mutex per device interface (MutexNameOf), owned without waiting. Mutexes are
+  // owned per thread and may be owned again by their owner, so the names held in this process
+  // are kept too: a second lock of a device held here is Busy, as from another process.
+  LockResult LockDevice(const std::string& path, DeviceLock& lock) override;
+  void UnlockDevice(DeviceLock lock) override;
+
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
 
@@ -53,6 +59,12 @@ class Win32Host : public HidHost {
   std::map<DeviceHandle, Access> devices_;
   std::set<PreparsedData> preparsed_;
   std::set<EventHandle> events_;
+  std::map<DeviceLock, std::string> locks_;  // mutex -> its name
 };
+
+// The name of the mutex that holds the device interface at `path` for one command: the same for
+// every spelling of the path (interface paths are not case-sensitive), in the global namespace so
+// that commands of every logon session see it, and within the length the system allows.
+std::string MutexNameOf(const std::string& path);
 
 }  // namespace hidhost

@@ -69,6 +69,12 @@ expected=$work/root/e2e/expected
   # Changed texts and modes, so the frames are not the start-up ones.
   sed -i 's/^TK2S:.*\r$/TK2S:<CR>\r/; s/^TK1M:.*\r$/TK1M:0\r/; s/^PP:.*\r$/PP:<0x1B>ab\r/' fixture.map
   cp fixture.map "$work/root/e2e/fixture.map"
+  # A second settings file, other card texts, for two updates at once; what a new reader holds
+  # after it.
+  sed 's/^TK2S:.*\r$/TK2S:;\r/; s/^PP:.*\r$/PP:second\r/' fixture.map > "$work/root/e2e/second.map"
+  "$host_msrctl" --simulated-reader=second.state update "$work/root/e2e/second.map" >/dev/null
+  "$host_msrctl" --simulated-reader=second.state read-back --out "$expected/second.readback" \
+    >/dev/null
   MSR_TRACE_FILE="$expected/update.trace" msrctl update fixture.map >/dev/null
   msrctl read-back --out "$expected/update.readback" >/dev/null
   "$host_msrctl" --simulated-reader=other.state update fixture.map >/dev/null

@@ -1,7 +1,7 @@
 // uhid_reader: the emulated reader as a HID device of the running kernel.
 //
 //   uhid_reader [--vendor ID] [--product ID] [--state FILE] [--control FILE]
-//               [--feed-log FILE]
+//               [--feed-log FILE] [--frame-log FILE]
 //
 // Creates a USB HID device on /dev/uhid (the build's reader identifiers
 // unless given, as 0x-prefixed hex or decimal), answers the kernel's feature
@@ -10,7 +10,10 @@
 // saved after every accepted write), so a reader started again after an
 // unplug still holds it. --control names the file that can make it
 // misbehave (see reader_behaviour.h). --feed-log appends the data bytes of
-// every completed keyboard feed to FILE. The kernel's first open of the node
+// every completed keyboard feed to FILE. --frame-log appends every feature
+// report the reader accepted to FILE, one line each in the form of msrctl's
+// trace ("set ok 131 00 40 ..."), so the checks can see the order in which
+// the frames of several programs arrived. The kernel's first open of the node
 // and its last close are written to standard error as "uhid_reader: opened"
 // and "uhid_reader: closed".
 
@@ -18,6 +21,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -49,6 +53,7 @@ struct Options {
   std::filesystem::path stateFile;
   std::filesystem::path controlFile;
   std::filesystem::path feedLog;
+  std::filesystem::path frameLog;
 };
 
 int Fail(const std::string& message) {
@@ -94,9 +99,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.controlFile = value;
     } else if (name == "--feed-log") {
       options.feedLog = value;
+    } else if (name == "--frame-log") {
+      options.frameLog = value;
     } else {
       Fail("unknown option " + std::string(name) +
-           "; the options are --vendor, --product, --state, --control and --feed-log");
+           "; the options are --vendor, --product, --state, --control, --feed-log and "
+           "--frame-log");
       return std::nullopt;
     }
   }
@@ -111,6 +119,18 @@ bool Send(int uhid, const uhid_event& event) {
 bool AppendFeed(const std::filesystem::path& log, const std::vector<std::uint8_t>& data) {
   std::ofstream file(log, std::ios::binary | std::ios::app);
   file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(file);
+}
+
+bool AppendFrame(const std::filesystem::path& log, const std::uint8_t* report, std::size_t size) {
+  std::string line = "set ok " + std::to_string(size);
+  char hex[4];
+  for (std::size_t i = 0; i < size; ++i) {
+    std::snprintf(hex, sizeof hex, " %02x", report[i]);
+    line += hex;
+  }
+  std::ofstream file(log, std::ios::app);
+  file << line << '\n';
   return static_cast<bool>(file);
 }
 
@@ -146,6 +166,11 @@ int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader) {
       if (const auto problem = readersim::SaveReaderStateFile(options.stateFile, reader)) {
         Fail(*problem);
       }
+    }
+    if (step.stored && event.type == UHID_SET_REPORT && !options.frameLog.empty() &&
+        !AppendFrame(options.frameLog, event.u.set_report.data,
+                     std::min<std::size_t>(event.u.set_report.size, UHID_DATA_MAX))) {
+      Fail("cannot append to the frame log " + options.frameLog.string());
     }
     if (step.completedFeed && !options.feedLog.empty() &&
         !AppendFeed(options.feedLog, *step.completedFeed)) {

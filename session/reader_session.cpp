@@ -9,6 +9,7 @@
 #include "protocol/key_text.h"
 #include "protocol/language_download.h"
 #include "session/device_list.h"
+#include "session/reader_hold.h"
 #include "session/utf8_path.h"
 
 namespace session {
@@ -44,7 +45,7 @@ std::optional<protocol::ReadBackStores> ReadBackOutcome::CompleteStores() const 
 }
 
 bool KeysOutcome::AllAccepted() const {
-  if (notConnected || keyOutOfRange || readerLost) return false;
+  if (notConnected || keyOutOfRange || readerLost || readerBusy) return false;
   const auto done = [](bool requested, const RequestResult& result) {
     return !requested || result == protocol::SendResult::Sent;
   };
@@ -108,6 +109,15 @@ const std::vector<std::uint8_t>* ReaderSession::CommandBuffer() const {
   return commandBuffer_ ? &*commandBuffer_ : nullptr;
 }
 
+const std::string& ReaderSession::ReaderPath() const {
+  const std::optional<std::string>& onlyPath = link_.RestrictedPath();
+  return onlyPath ? *onlyPath : link_.OpenedPath();
+}
+
+ReaderHold ReaderSession::HoldReader() {
+  return ReaderHold(*host_, ReaderPath(), hooks_.readerWait);
+}
+
 protocol::CommandContext ReaderSession::Context() {
   return {link_, *commandBuffer_, [this] { readerLost_ = true; }};
 }
@@ -142,6 +152,11 @@ LanguageOutcome ReaderSession::DownloadLanguage(const ReaderSettings& settings) 
     outcome.notConnected = true;
     return outcome;
   }
+  const ReaderHold hold = HoldReader();
+  if (hold.Busy()) {
+    outcome.readerBusy = true;
+    return outcome;
+  }
   readerLost_ = false;
   LanguageStep step = RunLanguageStep(settings);
   outcome.language = step.result;
@@ -165,6 +180,11 @@ UpdateOutcome ReaderSession::RunUpdate(const ReaderSettings& settings,
   UpdateOutcome outcome;
   if (!commandBuffer_) {
     outcome.notConnected = true;
+    return outcome;
+  }
+  const ReaderHold hold = HoldReader();
+  if (hold.Busy()) {
+    outcome.readerBusy = true;
     return outcome;
   }
   readerLost_ = false;
@@ -191,6 +211,11 @@ ReadBackOutcome ReaderSession::ReadBack() {
   ReadBackOutcome outcome;
   if (!commandBuffer_) {
     outcome.notConnected = true;
+    return outcome;
+  }
+  const ReaderHold hold = HoldReader();
+  if (hold.Busy()) {
+    outcome.readerBusy = true;
     return outcome;
   }
   readerLost_ = false;
@@ -220,6 +245,11 @@ ResendOutcome ReaderSession::Resend(const protocol::ReadBackStores& stores) {
     outcome.notConnected = true;
     return outcome;
   }
+  const ReaderHold hold = HoldReader();
+  if (hold.Busy()) {
+    outcome.readerBusy = true;
+    return outcome;
+  }
   protocol::CommandContext context = Context();
   const protocol::ResendResult resend = protocol::ResendStores(context, stores);
   outcome.result = resend.result;
@@ -242,6 +272,11 @@ KeysOutcome ReaderSession::ProgramKeys(int key, std::optional<std::string> upper
     outcome.keyOutOfRange = true;
     return outcome;
   }
+  const ReaderHold hold = HoldReader();
+  if (hold.Busy()) {
+    outcome.readerBusy = true;
+    return outcome;
+  }
   readerLost_ = false;
   protocol::CommandContext context = Context();
   const auto number = static_cast<std::uint8_t>(key);
@@ -261,6 +296,11 @@ DisplayOutcome ReaderSession::Display(const protocol::DisplayCommand& command) {
   outcome.action = command.action;
   if (!commandBuffer_) {
     outcome.notConnected = true;
+    return outcome;
+  }
+  const ReaderHold hold = HoldReader();
+  if (hold.Busy()) {
+    outcome.readerBusy = true;
     return outcome;
   }
   readerLost_ = false;

@@ -4,6 +4,7 @@
 // buffer, and the one place that knows the order of every reader command. Front ends hand in
 // their waits and event pumping as hooks and phrase the outcomes for their users.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/file_lock.h"
 #include "hidhost/hid_host.h"
 #include "keytext/language_tables.h"
 #include "readerlink/reader_connection.h"
@@ -27,8 +29,15 @@ struct SessionHooks {
   // Told as soon as the key code file fails to read cleanly, before the download goes on (or,
   // for an invalid line, is given up).
   std::function<void(const KeyCodeFileReport&)> keyCodeFileProblem;
+  // How long a command waits for the reader while another command holds it (ReaderHold), and how.
+  fileio::LockWait readerWait;
 };
 
+class ReaderHold;
+
+// Every command holds the reader (ReaderHold) from before its first request to after its last;
+// when another command holds it all through hooks.readerWait, the command attempts nothing and its
+// outcome says readerBusy.
 class ReaderSession {
  public:
   ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks, std::uint16_t vendorId,
@@ -43,6 +52,12 @@ class ReaderSession {
   ConnectOutcome ConnectPath(const std::string& path);
   // Releases the connection (the program is ending).
   void Release();
+
+  // The reader a command holds: the chosen interface, or the one the latest search opened; empty
+  // when there is none.
+  const std::string& ReaderPath() const;
+  // The longest a command waits for the reader while another command holds it.
+  std::chrono::milliseconds ReaderWaitLimit() const { return hooks_.readerWait.limit; }
 
   // Whether a connect step has found the reader, so that commands may run.
   bool HasCommandBuffer() const { return commandBuffer_.has_value(); }
@@ -106,6 +121,8 @@ class ReaderSession {
                                const keytext::LanguageTable* table = nullptr);
   UpdateOutcome RunUpdate(const ReaderSettings& settings, const keytext::LanguageTable* table);
   protocol::CommandContext Context();
+  // The hold of ReaderPath() for the command that starts.
+  ReaderHold HoldReader();
   // Whether the reader (the chosen interface, when one was chosen) is among the attached ones.
   bool ReaderAttached() const;
 

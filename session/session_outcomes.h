@@ -55,6 +55,8 @@ struct UpdateOutcome {
   bool readerLost = false;
   // The session had no command buffer (no reader was ever found): nothing was attempted.
   bool notConnected = false;
+  // Another command held the reader all through the wait: nothing was attempted.
+  bool readerBusy = false;
 
   // Every request was attempted and accepted.
   bool AllAccepted() const;
@@ -66,6 +68,7 @@ struct LanguageOutcome {
   std::uint16_t featureReportLength = 0;
   bool readerLost = false;
   bool notConnected = false;
+  bool readerBusy = false;
 
   bool AllAccepted() const { return language == protocol::SendResult::Sent; }
 };
@@ -88,6 +91,7 @@ struct ReadBackOutcome {
   std::uint16_t featureReportLength = 0;
   bool readerLost = false;
   bool notConnected = false;
+  bool readerBusy = false;
 
   const StoreReadOutcome& Read(protocol::ReadStore store) const {
     return reads[static_cast<std::size_t>(store)];
@@ -106,6 +110,7 @@ struct ResendOutcome {
   int written = 0;
   std::uint16_t featureReportLength = 0;
   bool notConnected = false;
+  bool readerBusy = false;
 
   bool AllAccepted() const { return result == protocol::SendResult::Sent; }
 };
@@ -121,6 +126,7 @@ struct KeysOutcome {
   std::uint16_t featureReportLength = 0;
   bool readerLost = false;
   bool notConnected = false;
+  bool readerBusy = false;
   // The key number was not 0 to 127: nothing was attempted.
   bool keyOutOfRange = false;
 
@@ -139,6 +145,7 @@ struct DisplayOutcome {
   std::uint16_t featureReportLength = 0;
   bool readerLost = false;
   bool notConnected = false;
+  bool readerBusy = false;
   // The reader refused the request or the answer and is still attached: it did not take what
   // was asked (a cursor position off the display, say), rather than being unplugged.
   bool refusedWhileAttached = false;

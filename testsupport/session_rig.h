@@ -3,6 +3,7 @@
 // A reader session on the emulated reader of the simulated bus, with waits recorded instead of
 // waited and key code file problems collected.
 
+#include <chrono>
 #include <vector>
 
 #include "build_config.h"
@@ -10,6 +11,13 @@
 #include "testsupport/reader_rig.h"
 
 namespace testsupport {
+
+// The usual wait for a reader another command holds, in steps that return at once.
+inline fileio::LockWait ReaderWaitWithoutSleeping() {
+  fileio::LockWait wait;
+  wait.pause = [](std::chrono::milliseconds) {};
+  return wait;
+}
 
 struct SessionRig {
   explicit SessionRig(std::uint16_t featureLength = 131) : sim(MakeBus(featureLength)) {}
@@ -34,7 +42,8 @@ struct SessionRig {
       session::SessionHooks{[this](double ms) { waits.push_back(ms); }, nullptr,
                             [this](const session::KeyCodeFileReport& report) {
                               keyCodeFileProblems.push_back(report);
-                            }},
+                            },
+                            ReaderWaitWithoutSleeping()},
       buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
 };
 

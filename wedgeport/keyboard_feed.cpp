@@ -101,6 +101,8 @@ std::int32_t KeyboardFeed::SendData(const unsigned char* data, std::uint32_t len
 std::int32_t KeyboardFeed::Close() {
   if (!device_) return kFailed;
   CloseDevice();
+  // Back to the starting state: the HID access goes too, and with it a trace file it holds open.
+  host_.reset();
   return kDone;
 }
 

@@ -35,7 +35,8 @@ using WaitFunction = std::function<void(std::chrono::milliseconds)>;
 
 class KeyboardFeed {
  public:
-  // `hostSource` is asked for the HID access at the first Open and not again.
+  // `hostSource` is asked for the HID access at the first Open after construction or Close; Close
+  // lets go of it.
   KeyboardFeed(HostSource hostSource, WaitFunction wait);
   // Closes a device still open.
   ~KeyboardFeed();

@@ -240,6 +240,38 @@ class MainWindowUpdateTest : public QObject {
     QVERIFY(apptest::Control(rig.Window(), "Command14")->isEnabled());
     QVERIFY(!apptest::HourglassUp());
   }
+
+  // Another command holds the reader all through the wait: under the hourglass the window waits
+  // (the wait keeps it painted, in the delay it is handed), then sends nothing and warns with the
+  // reader's path. The reader stays usable for the next command.
+  void aReaderHeldByAnotherCommandGetsNothingAndAWarning() {
+    apptest::EmulatedReaderWindow rig;
+    rig.sim.bus->DeviceFaults(rig.sim.place).lockBusyAttempts = 100000;
+    bool hourglassWhileWaiting = false;
+    rig.fixture.duringDelay = [&] { hourglassWhileWaiting = apptest::HourglassUp(); };
+    rig.Click("Command_card");
+
+    QVERIFY(rig.Sent().empty());
+    QVERIFY(hourglassWhileWaiting);
+    // 10 s in steps of 50 ms.
+    QCOMPARE(rig.fixture.delays, std::vector<double>(200, 50));
+    const QString expected = QStringLiteral(
+        "The reader at \"sim:reader0\" is in use by another command, which did not finish within "
+        "10 s. Nothing was sent to the reader. Try again once the other one has finished.");
+    QCOMPARE(rig.Info(), expected);
+    QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
+    QCOMPARE(rig.fixture.dialogs->calls[0].kind, QString("Warning"));
+    QCOMPARE(rig.fixture.dialogs->calls[0].text, expected);
+    QVERIFY(!rig.fixture.dialogs->calls[0].hourglassUp);
+    QVERIFY(apptest::Control(rig.Window(), "Command_card")->isEnabled());
+    QCOMPARE(rig.sim.bus->HeldLocks(), 0);
+
+    // Once the other command lets go, "Update" writes everything.
+    rig.sim.bus->DeviceFaults(rig.sim.place).lockBusyAttempts = 0;
+    rig.Click("Command_card");
+    QCOMPARE(rig.Sent().size(), std::size_t{18});
+    QCOMPARE(rig.Info(), QString("MSR Updated."));
+  }
 };
 
 QTEST_MAIN(MainWindowUpdateTest)

@@ -2,6 +2,7 @@
 
 // msrctl run in this process on a simulated bus the test sets up, faults included.
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,12 +19,18 @@ struct RunResult {
   std::string err;
 };
 
-// The bus stands for this machine's HID interfaces, whatever the global options say.
+// The bus stands for this machine's HID interfaces, whatever the global options say. A reader
+// another command holds is waited for the usual 10 s, in steps that return at once.
 class BusAccess : public HidAccess {
  public:
   explicit BusAccess(std::shared_ptr<hidhost::SimHidBus> bus) : bus_(std::move(bus)) {}
   std::shared_ptr<hidhost::HidHost> Open() override { return bus_; }
   std::optional<std::string> Close() override { return std::nullopt; }
+  fileio::LockWait ReaderWait() const override {
+    fileio::LockWait wait;
+    wait.pause = [](std::chrono::milliseconds) {};
+    return wait;
+  }
 
  private:
   std::shared_ptr<hidhost::SimHidBus> bus_;

@@ -318,5 +318,66 @@ TEST(MsrctlFileSafetyTest, AKilledCommandNeverLeavesABrokenStateFile) {
   }
 }
 
+// The hidden temporary files a write of the state file makes beside it.
+std::vector<std::string> TemporariesOf(const std::filesystem::path& folder,
+                                       const std::string& file) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("." + file + ".", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// Ctrl+C or a termination request at any moment of a command: the state file is as it was or as
+// the command saved it, and no temporary file is left beside it.
+TEST(MsrctlFileSafetyTest, AnInterruptedCommandLeavesNoTemporaryAndAWholeStateFile) {
+  TempFolder folder;
+  folder.Write("i.state", StateWithKey("one"));
+  for (const int request : {SIGINT, SIGTERM}) {
+    for (int round = 0; round < 30; ++round) {
+      const std::string text = "s" + std::to_string(request) + "r" + std::to_string(round);
+      const testing::StartedProcess process = testing::StartProcess(
+          MSRCTL_PROGRAM, {"--simulated-reader=i.state", "keys", "--key", "1", "--lower", text},
+          folder.path(), {}, "interrupted");
+      ASSERT_GT(process.pid, 0);
+      ::kill(process.pid, request);
+      testing::WaitForProcess(process);
+      EXPECT_EQ(TemporariesOf(folder.path(), "i.state"), std::vector<std::string>{})
+          << "signal " << request << " round " << round;
+      const std::string held = LowerKeyOf(folder.path() / "i.state", 1);
+      EXPECT_TRUE(held == "one" || held.rfind("s", 0) == 0) << held;
+    }
+  }
+}
+
+// What a command killed outright left beside a state file is removed by the next command that
+// holds that file, and nothing else is: not another file's temporary, not a name of another form,
+// not a link.
+TEST(MsrctlFileSafetyTest, TheNextCommandRemovesWhatAKilledOneLeftBesideItsStateFile) {
+  TempFolder folder;
+  folder.Write("k.state", StateWithKey("one"));
+  const std::vector<std::string> left = {".k.state.0123456789abcdef.tmp",
+                                         ".k.state.fedcba9876543210.tmp"};
+  const std::vector<std::string> kept = {".k.state.0123456789ABCDEF.tmp", ".k.state.backup.tmp",
+                                         ".k.state.0123456789abcdef.tmp.old",
+                                         ".other.state.0123456789abcdef.tmp", "k.state.keep"};
+  for (const std::string& name : left) folder.Write(name, "cut");
+  for (const std::string& name : kept) folder.Write(name, "mine");
+  std::filesystem::create_symlink(folder.path() / "k.state.keep",
+                                  folder.path() / ".k.state.00000000000000aa.tmp");
+
+  const ProcessResult run = Msrctl(folder, {"--simulated-reader=k.state", "lcd", "read-text"});
+  EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+  for (const std::string& name : left) {
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / name)) << name;
+  }
+  for (const std::string& name : kept) {
+    EXPECT_EQ(ReadText(folder.path() / name), "mine") << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / ".k.state.00000000000000aa.tmp"));
+  EXPECT_EQ(LowerKeyOf(folder.path() / "k.state", 1), "one");
+}
+
 }  // namespace
 }  // namespace cli

@@ -101,7 +101,7 @@ TEST_F(MsrctlUpdateTest, ARefusedFrameIsNamedWithWhatWasNotWritten) {
   }
 }
 
-TEST_F(MsrctlUpdateTest, AReaderUnpluggedPartWaySaysFromWhereNothingWasWritten) {
+TEST_F(MsrctlUpdateTest, AReaderUnpluggedPartWaySaysWhatWasNotWritten) {
   // Unplugged right after the third card text went out.
   sim.bus->afterCall = [this](const hidhost::SimCall& call) {
     if (call.name == "SetFeature" && sim.bus->CountCalls("SetFeature") == 7) {
@@ -110,7 +110,7 @@ TEST_F(MsrctlUpdateTest, AReaderUnpluggedPartWaySaysFromWhereNothingWasWritten) 
   };
   const RunResult run = Update(sim.bus);
   ExpectOneFailureLine(run, kExitReaderFailed,
-                       "the reader could not be found again from the track 2 prefix on; not "
+                       "the reader could not be found again during the command; not "
                        "written: track 1 suffix, track 2 prefix, track 2 suffix, track 3 prefix, "
                        "track 3 suffix, delimiter after a good read, delimiter after a failed "
                        "read, track 1 error message, track 2 error message, track 3 error "

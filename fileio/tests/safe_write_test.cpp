@@ -14,8 +14,12 @@
 #include "testsupport/temp_folder.h"
 
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "fileio/interrupt_guard.h"
 #endif
 
 namespace fileio {
@@ -156,6 +160,33 @@ TEST(SafeWriteTest, AReadOnlyFolderSaysWhyAndKeepsTheFile) {
   EXPECT_EQ(Content(path), "old");
 }
 
+#endif
+
+#ifndef _WIN32
+// A termination request while a file is being replaced waits for the guard, then ends the program
+// as it asks: the child below asks for its own end inside the guard and still writes its marker.
+TEST(InterruptGuardTest, ARequestToEndWaitsUntilTheGuardEnds) {
+  testsupport::TempFolder folder;
+  const std::filesystem::path marker = folder.path() / "marker";
+  for (const int request : {SIGINT, SIGTERM, SIGHUP}) {
+    std::filesystem::remove(marker);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(request, SIG_DFL);
+      {
+        const InterruptGuard guard;
+        ::raise(request);
+        WriteFileSafely(marker, "written");
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == request) << request;
+    EXPECT_EQ(Content(marker), "written") << request;
+  }
+}
 #endif
 
 }  // namespace

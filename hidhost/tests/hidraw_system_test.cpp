@@ -63,5 +63,35 @@ TEST_F(HidrawSystemTest, MissingClassFolderListsNoDevices) {
   host_.DestroyDeviceList(list);
 }
 
+// The hold of a node is an flock on a descriptor of its own: a second holder, in another host of
+// this process as in another process, finds it busy until the first lets go, and the holder's own
+// opens and closes of the node do not end it.
+TEST_F(HidrawSystemTest, AHeldNodeIsBusyForEveryOtherHolderUntilUnlocked) {
+  const fs::path node = root_ / "hidraw7";
+  std::ofstream(node) << "";
+  HidrawHost other{"/nonexistent/class/hidraw", "/nonexistent/dev"};
+
+  DeviceLock first = kNoDeviceLock;
+  ASSERT_EQ(host_.LockDevice(node.string(), first), LockResult::Held);
+  const DeviceHandle handle = host_.OpenPath(node.string(), Access::ReadWrite);
+  ASSERT_NE(handle, kInvalidHandle);
+  EXPECT_TRUE(host_.CloseDevice(handle));
+
+  DeviceLock second = kNoDeviceLock;
+  EXPECT_EQ(other.LockDevice(node.string(), second), LockResult::Busy);
+  EXPECT_EQ(second, kNoDeviceLock);
+  EXPECT_EQ(host_.LockDevice(node.string(), second), LockResult::Busy);
+
+  host_.UnlockDevice(first);
+  EXPECT_EQ(other.LockDevice(node.string(), second), LockResult::Held);
+  other.UnlockDevice(second);
+}
+
+TEST_F(HidrawSystemTest, AMissingNodeCannotBeHeld) {
+  DeviceLock lock = kNoDeviceLock;
+  EXPECT_EQ(host_.LockDevice((root_ / "hidraw9").string(), lock), LockResult::Failed);
+  EXPECT_EQ(lock, kNoDeviceLock);
+}
+
 }  // namespace
 }  // namespace hidhost

@@ -299,5 +299,40 @@ TEST(SimHidBus, LogLimitKeepsOnlyTheLatestCalls) {
   EXPECT_EQ(seen, 30);
 }
 
+// One holder per device path; the faults make a device busy for some attempts or unlockable.
+TEST(SimHidBus, LocksHoldOnePathAtATimeAndFaultsMakeThemBusyOrFail) {
+  SimHidBus bus;
+  bus.AddDevice(Device("a", 1, 2, 9));
+  const std::size_t busy = bus.AddDevice(Device("b", 1, 2, 9));
+  const std::size_t failing = bus.AddDevice(Device("c", 1, 2, 9));
+  bus.DeviceFaults(busy).lockBusyAttempts = 2;
+  bus.DeviceFaults(failing).lockFails = true;
+
+  DeviceLock a = kNoDeviceLock;
+  DeviceLock again = kNoDeviceLock;
+  ASSERT_EQ(bus.LockDevice("a", a), LockResult::Held);
+  EXPECT_TRUE(bus.IsLocked("a"));
+  EXPECT_EQ(bus.LockDevice("a", again), LockResult::Busy);
+  EXPECT_EQ(again, kNoDeviceLock);
+  bus.UnlockDevice(a);
+  EXPECT_FALSE(bus.IsLocked("a"));
+
+  DeviceLock b = kNoDeviceLock;
+  EXPECT_EQ(bus.LockDevice("b", b), LockResult::Busy);
+  EXPECT_EQ(bus.LockDevice("b", b), LockResult::Busy);
+  EXPECT_EQ(bus.LockDevice("b", b), LockResult::Held);
+  bus.UnlockDevice(b);
+
+  DeviceLock other = kNoDeviceLock;
+  EXPECT_EQ(bus.LockDevice("c", other), LockResult::Failed);
+  EXPECT_EQ(bus.LockDevice("missing", other), LockResult::Failed);
+  bus.SetPresent(0, false);
+  EXPECT_EQ(bus.LockDevice("a", other), LockResult::Failed);
+  EXPECT_EQ(bus.HeldLocks(), 0);
+  EXPECT_EQ(bus.LockAttempts(), 8);
+  // Lock calls are not reader traffic: the log keeps none.
+  EXPECT_EQ(bus.Log().size(), 0u);
+}
+
 }  // namespace
 }  // namespace hidhost

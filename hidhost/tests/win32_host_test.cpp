@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <array>
+#include <cctype>
+#include <string>
 
 #include "testsupport/temp_folder.h"
 
@@ -108,6 +110,38 @@ TEST(Win32HostTest, TheReadEventIsManualResetAndStartsUnsignalled) {
   EXPECT_EQ(WaitForSingleObject(system, 0), WAIT_OBJECT_0);
   host.CloseEvent(event);
   EXPECT_EQ(WaitForSingleObject(system, 0), WAIT_FAILED);
+}
+
+// One mutex name per interface, however its path is spelled, always a valid object name.
+TEST(Win32HostTest, AnInterfacePathGivesOneMutexNameInTheGlobalNamespace) {
+  const std::string path = "\\\\?\\HID#VID_1209&PID_0001#7&2A3F&0&0000#{4d1e55b2-f16f-11cf-88cb}";
+  std::string lower = path;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(MutexNameOf(path), MutexNameOf(lower));
+  EXPECT_NE(MutexNameOf(path), MutexNameOf(path + "1"));
+  EXPECT_EQ(MutexNameOf(path).rfind("Global\\msr-reader-", 0), 0u);
+  const std::string longPath = path + std::string(400, 'x');
+  for (const std::string& name : {MutexNameOf(path), MutexNameOf(longPath)}) {
+    EXPECT_EQ(name.find('\\', 7), std::string::npos) << name;
+    EXPECT_LT(name.size(), std::size_t{MAX_PATH}) << name;
+  }
+  EXPECT_NE(MutexNameOf(longPath), MutexNameOf(longPath + "y"));
+}
+
+// A device held by one host is busy for every other holder, in this process too, until unlocked.
+TEST(Win32HostTest, AHeldDeviceIsBusyForEveryOtherHolderUntilUnlocked) {
+  const std::string path = "\\\\?\\hid#test-lock-device";
+  Win32Host first;
+  Win32Host second;
+  DeviceLock held = kNoDeviceLock;
+  DeviceLock other = kNoDeviceLock;
+  ASSERT_EQ(first.LockDevice(path, held), LockResult::Held);
+  EXPECT_EQ(second.LockDevice(path, other), LockResult::Busy);
+  EXPECT_EQ(first.LockDevice(path, other), LockResult::Busy);
+  EXPECT_EQ(other, kNoDeviceLock);
+  first.UnlockDevice(held);
+  ASSERT_EQ(second.LockDevice(path, other), LockResult::Held);
+  second.UnlockDevice(other);
 }
 
 }  // namespace

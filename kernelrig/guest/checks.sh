@@ -42,7 +42,8 @@ node_of() {
 # Starts the reader with product id $1; its files are named after it.
 start_reader() {
   uhid_reader --vendor "0x$VENDOR" --product "0x$1" --state "/tmp/$1.state" \
-    --control "/tmp/$1.control" --feed-log "/tmp/$1.feed" 2>> "/tmp/$1.log" &
+    --control "/tmp/$1.control" --feed-log "/tmp/$1.feed" --frame-log "/tmp/$1.frames" \
+    2>> "/tmp/$1.log" &
   reader_pid=$!
   node=$(node_of "$VENDOR" "$1")
   [ -n "$node" ] || { echo "no hidraw node for $VENDOR:$1; reader log:"; cat "/tmp/$1.log"; return 1; }
@@ -300,6 +301,63 @@ for mode_access in 0644:read-only 0666:read-write; do
       "exit $status, opens $opens_before -> $(opens)"
   fi
 done
+
+# Two updates at once on one new reader, with two different files, three times (without the hold
+# their frames mixed in most runs): the second waits for the first, so the reader takes one run of
+# frames after the other and ends holding the file of the one that ran last, entirely; both
+# succeed.
+two_updates_at_once() {
+  round=$1
+  frames=/tmp/$PRODUCT.frames
+  : > "$frames"
+  rm -f /tmp/first.trace /tmp/second.trace
+  (MSR_TRACE_FILE=/tmp/first.trace msrctl update /e2e/fixture.map > first.out 2> first.err
+   echo $? > first.status) &
+  first=$!
+  (MSR_TRACE_FILE=/tmp/second.trace msrctl update /e2e/second.map > second.out 2> second.err
+   echo $? > second.status) &
+  second=$!
+  wait "$first" "$second"
+  if [ "$(cat first.status)" = 0 ] && [ "$(cat second.status)" = 0 ]; then
+    pass "two updates at once ($round): both succeed"
+  else
+    fail "two updates at once ($round): both succeed" \
+      "exit $(cat first.status) and $(cat second.status); $(head -c 300 first.err second.err)"
+  fi
+  last=''
+  if cat /tmp/first.trace /tmp/second.trace | cmp -s - "$frames"; then
+    last=second
+  elif cat /tmp/second.trace /tmp/first.trace | cmp -s - "$frames"; then
+    last=fixture
+  fi
+  if [ -n "$last" ] && [ "$(wc -l < "$frames")" = 36 ]; then
+    pass "two updates at once ($round): the reader takes each one's 18 frames as one unbroken run"
+  else
+    fail "two updates at once ($round): the reader takes each one's 18 frames as one unbroken run" \
+      "$(wc -l < "$frames") frames, not the two traces one after the other"
+  fi
+  status=$(run msrctl read-back --out both.readback)
+  if [ -n "$last" ] && [ "$status" = 0 ]; then
+    [ "$last" = second ] && wanted=$expected/second.readback || wanted=$expected/update.readback
+    if cmp -s both.readback "$wanted"; then
+      pass "two updates at once ($round): the reader holds the file of the later one entirely"
+    else
+      fail "two updates at once ($round): the reader holds the file of the later one entirely" \
+        "read-back differs from $wanted"
+    fi
+  elif [ -z "$last" ]; then
+    fail "two updates at once ($round): the reader holds the file of the later one entirely" \
+      "the frames of the two were mixed"
+  else
+    fail_with_errors "two updates at once ($round): the reader holds the file of the later one entirely" \
+      "read-back exit $status"
+  fi
+}
+if fresh_reader_at_mode 0600; then
+  for round in 1 2 3; do two_updates_at_once "$round"; done
+else
+  fail "two updates at once on one reader" "no hidraw node"
+fi
 
 kill "$reader_pid"
 wait "$reader_pid"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -69,6 +70,43 @@ TEST(ProcessHostTest, TheSimulatedReaderTakesAFullBlockAndTheTraceShowsEveryRepo
   EXPECT_EQ(expected.back(), "set ok 9 00 f9 fa fb fc fd fe ff 00");
   EXPECT_EQ(Lines(trace), expected);
   EXPECT_EQ(waits, 31);
+}
+
+// KbdClose returns the library to its starting state: the HID access it chose, and the trace
+// file that access holds open, are let go; the next KbdOpen chooses again.
+TEST(ProcessHostTest, KbdCloseLetsGoOfTheAccessAndItsTraceFile) {
+  const auto trace = std::filesystem::path(::testing::TempDir()) / "wedgeport_close_trace.txt";
+  std::filesystem::remove(trace);
+  testsupport::SetEnvironmentValue("MSR_SIMULATED_READER", "1");
+  testsupport::SetEnvironmentValue("MSR_TRACE_FILE", trace.string());
+  std::vector<std::weak_ptr<hidhost::HidHost>> chosen;
+  ReplaceProcessFeed(
+      [&chosen] {
+        std::shared_ptr<hidhost::HidHost> host = HostFromEnvironment();
+        chosen.push_back(host);
+        return host;
+      },
+      [](std::chrono::milliseconds) {});
+
+  char id[32];
+  std::snprintf(id, sizeof id, "VID_%04X&PID_%04X", buildconfig::READER_VENDOR_ID,
+                buildconfig::READER_PRODUCT_ID);
+  const unsigned char data[] = {1, 2, 3};
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_NE(KbdOpen(id), -1);
+    EXPECT_EQ(KbdSendData(data, 3), 0);
+    ASSERT_EQ(chosen.size(), static_cast<std::size_t>(round + 1));
+    EXPECT_FALSE(chosen.back().expired());
+    EXPECT_EQ(KbdClose(), 0);
+    EXPECT_TRUE(chosen.back().expired()) << "round " << round;
+    // Nothing holds the trace file any more: it can be taken away, even where open files cannot.
+    std::error_code error;
+    std::filesystem::remove(trace, error);
+    EXPECT_FALSE(error) << error.message();
+  }
+  ReplaceProcessFeed(HostFromEnvironment, SleepFor);
+  testsupport::RemoveEnvironmentValue("MSR_SIMULATED_READER");
+  testsupport::RemoveEnvironmentValue("MSR_TRACE_FILE");
 }
 
 }  // namespace
