@@ -163,6 +163,8 @@ run "compiling Qt (ninja)" cmake --build "$work/build" -j "${MSR_QT_JOBS:-2}"
 step "installing into $prefix"
 rm -rf "$prefix"
 run "installing Qt (cmake --install)" cmake --install "$work/build"
+# The licence texts of Qt and its bundled libraries, shipped with the DLLs.
+mkdir -p "$prefix/licenses" && cp "$source_dir"/LICENSES/*.txt "$prefix/licenses/"
 [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
   fail "the installed Qt has no lib/cmake/Qt6/qt.toolchain.cmake (see $log)"
 touch "$prefix/.complete"
