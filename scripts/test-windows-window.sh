@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The window as a 64-bit Windows program, tested under 64-bit Wine:
 #   1. Qt for MinGW from Debian's source, built into the cache once (scripts/build-qt-mingw.sh);
-#   2. the window, its tests, msrctl.exe and wedgeport.dll cross-built in build/windows64;
+#   2. the window, its tests, msrctl.exe and wedgeport.dll cross-built in
+#      build/windows-window;
 #   3. every test of the window (ctest -L window) on Qt's offscreen platform;
 #   4. the real window on the windows platform on Xvfb, on the simulated reader
 #      (scripts/windows-window-check.sh);
 #   5. the installer (packaging/windows/hid_msr_selvor.nsi): silent install, the installed
 #      msrctl and window, silent uninstall that leaves nothing.
 # The installer ships the 32-bit wedgeport.dll of build/windows (scripts/test-windows.sh makes
-# it); WEDGEPORT32_DIR names another folder. Screenshots land in build/windows64/screenshots.
+# it); WEDGEPORT32_DIR names another folder. The screenshots are kept in
+# build/windows-window/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -18,7 +20,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine64_loader=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
-build=build/windows64
+build=build/windows-window
 wedgeport32=${WEDGEPORT32_DIR:-build/windows/bin}
 
 fail() {
@@ -32,8 +34,9 @@ scripts/install-deps.sh windows || fail "the MinGW-w64 compilers, Wine and nsis 
 qt=$(scripts/build-qt-mingw.sh) || fail "no Qt for MinGW, so the window cannot be built (see above)"
 echo "Qt for Windows: $qt"
 
-# The whole tree is configured (the same build serves the core tests where the 32-bit guest
-# cannot run, see scripts/test-windows.sh); only the window's part is built here.
+# A 64-bit build of its own (scripts/test-windows.sh's build/windows64 has no Qt); of it only
+# what the window's tests and the installer need is built. The core's tests run in the 32-bit
+# build (scripts/test-windows.sh).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
   --toolchain "$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-x86_64.cmake" \

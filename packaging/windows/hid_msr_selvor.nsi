@@ -1,7 +1,7 @@
 ; The Windows installer: the window and msrctl (64-bit), wedgeport.dll for 32-bit and 64-bit
 ; callers, the key code file, the Qt libraries and plugins the window needs, README. Made by the
 ; target windows_installer of a 64-bit Windows build (cmake/windows_installer.cmake):
-;   makensis -DVERSION=1.0.3 -DBUILD64=build/windows64/bin -DWEDGEPORT32=build/windows/bin
+;   makensis -DVERSION=1.0.3 -DBUILD64=build/windows-window/bin -DWEDGEPORT32=build/windows/bin
 ;            -DQTDIR=<Qt for MinGW> -DSOURCE=. -DICON=<the program's .ico> -DOUTFILE=...
 ;            packaging/windows/hid_msr_selvor.nsi
 ; "/S" installs (and the uninstaller removes) without a question.
