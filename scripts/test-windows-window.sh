@@ -10,7 +10,7 @@
 #      msrctl and window, silent uninstall that leaves nothing.
 # The installer ships the 32-bit wedgeport.dll of build/windows (scripts/test-windows.sh makes
 # it); WEDGEPORT32_DIR names another folder. The screenshots are kept in
-# build/windows-window/screenshots.
+# build/windows-window/screenshots. Exit status 77 (skipped) where no 64-bit Wine can run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -28,8 +28,13 @@ fail() {
   exit 1
 }
 
-scripts/install-deps.sh windows || fail "the MinGW-w64 compilers, Wine and nsis could not be installed"
-"$wine64_loader" --version >/dev/null 2>&1 || fail "64-bit Wine ($wine64_loader) cannot start here"
+# As scripts/test-windows.sh: without the tools or a 64-bit Wine the tests are skipped (77).
+skip() {
+  echo "SKIPPED: the window's tests under Wine: $*" >&2
+  exit 77
+}
+scripts/install-deps.sh windows || skip "the MinGW-w64 compilers, Wine and nsis could not be installed"
+"$wine64_loader" --version >/dev/null 2>&1 || skip "64-bit Wine ($wine64_loader) cannot start here"
 
 qt=$(scripts/build-qt-mingw.sh) || fail "no Qt for MinGW, so the window cannot be built (see above)"
 echo "Qt for Windows: $qt"
