@@ -15,6 +15,7 @@
 #include "app/delay_with_events.h"
 #include "app/main_window_controls.h"
 #include "app/main_window_layout.h"
+#include "app/platform.h"
 #include "app/programmed_data_window.h"
 #include "app/reader_tools_window.h"
 #include "build_config.h"
@@ -66,7 +67,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(kClientWidth, kClientHeight);
   // The windows it owns take it over.
-  setWindowIcon(QIcon(QString::fromLatin1(kWindowIcon)));
+  setWindowIcon(ProgramWindowIcon());
   tools_ = new ReaderToolsWindow(this);
   controls_ = BuildMainWindowControls(*this, *tools_);
   // Boxes belong to this window unless a tools command runs.

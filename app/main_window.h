@@ -37,8 +37,6 @@ struct OutcomeText;
 class ProgrammedDataWindow;
 class ReaderToolsWindow;
 
-// The shipped icon, built into the program.
-inline constexpr const char* kWindowIcon = ":/hid_msr_selvor.svg";
 inline constexpr const char* kDesignCaption = "MagStripe Card Reader Configuration Utility";
 inline constexpr const char* kDeviceNotFoundMessage =
     "Device not found. Please attach the device and then run the program again.";

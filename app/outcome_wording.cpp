@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/platform.h"
 #include "session/card_text_table.h"
 
 namespace app {
@@ -262,10 +263,7 @@ std::string ReportTooShortMessage(int length) {
 std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader) {
   const std::string attached = "The card reader is attached (" + reader.path + "), but ";
   const std::string replug = "unplug the reader, plug it in again and press \"Refresh\".";
-  const std::string fix =
-      " Give this user access with the reader's udev rule (README, \"Linux: access to the "
-      "reader\"): install it, run \"sudo udevadm control --reload\", then " +
-      replug;
+  const std::string fix = ReaderAccessAdvice();
   if (reader.problem == readerlink::AccessProblem::WriteRefused ||
       reader.nodeAccess == hidhost::NodeAccess::ReadOnly) {
     return attached + "this user may only read it, and configuring it needs writing." + fix;

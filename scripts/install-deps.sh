@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a group of work needs, skipping those already present:
 #   scripts/install-deps.sh            the build, the tests on Linux and the window (default)
-#   scripts/install-deps.sh windows    the MinGW-w64 cross compilers and Wine (32- and 64-bit)
+#   scripts/install-deps.sh windows    the MinGW-w64 cross compilers, Wine (32- and 64-bit), and
+#                                      for the window on Windows: what builds Qt from Debian's
+#                                      source, the icon and the installer, and what drives the
+#                                      window on a virtual display and reads its screen
 set -euo pipefail
 
 group=${1:-build}
@@ -15,7 +18,9 @@ case $group in
   windows)
     packages=(wine wine32:i386 wine64 googletest
               g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-              g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+              g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+              dpkg-dev patch debian-archive-keyring nsis librsvg2-bin imagemagick xvfb xdotool
+              tesseract-ocr tesseract-ocr-eng file)
     ;;
   *)
     echo "install-deps.sh: unknown group \"$group\" (build or windows)" >&2

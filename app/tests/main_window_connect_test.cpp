@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "app/main_window_controls.h"
+#include "app/tests/access_advice_text.h"
 #include "window_fixture.h"
 
 namespace {
@@ -144,10 +145,7 @@ class MainWindowConnectTest : public QObject {
     const apptest::ScriptedDialogs::Call& box = fixture.dialogs->calls[0];
     QCOMPARE(box.kind, QString("Warning"));
     QCOMPARE(box.text, "The card reader is attached (hid:1), but " + why +
-                           " Give this user access with the reader's udev rule (README, \"Linux: "
-                           "access to the reader\"): install it, run \"sudo udevadm control "
-                           "--reload\", then unplug the reader, plug it in again and press "
-                           "\"Refresh\".");
+                           QString::fromLatin1(apptest::kAccessAdviceText));
     QCOMPARE(Info(window), QString("Reader found but not accessible"));
     QCOMPARE(EnabledControls(window), (QStringList{"Picture1", "Command14"}));
     QVERIFY(!window.Session().CommandBuffer());

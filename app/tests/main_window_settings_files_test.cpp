@@ -240,7 +240,7 @@ class MainWindowSettingsFilesTest : public QObject {
  private slots:
   // Files that are not settings files end at once with a warning, and the window keeps what it
   // held: a device that never ends, a 4 GB file without a line break, a named pipe nobody
-  // writes to.
+  // writes to (where the system has named pipes in its file system).
   void filesThatAreNotSettingsFilesAreRefusedAtOnce_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reasonPart");
@@ -248,8 +248,10 @@ class MainWindowSettingsFilesTest : public QObject {
                             << "it is a device, not a file saved on disk";
     QTest::newRow("huge") << "huge"
                           << "its line 1 runs on past 65536 bytes";
+#ifdef Q_OS_UNIX
     QTest::newRow("pipe") << "pipe"
                           << "it is a named pipe, not a file saved on disk";
+#endif
   }
 
   void filesThatAreNotSettingsFilesAreRefusedAtOnce() {
@@ -263,10 +265,13 @@ class MainWindowSettingsFilesTest : public QObject {
       if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64{4} << 30)) {
         QSKIP("this filesystem holds no 4 GB sparse file");
       }
-    } else if (kind == "pipe") {
+    }
+#ifdef Q_OS_UNIX
+    if (kind == "pipe") {
       path = folder.filePath("pipe.map");
       if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) QSKIP("no named pipes here");
     }
+#endif
     apptest::WindowFixture fixture;
     app::MainWindow& window = fixture.Open();
     QTest::keyClicks(apptest::TextBox(window, "tk1_prefix_01"), "kept");

@@ -1,5 +1,7 @@
 #include "app/outcome_wording.h"
 
+#include "app/tests/access_advice_text.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -330,10 +332,7 @@ TEST(DisplayWordingTest, ARefusalWhileAttachedAdvisesOnTheRequestNotTheConnectio
 TEST(InaccessibleReaderWordingTest, NamesTheNodeWhyAndTheFix) {
   using hidhost::NodeAccess;
   using readerlink::AccessProblem;
-  const std::string udev =
-      " Give this user access with the reader's udev rule (README, \"Linux: access to the "
-      "reader\"): install it, run \"sudo udevadm control --reload\", then unplug the reader, plug "
-      "it in again and press \"Refresh\".";
+  const std::string advice = apptest::kAccessAdviceText;
   struct Case {
     AccessProblem problem;
     std::optional<NodeAccess> nodeAccess;
@@ -341,15 +340,15 @@ TEST(InaccessibleReaderWordingTest, NamesTheNodeWhyAndTheFix) {
   };
   const Case cases[] = {
       {AccessProblem::OpenRefused, NodeAccess::None,
-       "The card reader is attached (/dev/hidraw3), but this user may not open it." + udev},
+       "The card reader is attached (/dev/hidraw3), but this user may not open it." + advice},
       {AccessProblem::WriteRefused, std::nullopt,
        "The card reader is attached (/dev/hidraw3), but this user may only read it, and "
        "configuring it needs writing." +
-           udev},
+           advice},
       {AccessProblem::OpenRefused, NodeAccess::ReadOnly,
        "The card reader is attached (/dev/hidraw3), but this user may only read it, and "
        "configuring it needs writing." +
-           udev},
+           advice},
       {AccessProblem::OpenRefused, NodeAccess::ReadWrite,
        "The card reader is attached (/dev/hidraw3), but it could not be opened. Close any program "
        "that holds it, or unplug the reader, plug it in again and press \"Refresh\"."},
