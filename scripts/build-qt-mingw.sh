@@ -27,7 +27,8 @@ triplet=x86_64-w64-mingw32
 # Core, Gui, Widgets and Test as DLLs with the windows, offscreen and minimal platform plugins.
 # The compiler's runtime (libgcc, libstdc++, winpthread) is linked into each DLL and plugin, as
 # into our programs, so no compiler DLL ships.
-# Direct2D stays on (DirectWrite needs it); only its 1.1 platform plugin is left out.
+# Direct2D stays on (DirectWrite needs it); only its 1.1 platform plugin is left out. Without
+# OpenGL its run-time choice (dynamicgl) goes too: the windows platform plugin cannot compile it.
 options=(
   -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_SYSTEM_NAME=Windows
@@ -56,6 +57,7 @@ options=(
   -DFEATURE_concurrent=OFF
   -DFEATURE_dbus=OFF
   -DFEATURE_opengl=OFF
+  -DFEATURE_dynamicgl=OFF
   -DFEATURE_vulkan=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_direct2d1_1=OFF
