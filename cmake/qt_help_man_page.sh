@@ -30,9 +30,9 @@ parts=$(printf '%s\n' "$help" | awk '
     flush()
     line = substr($0, 3)
     split_at = index(line, "  ")
-    spec = substr(line, 1, split_at - 1)
+    optionNames = substr(line, 1, split_at - 1)
     text = substr(line, split_at); sub(/^ +/, "", text)
-    n = split(spec, words, ", ")
+    n = split(optionNames, words, ", ")
     for (i = 1; i <= n; i++) {
       word = words[i]; value = ""
       if (match(word, / <[^>]+>$/)) { value = substr(word, RSTART + 1); word = substr(word, 1, RSTART - 1) }
