@@ -2,6 +2,7 @@
 // choice and the data-encryption option and key, to and from a settings file.
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,12 @@ constexpr int kEncryptEnabledLine = 25;
 
 FileDialogRequest SettingsFileRequest(const QString& title, const QString& programFolder) {
   return {title, programFolder, QString::fromLatin1(kSettingsFileFilter), QString()};
+}
+
+// A path as the session gets it: with the system's separators, so that a message quoting it
+// reads as the file dialog showed it.
+std::filesystem::path SystemPath(const QString& path) {
+  return QFileInfo(path).filesystemFilePath().make_preferred();
 }
 
 QString Quoted(const QString& path) {
@@ -53,7 +60,7 @@ QString LoadStoppedMessage(const QString& path, const keytext::SettingsReadStop&
 // Writes the file whole or not at all (fileio::WriteFileSafely: the mode of the file it replaces
 // is kept, a symlink is written through); the reason when it could not.
 std::optional<QString> WriteSettingsFile(const QString& path, const std::string& bytes) {
-  if (const auto problem = fileio::WriteFileSafely(QFileInfo(path).filesystemFilePath(), bytes)) {
+  if (const auto problem = fileio::WriteFileSafely(SystemPath(path), bytes)) {
     return QString::fromLocal8Bit(problem->c_str());
   }
   return std::nullopt;
@@ -85,7 +92,7 @@ void MainWindow::LoadSettings() {
   // Every line read before a stop is stored, in file order, and stays stored.
   session::ReaderSettings settings = CurrentSettings();
   const session::SettingsFileLoad load =
-      session::LoadSettingsFile(QFileInfo(*chosen).filesystemFilePath(), settings);
+      session::LoadSettingsFile(SystemPath(*chosen), settings);
   if (load.readError) {
     services_.dialogs->Warning(
         kProgramTitle,

@@ -57,21 +57,27 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine64_loader" wineboot -i >/dev/null 2>&1 || fail "wineboot could not create $WINEPREFIX"
 fi
 "$server" -w
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# Qt's offscreen platform on Windows reads fonts from one folder, not from the system: the
+# test programs get one with this machine's fonts (the captions' Chinese font among them).
+fonts="$repo/$build/fonts"
+rm -rf "$fonts" && mkdir -p "$fonts"
+find /usr/share/fonts/truetype -name '*.tt[fc]' -exec ln -s {} "$fonts/" \;
 # Wine passes no QT_* variable from Linux to a program; they are set in the prefix's registry:
 # the test programs run on the offscreen platform (the real window is given "-platform
-# windows"), Qt's messages go to standard error, and "--version" prints rather than showing a
-# message box, as it does when a console started it.
+# windows") with those fonts, and Qt's messages go to standard error.
 for setting in QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1 \
-               QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES=1; do
+               "QT_QPA_FONTDIR=$(windows_path "$fonts")"; do
   "$wine64_loader" reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f >/dev/null 2>&1 ||
     fail "cannot set ${setting%%=*} in the registry of $WINEPREFIX"
 done
+# The server that "reg" started must have quit before a persistent one can start.
+"$server" -w
 "$server" -p
 # shellcheck disable=SC2064  # the server of this prefix, fixed now
 trap "'$server' -k 2>/dev/null || true" EXIT
 
 # The test programs find Qt's DLLs (and through them the plugins) in the cache.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 WINEPATH=$(windows_path "$qt/bin")
 export WINEPATH
 ctest --test-dir "$build" -L window --output-on-failure --timeout 600 --repeat until-pass:2 \

@@ -28,13 +28,19 @@ find_window() {
   timeout 120 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
-# A screenshot of the whole screen, and its text as tesseract reads it at twice the size.
+# A screenshot of the whole screen, and its text as tesseract reads it: three times the size,
+# in black and white, so that text on the grey of read-only boxes is read too.
 shoot() {
   import -display "$DISPLAY" -window root "$shots/$1.png"
 }
+ocr_scale=3
+ocr_image() {
+  convert "$shots/$1.png" -resize $((ocr_scale * 100))% -colorspace Gray -threshold 70% \
+    "$shots/$1.ocr.png"
+}
 read_text() {
-  convert "$shots/$1.png" -resize 200% "$shots/$1.ocr.png"
-  tesseract "$shots/$1.ocr.png" - --psm 11 2>/dev/null
+  ocr_image "$1"
+  tesseract "$shots/$1.ocr.png" - --psm 11 "${@:2}" 2>/dev/null
 }
 
 # Waits up to a minute for TEXT on the screen (a search takes a second per HID interface).
@@ -55,11 +61,11 @@ wait_for_text "Device Found" device-found
 echo "The window shows \"Device Found\" ($shots/device-found.png)"
 
 # The card panel's "Update" is the lower of the two (the language panel has one above it).
-convert "$shots/device-found.png" -resize 200% "$shots/device-found.ocr.png"
-position=$(tesseract "$shots/device-found.ocr.png" - --psm 11 tsv 2>/dev/null |
-  awk -F'\t' '$12 == "Update" { x = int(($7 + $9 / 2) / 2); y = int(($8 + $10 / 2) / 2);
-                                 if (y > best) { best = y; at = x " " y } }
-              END { print at }')
+position=$(read_text device-found tsv |
+  awk -F'\t' -v scale="$ocr_scale" \
+    '$12 == "Update" { x = int(($7 + $9 / 2) / scale); y = int(($8 + $10 / 2) / scale);
+                       if (y > best) { best = y; at = x " " y } }
+     END { print at }')
 [ -n "$position" ] || fail "no \"Update\" button found on $shots/device-found.png"
 # shellcheck disable=SC2086  # x and y
 xdotool mousemove $position click 1

@@ -84,10 +84,11 @@ class MainWindowLanguageTest : public QObject {
     QCOMPARE(open.folder, QString("/opt/msr"));
     QCOMPARE(open.filter, QString("(*.key) (*.key);;(*.*) (*.*)"));
     QCOMPARE(open.fileName, QString());
-    QCOMPARE(KeyFileText(window), chosen);
+    // The box shows the path as the system writes it.
+    QCOMPARE(KeyFileText(window), QDir::toNativeSeparators(chosen));
     // Written to the store already, not only when the program ends.
     const QSettings stored(rig.fixture.settings->fileName(), QSettings::IniFormat);
-    QCOMPARE(stored.value("KeyCode/File").toString(), chosen);
+    QCOMPARE(stored.value("KeyCode/File").toString(), QDir::toNativeSeparators(chosen));
   }
 
   void cancellingSelectChangesNothing() {
@@ -115,12 +116,12 @@ class MainWindowLanguageTest : public QObject {
     fixture.dialogs->fileAnswers = {QStringLiteral("/data/french.key")};
     QTest::mouseClick(apptest::Control(window, "Command15"), Qt::LeftButton);
 
-    QCOMPARE(KeyFileText(window), QString("/data/french.key"));
+    QCOMPARE(KeyFileText(window), QDir::toNativeSeparators("/data/french.key"));
     QCOMPARE(fixture.dialogs->calls.size(), std::size_t{2});
     const apptest::ScriptedDialogs::Call& box = fixture.dialogs->calls[1];
     QCOMPARE(box.kind, QString("Warning"));
     QCOMPARE(box.title, QString("hid_msr_selvor"));
-    QVERIFY2(box.text.contains(storePath), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(storePath)), qPrintable(box.text));
   }
 
   void othersSendsTheTableOfTheChosenFile() {

@@ -257,6 +257,9 @@ class MainWindowSettingsFilesTest : public QObject {
   void filesThatAreNotSettingsFilesAreRefusedAtOnce() {
     QFETCH(QString, kind);
     QFETCH(QString, reasonPart);
+#ifdef Q_OS_WIN
+    if (kind == "device") QSKIP("Windows has no device that a file dialog opens by its path");
+#endif
     QTemporaryDir folder;
     QString path = QStringLiteral("/dev/zero");
     if (kind == "huge") {

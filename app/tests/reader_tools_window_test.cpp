@@ -583,8 +583,13 @@ class ReaderToolsWindowTest : public QObject {
 
   void theMainWindowHasTheShippedIconAndALongLineAsTooltip() {
     apptest::EmulatedReaderWindow rig;
+#ifdef Q_OS_WIN
+    // Windows gives every window the icon resource of the program file.
+    QVERIFY(rig.Window().windowIcon().isNull());
+#else
     QVERIFY(!rig.Window().windowIcon().pixmap(32, 32).isNull());
     QVERIFY(!Tools(rig).windowIcon().pixmap(32, 32).isNull());
+#endif
     const QString longText = QString("x").repeated(300);
     rig.Window().SetInfo(longText);
     QCOMPARE(apptest::Control(rig.Window(), "info")->toolTip(), longText);
