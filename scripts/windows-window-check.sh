@@ -75,5 +75,6 @@ echo "\"Update\" shows \"MSR Updated.\" ($shots/updated.png)"
 xdotool key --clearmodifiers ctrl+k
 tools=$(find_window "$tools_title") || true
 [ -n "$tools" ] || fail "Ctrl+K opened no window titled \"$tools_title\""
-shoot tools-window
+# Shown is not yet drawn: the screenshot is taken once its groups can be read.
+wait_for_text "Programmed data" tools-window
 echo "Ctrl+K opens \"$tools_title\" ($shots/tools-window.png)"
