@@ -4,7 +4,8 @@
 #                   package is made from this same tree;
 #   build/sanitize  clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzers'
 #                   coverage: every ctest test again, and the fuzz programs;
-#   build/windows*  the MinGW cross builds, run under Wine (scripts/test-windows.sh).
+#   build/windows*  the MinGW cross builds, run under Wine (scripts/test-windows.sh and, for the
+#                   window and its installer, scripts/test-windows-window.sh).
 # Warnings in the project's own code fail every build. Each step prints its wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,6 +60,11 @@ if [ "$windows_status" -ne 0 ]; then
 fi
 scripts/test-windows.sh || [ $? -eq 77 ]  # 77: no Wine here, the Windows tests were skipped
 step "Windows tests"
+
+# The window for Windows against Qt built from Debian's source (once per machine, into a cache
+# outside the clone), its tests under Wine, the real window on a virtual display, the installer.
+scripts/test-windows-window.sh || [ $? -eq 77 ]
+step "Windows window and installer"
 
 # The two test runs last, so that their summaries close the output.
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
