@@ -59,8 +59,9 @@ class ReaderToolsWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  // The parts of Arrange, one a group: each lays out its controls and appends the ones Tab
-  // reaches, in order, to `focusOrder`.
+  // The parts of Arrange: the scroll area that holds the groups (it makes content_), then one
+  // function a group, each laying out its controls and appending the ones Tab reaches, in order,
+  // to `focusOrder`, and the status line.
   QScrollArea* ArrangeScrollArea();
   QGroupBox* ArrangeKeyNumbers(const ControlLookup& controls, std::vector<QWidget*>& focusOrder);
   QGroupBox* ArrangeKeyTexts(const ControlLookup& controls, std::vector<QWidget*>& focusOrder);
