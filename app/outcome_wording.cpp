@@ -1,12 +1,12 @@
 #include "app/outcome_wording.h"
 
-#include <algorithm>
-#include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/platform.h"
 #include "session/card_text_table.h"
+#include "session/outcome_names.h"
 
 namespace app {
 
@@ -15,12 +15,6 @@ namespace {
 using protocol::ReadStore;
 using protocol::SendResult;
 
-bool Any(const std::vector<SendResult>& results, std::initializer_list<SendResult> wanted) {
-  return std::any_of(results.begin(), results.end(), [&](SendResult result) {
-    return std::find(wanted.begin(), wanted.end(), result) != wanted.end();
-  });
-}
-
 std::string ReportTooLongMessage(int length) {
   return "The reader's feature reports are " + std::to_string(length) +
          " bytes long, longer than the 132 bytes kept of each report read back, so the data "
@@ -28,28 +22,36 @@ std::string ReportTooLongMessage(int length) {
          "\"Refresh\".";
 }
 
-// What went wrong, most fundamental cause first, and what the operator can do; `again` says how
-// to repeat the command ("press \"Update\" again").
-std::string Advice(const std::vector<SendResult>& failures, bool readerLost,
+// What went wrong, the most fundamental failure of `results`, and what the operator can do;
+// `again` says how to repeat the command ("press \"Update\" again").
+std::string Advice(const std::vector<session::RequestResult>& results, bool readerLost,
                    std::uint16_t featureReportLength, std::string_view again) {
   const std::string repeat(again);
-  if (Any(failures, {SendResult::NoReportLength, SendResult::ReportTooShort})) {
-    return ReportTooShortMessage(featureReportLength);
+  const std::string lost =
+      "The reader could not be found again. Attach the reader, press \"Refresh\" and " + repeat +
+      ".";
+  const std::optional<std::size_t> culprit = session::MostFundamentalFailure(results);
+  switch (culprit ? *results[*culprit] : SendResult::Sent) {
+    case SendResult::NoReportLength:
+    case SendResult::ReportTooShort:
+      return ReportTooShortMessage(featureReportLength);
+    case SendResult::ReportTooLong:
+      return ReportTooLongMessage(featureReportLength);
+    case SendResult::BufferTooShort:
+      return "The reader's feature report length changed since it was found. Press "
+             "\"Refresh\" and " +
+             repeat + ".";
+    case SendResult::ReaderLost:
+      return lost;
+    case SendResult::SetupFailed:
+    case SendResult::Refused:
+      return readerLost ? lost : "Attach the reader, press \"Refresh\" and " + repeat + ".";
+    case SendResult::Sent:
+      break;
   }
-  if (Any(failures, {SendResult::ReportTooLong})) return ReportTooLongMessage(featureReportLength);
-  if (Any(failures, {SendResult::BufferTooShort})) {
-    return "The reader's feature report length changed since it was found. Press \"Refresh\" and " +
-           repeat + ".";
-  }
-  if (readerLost || Any(failures, {SendResult::ReaderLost})) {
-    return "The reader could not be found again. Attach the reader, press \"Refresh\" and " +
-           repeat + ".";
-  }
-  if (Any(failures, {SendResult::Refused, SendResult::SetupFailed})) {
-    return "Attach the reader, press \"Refresh\" and " + repeat + ".";
-  }
-  // Nothing failed at the reader: only the language download was skipped.
-  return "Choose a valid key code file and " + repeat + ".";
+  // Nothing failed at the reader: it was lost before any request, or only the language download
+  // was skipped.
+  return readerLost ? lost : "Choose a valid key code file and " + repeat + ".";
 }
 
 // Collects what was not written (or read) and why.
@@ -58,7 +60,7 @@ class NotDoneList {
   void Note(const session::RequestResult& result, std::string_view name) {
     if (result == SendResult::Sent) return;
     names_.emplace_back(name);
-    if (result) failures_.push_back(*result);
+    if (result) failures_.push_back(result);
   }
 
   bool Empty() const { return names_.empty(); }
@@ -77,61 +79,28 @@ class NotDoneList {
 
  private:
   std::vector<std::string> names_;
-  std::vector<SendResult> failures_;
+  std::vector<session::RequestResult> failures_;
 };
 
 constexpr std::string_view kUpdateAgain = "press \"Update\" again";
 
-std::string_view StoreName(ReadStore store) {
-  switch (store) {
-    case ReadStore::KeyDown:
-      return "lower-layer key texts";
-    case ReadStore::KeyUp:
-      return "upper-layer key texts";
-    case ReadStore::Language:
-      return "language table";
-    case ReadStore::CardText:
-      return "card texts";
-    case ReadStore::CardDecode:
-      break;
-  }
-  return "decode settings";
-}
-
-std::string_view DisplayActionName(protocol::DisplayAction action) {
-  switch (action) {
-    case protocol::DisplayAction::Clear:
-      return "clear the screen";
-    case protocol::DisplayAction::SetCursor:
-      return "set the cursor position";
-    case protocol::DisplayAction::WriteText:
-      return "write the text";
-    case protocol::DisplayAction::ReadCursor:
-      return "read the cursor position";
-    case protocol::DisplayAction::ReadText:
-      return "read the displayed text";
-    case protocol::DisplayAction::Backlight:
-      break;
-  }
-  return "switch the backlight";
+std::string DisplayTask(protocol::DisplayAction action) {
+  return std::string(session::DisplayActionOf(action).task);
 }
 
 // The reader is still attached, so reconnecting it does not help: what it may not have taken.
 std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
   const std::string refused = "The reader is attached but refused it";
-  switch (action) {
-    case protocol::DisplayAction::SetCursor:
+  switch (session::DisplayActionOf(action).refusal) {
+    case session::DisplayRefusal::PositionOffDisplay:
       return refused +
              ": the display has rows 0 and 1 and columns 0 to 19. Enter a position on the "
              "display and send the display command again.";
-    case protocol::DisplayAction::WriteText:
+    case session::DisplayRefusal::TextNotShown:
       return refused +
              ". Check the text (the display shows two rows of 20 characters) and send "
              "the display command again.";
-    case protocol::DisplayAction::Clear:
-    case protocol::DisplayAction::ReadCursor:
-    case protocol::DisplayAction::ReadText:
-    case protocol::DisplayAction::Backlight:
+    case session::DisplayRefusal::NoDisplay:
       break;
   }
   return refused +
@@ -143,11 +112,11 @@ std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
 
 OutcomeText DescribeUpdate(const session::UpdateOutcome& outcome) {
   NotDoneList list;
-  list.Note(outcome.language, "language table");
+  list.Note(outcome.language, session::ReadStoreOf(ReadStore::Language).name);
   for (const session::CardTextEntry& entry : session::CardTextTable()) {
     list.Note(outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)], entry.settingName);
   }
-  list.Note(outcome.decode, "decode settings");
+  list.Note(outcome.decode, session::ReadStoreOf(ReadStore::CardDecode).name);
   if (list.Empty()) return {"MSR Updated.", false};
   return {list.Text("Not written: ", outcome.readerLost, outcome.featureReportLength, kUpdateAgain),
           list.AnyFailure() || outcome.readerLost};
@@ -155,7 +124,7 @@ OutcomeText DescribeUpdate(const session::UpdateOutcome& outcome) {
 
 OutcomeText DescribeLanguageDownload(const session::LanguageOutcome& outcome) {
   NotDoneList list;
-  list.Note(outcome.language, "language table");
+  list.Note(outcome.language, session::ReadStoreOf(ReadStore::Language).name);
   if (list.Empty()) return {"Language updated.", false};
   return {list.Text("Not written: ", outcome.readerLost, outcome.featureReportLength, kUpdateAgain),
           list.AnyFailure() || outcome.readerLost};
@@ -164,8 +133,8 @@ OutcomeText DescribeLanguageDownload(const session::LanguageOutcome& outcome) {
 OutcomeText DescribeReadBack(const session::ReadBackOutcome& outcome) {
   if (outcome.notConnected) return {kNoReaderYetMessage, true};
   NotDoneList list;
-  for (const ReadStore store : protocol::kReadStores) {
-    list.Note(outcome.Read(store).result, StoreName(store));
+  for (const session::ReadStoreEntry& entry : session::ReadStoreTable()) {
+    list.Note(outcome.Read(entry.store).result, entry.name);
   }
   if (list.Empty()) return {"Data updated.", false};
   return {list.Text("Not read: ", outcome.readerLost, outcome.featureReportLength,
@@ -177,10 +146,8 @@ OutcomeText DescribeReadBack(const session::ReadBackOutcome& outcome) {
 OutcomeText DescribeResend(const session::ResendOutcome& outcome) {
   if (outcome.notConnected) return {kNoReaderYetMessage, true};
   if (outcome.AllAccepted()) return {"Data updated.", false};
-  std::vector<SendResult> failures;
-  if (outcome.result) failures.push_back(*outcome.result);
   const std::string advice =
-      Advice(failures, false, outcome.featureReportLength, "write the data back again");
+      Advice({outcome.result}, false, outcome.featureReportLength, "write the data back again");
   if (outcome.written == 0) {
     const std::string what = outcome.result == SendResult::Refused
                                  ? "Nothing written: the reader refused the first of the " +
@@ -217,10 +184,6 @@ OutcomeText DescribeKeys(const session::KeysOutcome& outcome) {
 OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
   if (outcome.notConnected) return {kNoReaderYetMessage, true};
   if (outcome.AllAccepted()) return {};
-  std::vector<SendResult> failures;
-  for (const session::RequestResult& result : {outcome.request, outcome.answer}) {
-    if (result && *result != SendResult::Sent) failures.push_back(*result);
-  }
   std::string why;
   if (outcome.refusedWhileAttached) {
     why = RefusedWhileAttachedAdvice(outcome.action);
@@ -230,18 +193,18 @@ OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
           " bytes long, too short for this command. " + (text ? "Shorten the text, or a" : "A") +
           "ttach a reader of the supported model and press \"Refresh\".";
   } else {
-    why = Advice(failures, outcome.readerLost, outcome.featureReportLength,
+    why = Advice({outcome.request, outcome.answer}, outcome.readerLost, outcome.featureReportLength,
                  "send the display command again");
   }
   const std::string failedStep =
       outcome.answer == SendResult::Refused ? " (the reader gave no answer)" : "";
-  return {"Display command not carried out: " + std::string(DisplayActionName(outcome.action)) +
-              failedStep + ". " + why,
-          true};
+  return {
+      "Display command not carried out: " + DisplayTask(outcome.action) + failedStep + ". " + why,
+      true};
 }
 
 std::string DescribeDisplayDone(protocol::DisplayAction action) {
-  return "Display command carried out: " + std::string(DisplayActionName(action)) + ".";
+  return "Display command carried out: " + DisplayTask(action) + ".";
 }
 
 std::string ReaderBusyMessage(const std::string& readerPath, std::chrono::milliseconds waited) {
@@ -261,17 +224,10 @@ std::string ReportTooShortMessage(int length) {
 }
 
 std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader) {
-  const std::string attached = "The card reader is attached (" + reader.path + "), but ";
-  const std::string replug = "unplug the reader, plug it in again and press \"Refresh\".";
-  const std::string fix = ReaderAccessAdvice();
-  if (reader.problem == readerlink::AccessProblem::WriteRefused ||
-      reader.nodeAccess == hidhost::NodeAccess::ReadOnly) {
-    return attached + "this user may only read it, and configuring it needs writing." + fix;
-  }
-  if (reader.nodeAccess == hidhost::NodeAccess::None) {
-    return attached + "this user may not open it." + fix;
-  }
-  return attached + "it could not be opened. Close any program that holds it, or " + replug;
+  const session::InaccessibleReason reason = session::ReasonOf(reader);
+  return "The card reader is attached (" + reader.path + "), but " + std::string(reason.clause) +
+         (reason.lacksAccess ? ReaderAccessAdvice()
+                             : "unplug the reader, plug it in again and press \"Refresh\".");
 }
 
 std::string TraceProblemInfo(const std::string& reason) {

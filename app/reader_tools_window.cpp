@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,45 @@ ReaderToolsWindow::ReaderToolsWindow(QWidget* owner) : QWidget(owner, Qt::Tool) 
 }
 
 void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
+  QScrollArea* scroll = ArrangeScrollArea();
+  auto* layout = new QGridLayout(content_);
+  std::vector<QWidget*> focusOrder;
+  QGroupBox* keys = ArrangeKeyNumbers(controls, focusOrder);
+  QGroupBox* texts = ArrangeKeyTexts(controls, focusOrder);
+  QGroupBox* special = ArrangeSpecialKeys(controls, focusOrder);
+  QGroupBox* display = ArrangeDisplay(controls, focusOrder);
+  QGroupBox* data = ArrangeProgrammedData(controls, focusOrder);
+  QGroupBox* encryption = ArrangeEncryption(controls, focusOrder);
+  ArrangeStatusLine(controls);
+
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(keys, 0, 0);
+  layout->addWidget(texts, 0, 1);
+  layout->addWidget(special, 1, 0);
+  layout->addWidget(display, 1, 1);
+  auto* lastRow = new QHBoxLayout;
+  lastRow->addWidget(data);
+  lastRow->addWidget(encryption, 1);
+  layout->addLayout(lastRow, 2, 0, 1, 2);
+  layout->setRowStretch(1, 1);
+  layout->setColumnStretch(0, 1);
+  scroll->setWidget(content_);
+  auto* windowLayout = new QVBoxLayout(this);
+  windowLayout->addWidget(scroll, 1);
+  windowLayout->addWidget(status_);
+
+  for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+    QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
+  }
+  for (const ControlDescription& description : ReaderToolsDescriptions()) {
+    QWidget* control = controls.Get<QWidget>(description.objectName);
+    control->setAccessibleName(QString::fromLatin1(description.accessibleName));
+    control->setToolTip(QString::fromLatin1(description.toolTip));
+  }
+  resize(sizeHint());
+}
+
+QScrollArea* ReaderToolsWindow::ArrangeScrollArea() {
   // The groups scroll inside the window where the screen leaves less room than they need; the
   // status line stays in view below them.
   auto* scroll = new QScrollArea(this);
@@ -118,13 +158,13 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   scroll->setAccessibleName(QStringLiteral("Keypad, display and encryption"));
   content_ = new QWidget(scroll);
   content_->setObjectName("toolsContent");
-  auto* layout = new QGridLayout(content_);
-  QWidget* const parent = content_;
-  std::vector<QWidget*> focusOrder;
-  const auto element = [](const char* array, int index) { return ArrayElementName(array, index); };
+  return scroll;
+}
 
-  // The key numbers: one exclusive group of 128, in eight rows of sixteen.
-  QGroupBox* keys = Group("grpKeyNumber", QStringLiteral("Key number"), parent);
+QGroupBox* ReaderToolsWindow::ArrangeKeyNumbers(const ControlLookup& controls,
+                                                std::vector<QWidget*>& focusOrder) {
+  // One exclusive group of 128, in eight rows of sixteen.
+  QGroupBox* keys = Group("grpKeyNumber", QStringLiteral("Key number"), content_);
   auto* keyGrid = new QGridLayout(keys);
   keyGrid->setHorizontalSpacing(2);
   keyGrid->setVerticalSpacing(0);
@@ -132,16 +172,20 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   keyNumbers_ = new QButtonGroup(this);
   keyNumbers_->setObjectName("Option1");
   for (int key = 0; key < protocol::kKeyCount; ++key) {
-    auto* option = controls.Get<QRadioButton>(element("Option1", key));
+    auto* option = controls.Get<QRadioButton>(ArrayElementName("Option1", key));
     keyGrid->addWidget(option, 1 + key / kKeysPerRow, key % kKeysPerRow);
     keyNumbers_->addButton(option, key);
     option->setAccessibleName(QStringLiteral("Key %1").arg(key));
     focusOrder.push_back(option);
   }
   TabOntoTheCheckedMember(keyNumbers_);
+  return keys;
+}
 
-  // The key texts and the two commands on them.
-  QGroupBox* texts = Group("grpKeyTexts", QStringLiteral("Key texts"), parent);
+QGroupBox* ReaderToolsWindow::ArrangeKeyTexts(const ControlLookup& controls,
+                                              std::vector<QWidget*>& focusOrder) {
+  // The texts of the two layers and the two commands on them.
+  QGroupBox* texts = Group("grpKeyTexts", QStringLiteral("Key texts"), content_);
   auto* textGrid = new QGridLayout(texts);
   const char* layerRows[][3] = {{"lblLayerUp", "Checkup", "TextUp"},
                                 {"lblLayerDown", "Checkdown", "TextDown"}};
@@ -169,16 +213,20 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   new ArrowKeyGroup(
       {controls.Get<QCheckBox>("Checkup"), controls.Get<QCheckBox>("Checkdown"), program, clear},
       texts);
+  return texts;
+}
 
-  // The special keys: function and editing keys, the numeric keypad, the layer lock.
-  QGroupBox* special = Group("grpSpecialKeys", QStringLiteral("Special keys"), parent);
+QGroupBox* ReaderToolsWindow::ArrangeSpecialKeys(const ControlLookup& controls,
+                                                 std::vector<QWidget*>& focusOrder) {
+  // Function and editing keys, the numeric keypad, the layer lock.
+  QGroupBox* special = Group("grpSpecialKeys", QStringLiteral("Special keys"), content_);
   auto* specialLayout = new QVBoxLayout(special);
   specialLayout->addWidget(controls.Get<QLabel>("lblFunctionKeys"));
   auto* functionGrid = new QGridLayout;
   functionGrid->setSpacing(2);
   std::vector<QWidget*> specialKeys;
   for (int index = 0; index < kSpecialKeyCount; ++index) {
-    auto* key = controls.Get<QPushButton>(element("Command2", index));
+    auto* key = controls.Get<QPushButton>(ArrayElementName("Command2", index));
     specialKeys.push_back(key);
     focusOrder.push_back(key);
   }
@@ -201,9 +249,13 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   specialLayout->addLayout(keypadRow);
   specialLayout->addStretch();
   new ArrowKeyGroup(specialKeys, special);
+  return special;
+}
 
-  // The display: the panel's own frame inside a titled group.
-  QGroupBox* display = Group("grpDisplay", QStringLiteral("Display"), parent);
+QGroupBox* ReaderToolsWindow::ArrangeDisplay(const ControlLookup& controls,
+                                             std::vector<QWidget*>& focusOrder) {
+  // The panel's own frame inside a titled group.
+  QGroupBox* display = Group("grpDisplay", QStringLiteral("Display"), content_);
   auto* displayLayout = new QVBoxLayout(display);
   auto* frame2 = controls.Get<QGroupBox>("Frame2");
   frame2->setFlat(true);
@@ -254,9 +306,13 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
     focusOrder.push_back(control);
   }
   new ArrowKeyGroup(displayButtons, display);
+  return display;
+}
 
-  // The programmed data: read it back, write it back.
-  QGroupBox* data = Group("grpProgrammedData", QStringLiteral("Programmed data"), parent);
+QGroupBox* ReaderToolsWindow::ArrangeProgrammedData(const ControlLookup& controls,
+                                                    std::vector<QWidget*>& focusOrder) {
+  // Read it back, write it back.
+  QGroupBox* data = Group("grpProgrammedData", QStringLiteral("Programmed data"), content_);
   auto* dataLayout = new QHBoxLayout(data);
   auto* read = controls.Get<QPushButton>("UpLoad_Button");
   auto* writeBack = controls.Get<QPushButton>("DownLoad_All");
@@ -265,8 +321,12 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   focusOrder.push_back(read);
   focusOrder.push_back(writeBack);
   new ArrowKeyGroup({read, writeBack}, data);
+  return data;
+}
 
-  // The data encryption: its own exclusive pair, then the key.
+QGroupBox* ReaderToolsWindow::ArrangeEncryption(const ControlLookup& controls,
+                                                std::vector<QWidget*>& focusOrder) {
+  // Its own exclusive pair, then the key.
   auto* encryption = controls.Get<QGroupBox>("fraDataEncryption");
   auto* encryptionLayout = new QHBoxLayout(encryption);
   auto* yes = controls.Get<QRadioButton>("optDataEncription_1");
@@ -294,7 +354,10 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   focusOrder.push_back(no);
   focusOrder.push_back(encryptionKey);
   focusOrder.push_back(revealKey_);
+  return encryption;
+}
 
+void ReaderToolsWindow::ArrangeStatusLine(const ControlLookup& controls) {
   // A read-only text line, as the main window's information line is: a screen reader reads its
   // message as its text and hears it change.
   status_ = new QPlainTextEdit(this);
@@ -304,38 +367,10 @@ void ReaderToolsWindow::Arrange(const ControlLookup& controls) {
   status_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   status_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   status_->setPalette(controls.Get<QWidget>("info")->palette());
-  {
-    const int margins = 2 * (status_->frameWidth() + qRound(status_->document()->documentMargin()));
-    // Two lines; a longer message scrolls.
-    status_->setFixedHeight(2 * status_->fontMetrics().lineSpacing() + margins);
-  }
+  const int margins = 2 * (status_->frameWidth() + qRound(status_->document()->documentMargin()));
+  // Two lines; a longer message scrolls.
+  status_->setFixedHeight(2 * status_->fontMetrics().lineSpacing() + margins);
   status_->setAccessibleName(QStringLiteral("Status"));
-
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(keys, 0, 0);
-  layout->addWidget(texts, 0, 1);
-  layout->addWidget(special, 1, 0);
-  layout->addWidget(display, 1, 1);
-  auto* lastRow = new QHBoxLayout;
-  lastRow->addWidget(data);
-  lastRow->addWidget(encryption, 1);
-  layout->addLayout(lastRow, 2, 0, 1, 2);
-  layout->setRowStretch(1, 1);
-  layout->setColumnStretch(0, 1);
-  scroll->setWidget(content_);
-  auto* windowLayout = new QVBoxLayout(this);
-  windowLayout->addWidget(scroll, 1);
-  windowLayout->addWidget(status_);
-
-  for (std::size_t i = 1; i < focusOrder.size(); ++i) {
-    QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
-  }
-  for (const ControlDescription& description : ReaderToolsDescriptions()) {
-    QWidget* control = controls.Get<QWidget>(description.objectName);
-    control->setAccessibleName(QString::fromLatin1(description.accessibleName));
-    control->setToolTip(QString::fromLatin1(description.toolTip));
-  }
-  resize(sizeHint());
 }
 
 QSize ReaderToolsWindow::sizeHint() const {

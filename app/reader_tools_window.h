@@ -12,6 +12,8 @@
 // where the screen is smaller than they need. A status line of its own shows what its commands
 // did, and Escape closes it.
 
+#include <vector>
+
 #include <QRect>
 #include <QWidget>
 
@@ -19,7 +21,9 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QPlainTextEdit;
+class QScrollArea;
 
 namespace app {
 
@@ -55,6 +59,19 @@ class ReaderToolsWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The parts of Arrange: the scroll area that holds the groups (it makes content_), then one
+  // function a group, each laying out its controls and appending the ones Tab reaches, in order,
+  // to `focusOrder`, and the status line.
+  QScrollArea* ArrangeScrollArea();
+  QGroupBox* ArrangeKeyNumbers(const ControlLookup& controls, std::vector<QWidget*>& focusOrder);
+  QGroupBox* ArrangeKeyTexts(const ControlLookup& controls, std::vector<QWidget*>& focusOrder);
+  QGroupBox* ArrangeSpecialKeys(const ControlLookup& controls, std::vector<QWidget*>& focusOrder);
+  QGroupBox* ArrangeDisplay(const ControlLookup& controls, std::vector<QWidget*>& focusOrder);
+  QGroupBox* ArrangeProgrammedData(const ControlLookup& controls,
+                                   std::vector<QWidget*>& focusOrder);
+  QGroupBox* ArrangeEncryption(const ControlLookup& controls, std::vector<QWidget*>& focusOrder);
+  void ArrangeStatusLine(const ControlLookup& controls);
+
   QWidget* content_ = nullptr;
   QPlainTextEdit* status_ = nullptr;
   QCheckBox* revealKey_ = nullptr;

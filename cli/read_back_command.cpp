@@ -16,36 +16,20 @@
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
 #include "fileio/safe_write.h"
+#include "session/outcome_names.h"
 
 namespace cli {
 
 namespace {
 
-// The member name of a store, in the document's style of names.
-std::string_view StoreKey(protocol::ReadStore store) {
-  switch (store) {
-    case protocol::ReadStore::KeyDown:
-      return "lowerKeys";
-    case protocol::ReadStore::KeyUp:
-      return "upperKeys";
-    case protocol::ReadStore::Language:
-      return "language";
-    case protocol::ReadStore::CardText:
-      return "cardTexts";
-    case protocol::ReadStore::CardDecode:
-      break;
-  }
-  return "decode";
-}
-
 // The five stores as a JSON object of their rows, each row in hex as the read-back file has it.
 std::string StoresJson(const protocol::ReadBackStores& stores) {
   std::string json = "{";
-  for (const protocol::ReadStore store : protocol::kReadStores) {
+  for (const session::ReadStoreEntry& entry : session::ReadStoreTable()) {
     std::vector<std::string> rows;
-    for (const protocol::StoreRow& row : stores.Rows(store))
+    for (const protocol::StoreRow& row : stores.Rows(entry.store))
       rows.push_back(JsonString(RowHex(row)));
-    json += (json.size() > 1 ? ", " : "") + JsonString(std::string(StoreKey(store))) + ": " +
+    json += (json.size() > 1 ? ", " : "") + JsonString(std::string(entry.jsonKey)) + ": " +
             JsonList(rows);
   }
   return json + "}";
@@ -100,9 +84,9 @@ class ReadBackCommand : public Command {
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (file_.empty()) {
       if (invocation.report) return kExitSuccess;
-      for (const protocol::ReadStore store : protocol::kReadStores) {
-        invocation.console.out << StoreLabel(store) << ":"
-                               << protocol::AnswersText(outcome.Read(store).answers) << "\n";
+      for (const session::ReadStoreEntry& entry : session::ReadStoreTable()) {
+        invocation.console.out << entry.fileLabel << ":"
+                               << protocol::AnswersText(outcome.Read(entry.store).answers) << "\n";
       }
       return kExitSuccess;
     }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "session/outcome_names.h"
+
 namespace cli {
 
 namespace {
@@ -17,8 +19,8 @@ int HexValue(char digit) {
   return -1;
 }
 
-std::string RecordStart(protocol::ReadStore store, std::size_t row) {
-  return std::string(StoreLabel(store)) + " " + std::to_string(row) + " ";
+std::string RecordStart(const session::ReadStoreEntry& entry, std::size_t row) {
+  return std::string(entry.fileLabel) + " " + std::to_string(row) + " ";
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -56,22 +58,6 @@ std::optional<std::string> ReadRow(std::string_view hex, protocol::StoreRow& row
 
 }  // namespace
 
-std::string_view StoreLabel(protocol::ReadStore store) {
-  switch (store) {
-    case protocol::ReadStore::KeyDown:
-      return "lower-keys";
-    case protocol::ReadStore::KeyUp:
-      return "upper-keys";
-    case protocol::ReadStore::Language:
-      return "language";
-    case protocol::ReadStore::CardText:
-      return "card-texts";
-    case protocol::ReadStore::CardDecode:
-      break;
-  }
-  return "decode";
-}
-
 std::string RowHex(const protocol::StoreRow& row) {
   std::string hex;
   for (const std::uint8_t byte : row) {
@@ -83,10 +69,10 @@ std::string RowHex(const protocol::StoreRow& row) {
 
 std::string FormatReadBackFile(const protocol::ReadBackStores& stores) {
   std::string text = std::string(kFirstLine) + "\n";
-  for (const protocol::ReadStore store : protocol::kReadStores) {
-    const auto rows = stores.Rows(store);
+  for (const session::ReadStoreEntry& entry : session::ReadStoreTable()) {
+    const auto rows = stores.Rows(entry.store);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-      text += RecordStart(store, row) + RowHex(rows[row]) + "\n";
+      text += RecordStart(entry, row) + RowHex(rows[row]) + "\n";
     }
   }
   return text;
@@ -99,11 +85,11 @@ std::optional<ReadBackFileProblem> ParseReadBackFile(std::string_view text,
     return ReadBackFileProblem{1, "it does not start with \"" + std::string(kFirstLine) + "\""};
   }
   std::size_t next = 1;
-  for (const protocol::ReadStore store : protocol::kReadStores) {
-    const auto rows = stores.Rows(store);
+  for (const session::ReadStoreEntry& entry : session::ReadStoreTable()) {
+    const auto rows = stores.Rows(entry.store);
     for (std::size_t row = 0; row < rows.size(); ++row, ++next) {
       const int lineNumber = static_cast<int>(next) + 1;
-      const std::string start = RecordStart(store, row);
+      const std::string start = RecordStart(entry, row);
       if (next >= lines.size()) {
         return ReadBackFileProblem{lineNumber, "the file ends before the record \"" + start +
                                                    "...\"; a read-back file "

@@ -10,8 +10,9 @@
 //   language N HEX       N = 0 to 3, the language table read
 //   card-texts N HEX     N = 0 to 7, the card text read
 //   decode 0 HEX         the decode settings read
-// HEX is the 132 bytes of the row as 264 hex digits. The 53 records follow the first line in
-// exactly this order, the order in which they are read and written back.
+// The labels are the stores' fileLabel in session::ReadStoreTable(). HEX is the 132 bytes of the
+// row as 264 hex digits. The 53 records follow the first line in exactly this order, the order in
+// which they are read and written back.
 
 #include <optional>
 #include <string>
@@ -20,9 +21,6 @@
 #include "protocol/read_back.h"
 
 namespace cli {
-
-// The name of a store, as the file and the printed read-back label it.
-std::string_view StoreLabel(protocol::ReadStore store);
 
 struct ReadBackFileProblem {
   int lineNumber = 0;  // the line at fault; past the last line for a file that ends early

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "build_config.h"
 #include "cli/file_wording.h"
 #include "cli/usb_text.h"
 #include "session/card_text_table.h"
+#include "session/outcome_names.h"
 
 namespace cli {
 
@@ -84,33 +86,17 @@ std::string FrameText(int group, int index) {
 
 std::vector<Request> UpdateRequests(const session::UpdateOutcome& outcome) {
   std::vector<Request> requests;
-  requests.push_back({outcome.language, "language table", "frames 30 00 to 30 03"});
+  requests.push_back({outcome.language,
+                      std::string(session::ReadStoreOf(protocol::ReadStore::Language).name),
+                      "frames 30 00 to 30 03"});
   for (const session::CardTextEntry& entry : session::CardTextTable()) {
     requests.push_back({outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)],
                         std::string(entry.settingName), FrameText(0x40, entry.sendIndex)});
   }
-  requests.push_back({outcome.decode, "decode settings", FrameText(0x50, 0)});
+  requests.push_back({outcome.decode,
+                      std::string(session::ReadStoreOf(protocol::ReadStore::CardDecode).name),
+                      FrameText(0x50, 0)});
   return requests;
-}
-
-// How much a failure explains: the lower, the more fundamental.
-int Rank(SendResult result) {
-  switch (result) {
-    case SendResult::NoReportLength:
-    case SendResult::ReportTooShort:
-    case SendResult::ReportTooLong:
-      return 0;
-    case SendResult::BufferTooShort:
-      return 1;
-    case SendResult::ReaderLost:
-      return 2;
-    case SendResult::SetupFailed:
-      return 3;
-    case SendResult::Refused:
-    case SendResult::Sent:
-      break;
-  }
-  return 4;
 }
 
 // Why a request failed, and what to do about it.
@@ -164,68 +150,28 @@ std::string NotDone(const std::vector<Request>& requests) {
   return notDone;
 }
 
-// The most fundamental cause is told: a reader that cannot take the frames at all, then one that
-// went away, then single refusals; the first request of that kind names it.
+// The most fundamental cause is told (session::MostFundamentalFailure); the first request of
+// that kind names it.
 Cause CauseOfFailure(const std::vector<Request>& requests, std::uint16_t featureReportLength) {
-  const Request* culprit = nullptr;
-  for (const Request& request : requests) {
-    if (request.result && request.result != SendResult::Sent &&
-        (!culprit || Rank(*request.result) < Rank(*culprit->result))) {
-      culprit = &request;
-    }
-  }
+  std::vector<session::RequestResult> results;
+  for (const Request& request : requests) results.push_back(request.result);
+  const std::optional<std::size_t> culprit = session::MostFundamentalFailure(results);
   if (!culprit) {
     return {"the reader could not be found again", "Attach the reader and run the command again."};
   }
-  return CauseOf(*culprit, *culprit->result, featureReportLength);
-}
-
-std::string ReadStoreName(protocol::ReadStore store) {
-  switch (store) {
-    case protocol::ReadStore::KeyDown:
-      return "lower-layer key texts";
-    case protocol::ReadStore::KeyUp:
-      return "upper-layer key texts";
-    case protocol::ReadStore::Language:
-      return "language table";
-    case protocol::ReadStore::CardText:
-      return "card texts";
-    case protocol::ReadStore::CardDecode:
-      break;
-  }
-  return "decode settings";
-}
-
-std::string DisplayActionName(protocol::DisplayAction action) {
-  switch (action) {
-    case protocol::DisplayAction::Clear:
-      return "display clear";
-    case protocol::DisplayAction::SetCursor:
-      return "cursor move";
-    case protocol::DisplayAction::WriteText:
-      return "display text";
-    case protocol::DisplayAction::ReadCursor:
-      return "cursor read";
-    case protocol::DisplayAction::ReadText:
-      return "display read";
-    case protocol::DisplayAction::Backlight:
-      break;
-  }
-  return "backlight switch";
+  const Request& request = requests[*culprit];
+  return CauseOf(request, *request.result, featureReportLength);
 }
 
 // What to do when the reader is attached and refused a display command.
 std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
-  switch (action) {
-    case protocol::DisplayAction::SetCursor:
+  switch (session::DisplayActionOf(action).refusal) {
+    case session::DisplayRefusal::PositionOffDisplay:
       return "The display has rows 0 and 1 and columns 0 to 19: give a position on it.";
-    case protocol::DisplayAction::WriteText:
+    case session::DisplayRefusal::TextNotShown:
       return "Check the text (the display shows two rows of 20 characters) and run the command "
              "again.";
-    case protocol::DisplayAction::Clear:
-    case protocol::DisplayAction::ReadCursor:
-    case protocol::DisplayAction::ReadText:
-    case protocol::DisplayAction::Backlight:
+    case session::DisplayRefusal::NoDisplay:
       break;
   }
   return "The reader may have no character display; run the command again, and if it is refused "
@@ -234,20 +180,13 @@ std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
 
 // A reader that is attached but that this user cannot use: which node, why, and the fix.
 std::string DescribeInaccessibleReader(const readerlink::InaccessibleReader& reader) {
-  const std::string attached = "the " + ReaderModel() + " is attached at " + Quoted(reader.path);
-  const std::string replug = "unplug the reader, plug it in again and run the command again.";
-  const std::string fix =
+  const std::string giveAccess =
       " Give this user access with the reader's udev rule (README, \"Linux: access to the "
-      "reader\"), then " +
-      replug;
-  if (reader.problem == readerlink::AccessProblem::WriteRefused ||
-      reader.nodeAccess == hidhost::NodeAccess::ReadOnly) {
-    return attached + ", but this user may only read it, and configuring it needs writing." + fix;
-  }
-  if (reader.nodeAccess == hidhost::NodeAccess::None) {
-    return attached + ", but this user may not open it." + fix;
-  }
-  return attached + ", but it could not be opened. Close any program that holds it, or " + replug;
+      "reader\"), then ";
+  const session::InaccessibleReason reason = session::ReasonOf(reader);
+  return "the " + ReaderModel() + " is attached at " + Quoted(reader.path) + ", but " +
+         std::string(reason.clause) + (reason.lacksAccess ? giveAccess : "") +
+         "unplug the reader, plug it in again and run the command again.";
 }
 
 }  // namespace
@@ -300,9 +239,9 @@ std::string DescribeUpdateFailure(const session::UpdateOutcome& outcome) {
 
 std::string DescribeReadBackFailure(const session::ReadBackOutcome& outcome) {
   std::vector<Request> requests;
-  for (const protocol::ReadStore store : protocol::kReadStores) {
-    requests.push_back({outcome.Read(store).result, ReadStoreName(store),
-                        FrameText(protocol::RequestOf(store).group, 0)});
+  for (const session::ReadStoreEntry& entry : session::ReadStoreTable()) {
+    requests.push_back({outcome.Read(entry.store).result, std::string(entry.name),
+                        FrameText(protocol::RequestOf(entry.store).group, 0)});
   }
   const Cause cause = CauseOfFailure(requests, outcome.featureReportLength);
   return "read-back incomplete: " + cause.what + "; not read: " + NotDone(requests) + ". " +
@@ -342,7 +281,7 @@ std::string DescribeKeysFailure(const session::KeysOutcome& outcome) {
 
 std::string DescribeDisplayFailure(const session::DisplayOutcome& outcome) {
   const std::string frame = FrameText(protocol::CMD_LCD, static_cast<int>(outcome.action));
-  const std::string name = DisplayActionName(outcome.action);
+  const std::string name(session::DisplayActionOf(outcome.action).name);
   Cause cause;
   if (outcome.request == SendResult::ReportTooShort) {
     // A display frame is as long as its text, so the length it needs varies.
