@@ -91,8 +91,7 @@ void MainWindow::LoadSettings() {
 
   // Every line read before a stop is stored, in file order, and stays stored.
   session::ReaderSettings settings = CurrentSettings();
-  const session::SettingsFileLoad load =
-      session::LoadSettingsFile(SystemPath(*chosen), settings);
+  const session::SettingsFileLoad load = session::LoadSettingsFile(SystemPath(*chosen), settings);
   if (load.readError) {
     services_.dialogs->Warning(
         kProgramTitle,
