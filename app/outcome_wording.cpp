@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/platform.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 
 namespace app {
 
@@ -144,8 +144,8 @@ std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
 OutcomeText DescribeUpdate(const session::UpdateOutcome& outcome) {
   NotDoneList list;
   list.Note(outcome.language, "language table");
-  for (const session::CardTextEntry& entry : session::CardTextTable()) {
-    list.Note(outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)], entry.settingName);
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    list.Note(outcome.cardTexts[static_cast<std::size_t>(entry.index)], entry.name);
   }
   list.Note(outcome.decode, "decode settings");
   if (list.Empty()) return {"MSR Updated.", false};

@@ -7,7 +7,7 @@
 #include "build_config.h"
 #include "cli/file_wording.h"
 #include "cli/usb_text.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 
 namespace cli {
 
@@ -85,9 +85,9 @@ std::string FrameText(int group, int index) {
 std::vector<Request> UpdateRequests(const session::UpdateOutcome& outcome) {
   std::vector<Request> requests;
   requests.push_back({outcome.language, "language table", "frames 30 00 to 30 03"});
-  for (const session::CardTextEntry& entry : session::CardTextTable()) {
-    requests.push_back({outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)],
-                        std::string(entry.settingName), FrameText(0x40, entry.sendIndex)});
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    requests.push_back({outcome.cardTexts[static_cast<std::size_t>(entry.index)],
+                        std::string(entry.name), FrameText(0x40, entry.index)});
   }
   requests.push_back({outcome.decode, "decode settings", FrameText(0x50, 0)});
   return requests;
