@@ -35,7 +35,7 @@ inline constexpr int kNoDecodeByte = -1;
 struct SettingEntry {
   int fileLine;  // its line in a settings file, 1 to 26: its key and value format are keytext's
   SettingKind kind;
-  int index;              // a card text's send index (byte 2 of its frame); a track's number from 0
+  int index;              // a card text's send index (byte 2 of its frame), a track from 0; else 0
   int decodeByte;         // its place among the decode frame's parameters, or kNoDecodeByte
   std::string_view name;  // in messages and JSON: "track 1 start sentinel"
   std::string_view control;  // object name of the control the operator sets; of an option
