@@ -1,7 +1,7 @@
 #include "app/card_output_panel.h"
 
 #include "keytext/key_token.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 
 namespace app {
 
@@ -28,12 +28,12 @@ QString ControlName(std::string_view settingName) {
 
 CardOutputPanel::CardOutputPanel(const ControlLookup& controls, QObject* parent)
     : QObject(parent), info_(controls.Get<ClassicTextBox>("info")) {
-  for (const session::CardTextEntry& entry : session::CardTextTable()) {
-    const auto slot = static_cast<std::size_t>(entry.sendIndex);
-    editBoxes_[slot] = controls.Get<ClassicTextBox>(entry.editBox);
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    const auto slot = static_cast<std::size_t>(entry.index);
+    editBoxes_[slot] = controls.Get<ClassicTextBox>(entry.control);
     rawBoxes_[slot] = controls.Get<ClassicTextBox>(entry.rawBox);
     // The names a screen reader speaks; the raw box lies beneath the edit box, out of sight.
-    const QString name = ControlName(entry.settingName);
+    const QString name = ControlName(entry.name);
     editBoxes_[slot]->setAccessibleName(name);
     rawBoxes_[slot]->setAccessibleName(name + QStringLiteral(" as sent"));
   }

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include "session/setting_table.h"
+
 namespace app {
 
 namespace {
@@ -22,15 +24,23 @@ void NameList(QComboBox* list, QLabel* label, const QString& name) {
   list->setAccessibleName(name);
 }
 
+// The control of a decode setting.
+std::string_view DecodeControl(session::SettingKind kind, std::size_t track) {
+  return session::SettingOf(kind, static_cast<int>(track)).control;
+}
+
 }  // namespace
 
 DecodePanel::DecodePanel(const ControlLookup& controls)
-    : outputOrder_(controls.Get<QComboBox>("output_order")) {
+    : outputOrder_(controls.Get<QComboBox>(DecodeControl(session::SettingKind::OutputOrder, 0))) {
+  using session::SettingKind;
   for (std::size_t track = 0; track < session::kTrackCount; ++track) {
     const std::string number = std::to_string(track + 1);
-    trackModes_[track] = controls.Get<QComboBox>("tk" + number + "_mode");
-    startSentinels_[track] = controls.Get<ClassicTextBox>("tk" + number + "_ss");
-    endSentinels_[track] = controls.Get<ClassicTextBox>("tk" + number + "_es");
+    trackModes_[track] = controls.Get<QComboBox>(DecodeControl(SettingKind::TrackMode, track));
+    startSentinels_[track] =
+        controls.Get<ClassicTextBox>(DecodeControl(SettingKind::StartSentinel, track));
+    endSentinels_[track] =
+        controls.Get<ClassicTextBox>(DecodeControl(SettingKind::EndSentinel, track));
     // The frame's captions name the column and the row; a screen reader needs both in one name.
     const QString trackName = QStringLiteral("Track ") + QString::fromStdString(number);
     NameList(trackModes_[track], controls.Get<QLabel>("lblModeTK" + number),

@@ -1,11 +1,24 @@
 #include "app/encryption_panel.h"
 
+#include "app/main_window_controls.h"
+#include "session/setting_table.h"
+
 namespace app {
 
+namespace {
+
+std::string EncryptionOption(int index) {
+  return ArrayElementName(
+      std::string(session::SettingOf(session::SettingKind::EncryptEnabled, 0).control), index);
+}
+
+}  // namespace
+
 EncryptionPanel::EncryptionPanel(const ControlLookup& controls)
-    : yes_(controls.Get<QRadioButton>("optDataEncription_1")),
-      no_(controls.Get<QRadioButton>("optDataEncription_0")),
-      key_(controls.Get<ClassicTextBox>("txtEncryptionKey")),
+    : yes_(controls.Get<QRadioButton>(EncryptionOption(1))),
+      no_(controls.Get<QRadioButton>(EncryptionOption(0))),
+      key_(controls.Get<ClassicTextBox>(
+          session::SettingOf(session::SettingKind::EncryptionKey, 0).control)),
       reveal_(controls.Get<QCheckBox>("chkShowEncryptionKey")) {
   key_->SetMasked(!reveal_->isChecked());
   reveal_->setAccessibleName(QStringLiteral("Show encryption key"));

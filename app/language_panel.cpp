@@ -1,10 +1,22 @@
 #include "app/language_panel.h"
 
+#include "app/main_window_controls.h"
+#include "session/setting_table.h"
+
 namespace app {
 
+namespace {
+
+std::string LanguageOption(int index) {
+  return ArrayElementName(
+      std::string(session::SettingOf(session::SettingKind::LanguageTable, 0).control), index);
+}
+
+}  // namespace
+
 LanguagePanel::LanguagePanel(const ControlLookup& controls)
-    : english_(controls.Get<QRadioButton>("language_0")),
-      others_(controls.Get<QRadioButton>("language_1")),
+    : english_(controls.Get<QRadioButton>(LanguageOption(session::kLanguageEnglish))),
+      others_(controls.Get<QRadioButton>(LanguageOption(session::kLanguageOthers))),
       keyFile_(controls.Get<QLineEdit>("txtKeyFile")),
       select_(controls.Get<QPushButton>("Command15")),
       download_(controls.Get<QPushButton>("DownLanguage")) {

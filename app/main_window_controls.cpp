@@ -1,11 +1,15 @@
 #include "app/main_window_controls.h"
 
+#include "session/setting_table.h"
+
 namespace app {
 
 namespace {
 
 using K = ControlKind;
 using F = ControlFont;
+using session::SettingEntry;
+using session::SettingKind;
 
 constexpr const char* kPanel = "Picture1";
 constexpr const char* kLanguageFrame = "fraLanguage";
@@ -32,31 +36,49 @@ ControlSpec Button(std::string name, std::string parent, int x, int y, int width
   return {std::move(name), K::Button, std::move(parent), x, y, width, height, std::move(caption)};
 }
 
-ControlSpec EditBox(std::string name, int x, int y, int width, F font) {
+// A card text by its send index.
+const SettingEntry& CardText(int sendIndex) {
+  return session::CardTextTable().at(static_cast<std::size_t>(sendIndex));
+}
+
+ControlSpec EditBox(const SettingEntry& text, int x, int y, int width, F font) {
+  std::string name(text.control);
   ControlSpec entry{std::move(name), K::MultiLineBox, kPanel, x, y, width, kEditHeight, ""};
   entry.font = font;
-  entry.limit = 31;
+  entry.limit = text.limit;
   return entry;
 }
 
-ControlSpec RawBox(std::string name, int x, int y, int width, F font, std::size_t limit) {
-  ControlSpec entry = EditBox(std::move(name), x, y, width, font);
-  entry.limit = limit;
+ControlSpec RawBox(const SettingEntry& text, int x, int y, int width, F font) {
+  ControlSpec entry = EditBox(text, x, y, width, font);
+  entry.name = text.rawBox;
+  entry.limit = text.rawLimit;
   entry.rawBox = true;
   return entry;
 }
 
-ControlSpec SentinelBox(std::string name, int x, int y, std::string text) {
+// A sentinel's box, holding the start-up sentinel.
+ControlSpec SentinelBox(SettingKind kind, int track, int x, int y) {
+  const SettingEntry& sentinel = session::SettingOf(kind, track);
+  session::ReaderSettings startup = session::StartupSettings();
+  std::string text = *session::SlotOf(startup, sentinel).text;
+  std::string name(sentinel.control);
   ControlSpec entry{std::move(name), K::SingleLineBox, kIsoFrame, x, y, 615, 375, std::move(text)};
   entry.font = F::Large;
-  entry.limit = 1;
+  entry.limit = sentinel.limit;
   return entry;
 }
 
-ControlSpec List(std::string name, int y) {
+ControlSpec List(SettingKind kind, int track, int y) {
+  std::string name(session::SettingOf(kind, track).control);
   ControlSpec entry{std::move(name), K::List, kDecodeFrame, 1440, y, 1935, 360, ""};
   entry.font = F::Large;
   return entry;
+}
+
+// The name of the option array of a setting chosen with options.
+std::string OptionArray(SettingKind kind) {
+  return std::string(session::SettingOf(kind, 0).control);
 }
 
 ControlSpec Option(std::string arrayName, int index, std::string parent, int x, int y, int width,
@@ -76,23 +98,25 @@ ControlSpec Option(std::string arrayName, int index, std::string parent, int x, 
 // The raw boxes lie beneath the edit boxes at the same place; they come first so the edit boxes
 // cover them.
 void AddCardTextBoxes(std::vector<ControlSpec>& controls) {
+  // The card texts of a row of boxes by send index; error -1 on the "Package:" row.
   struct Row {
-    const char* prefix;
-    const char* suffix;
-    const char* error;  // nullptr for the "Package:" row
+    int prefix;
+    int suffix;
+    int error;
     int y;
   };
-  const Row rows[] = {{"package_prefix", "package_suffix", nullptr, 600},
-                      {"tk1_prefix", "tk1_suffix", "txtTK1ErrMsg", 1320},
-                      {"tk2_prefix", "tk2_suffix", "txtTK2ErrMsg", 2040},
-                      {"tk3_prefix", "tk3_suffix", "txtTK3ErrMsg", 2760}};
+  const Row rows[] = {{0, 1, -1, 600}, {2, 3, 10, 1320}, {4, 5, 11, 2040}, {6, 7, 12, 2760}};
+  const SettingEntry& goodDelimiter = CardText(8);
+  const SettingEntry& failedDelimiter = CardText(9);
   for (const Row& row : rows) {
-    controls.push_back(RawBox(row.prefix, 1200, row.y, kTextWidth, F::Large, 127));
-    controls.push_back(RawBox(row.suffix, 3840, row.y, kTextWidth, F::Large, 127));
-    if (row.error) controls.push_back(RawBox(row.error, 6480, row.y, kErrorWidth, F::Standard, 31));
+    controls.push_back(RawBox(CardText(row.prefix), 1200, row.y, kTextWidth, F::Large));
+    controls.push_back(RawBox(CardText(row.suffix), 3840, row.y, kTextWidth, F::Large));
+    if (row.error >= 0) {
+      controls.push_back(RawBox(CardText(row.error), 6480, row.y, kErrorWidth, F::Standard));
+    }
   }
-  controls.push_back(RawBox("txtOKPrefix", 1200, 3960, kDelimiterWidth, F::Standard, 31));
-  controls.push_back(RawBox("txtFailedPrefix", 4680, 3960, kDelimiterWidth, F::Standard, 31));
+  controls.push_back(RawBox(goodDelimiter, 1200, 3960, kDelimiterWidth, F::Standard));
+  controls.push_back(RawBox(failedDelimiter, 4680, 3960, kDelimiterWidth, F::Standard));
 
   controls.push_back(Label("lblPrefix", kPanel, 2160, 240, 855, "Prefix"));
   controls.push_back(Label("lblSuffix", kPanel, 4560, 240, 855, "Suffix"));
@@ -102,18 +126,17 @@ void AddCardTextBoxes(std::vector<ControlSpec>& controls) {
   for (int r = 0; r < 4; ++r) {
     const Row& row = rows[r];
     controls.push_back(Label(rowLabelNames[r], kPanel, 240, row.y, 855, rowLabels[r]));
-    controls.push_back(EditBox(std::string(row.prefix) + "_01", 1200, row.y, kTextWidth, F::Large));
-    controls.push_back(EditBox(std::string(row.suffix) + "_01", 3840, row.y, kTextWidth, F::Large));
-    if (row.error) {
-      controls.push_back(
-          EditBox(std::string(row.error) + "_01", 6480, row.y, kErrorWidth, F::Standard));
+    controls.push_back(EditBox(CardText(row.prefix), 1200, row.y, kTextWidth, F::Large));
+    controls.push_back(EditBox(CardText(row.suffix), 3840, row.y, kTextWidth, F::Large));
+    if (row.error >= 0) {
+      controls.push_back(EditBox(CardText(row.error), 6480, row.y, kErrorWidth, F::Standard));
     }
   }
   controls.push_back(Label("lblSucceed", kPanel, 1920, 3600, 855, "Succeed:"));
   controls.push_back(Label("lblFailed", kPanel, 5760, 3600, 855, "Failed:"));
   controls.push_back(Label("lblDelimiter", kPanel, 240, 3960, 915, "Delimiter:"));
-  controls.push_back(EditBox("txtOKPrefix_01", 1200, 3960, kDelimiterWidth, F::Standard));
-  controls.push_back(EditBox("txtFailedPrefix_01", 4680, 3960, kDelimiterWidth, F::Standard));
+  controls.push_back(EditBox(goodDelimiter, 1200, 3960, kDelimiterWidth, F::Standard));
+  controls.push_back(EditBox(failedDelimiter, 4680, 3960, kDelimiterWidth, F::Standard));
 }
 
 void AddInformationLine(std::vector<ControlSpec>& controls) {
@@ -126,10 +149,13 @@ void AddInformationLine(std::vector<ControlSpec>& controls) {
 
 void AddLanguageFrame(std::vector<ControlSpec>& controls) {
   controls.push_back({kLanguageFrame, K::Frame, kPanel, 8280, 120, 3615, 1455, "Language"});
-  ControlSpec english = Option("language", 0, kLanguageFrame, 240, 360, 1335, "English");
+  const std::string language = OptionArray(SettingKind::LanguageTable);
+  ControlSpec english =
+      Option(language, session::kLanguageEnglish, kLanguageFrame, 240, 360, 1335, "English");
   english.checked = true;
   controls.push_back(english);
-  controls.push_back(Option("language", 1, kLanguageFrame, 1800, 360, 1335, "Others"));
+  controls.push_back(
+      Option(language, session::kLanguageOthers, kLanguageFrame, 1800, 360, 1335, "Others"));
   ControlSpec keyFile{"txtKeyFile", K::PathBox, kLanguageFrame, 240, 690, 3135, 315, ""};
   keyFile.tagX = true;
   keyFile.enabled = false;
@@ -149,25 +175,26 @@ void AddIsoFrame(std::vector<ControlSpec>& controls) {
   controls.push_back(Label("lblIsoTK2", kIsoFrame, 1920, 300, 615, "TK2"));
   controls.push_back(Label("lblIsoTK3", kIsoFrame, 2760, 300, 615, "TK3"));
   controls.push_back(Label("lblSS", kIsoFrame, 240, 660, 615, "SS:"));
-  controls.push_back(SentinelBox("tk1_ss", 1080, 600, "%"));
-  controls.push_back(SentinelBox("tk2_ss", 1920, 600, ";"));
-  controls.push_back(SentinelBox("tk3_ss", 2760, 600, "+"));
+  const int columns[] = {1080, 1920, 2760};
+  for (int track = 0; track < session::kTrackCount; ++track) {
+    controls.push_back(SentinelBox(SettingKind::StartSentinel, track, columns[track], 600));
+  }
   controls.push_back(Label("lblES", kIsoFrame, 240, 1140, 615, "ES:"));
-  controls.push_back(SentinelBox("tk1_es", 1080, 1080, "?"));
-  controls.push_back(SentinelBox("tk2_es", 1920, 1080, "?"));
-  controls.push_back(SentinelBox("tk3_es", 2760, 1080, "?"));
+  for (int track = 0; track < session::kTrackCount; ++track) {
+    controls.push_back(SentinelBox(SettingKind::EndSentinel, track, columns[track], 1080));
+  }
 }
 
 void AddDecodeFrame(std::vector<ControlSpec>& controls) {
   controls.push_back({kDecodeFrame, K::Frame, kPanel, 8280, 3360, 3615, 2655, "Decode Mode"});
   controls.push_back(Label("lblModeTK1", kDecodeFrame, 240, 420, 1095, "TK1:"));
-  controls.push_back(List("tk1_mode", 360));
+  controls.push_back(List(SettingKind::TrackMode, 0, 360));
   controls.push_back(Label("lblModeTK2", kDecodeFrame, 240, 960, 1095, "TK2:"));
-  controls.push_back(List("tk2_mode", 900));
+  controls.push_back(List(SettingKind::TrackMode, 1, 900));
   controls.push_back(Label("lblModeTK3", kDecodeFrame, 240, 1500, 1095, "TK3:"));
-  controls.push_back(List("tk3_mode", 1440));
+  controls.push_back(List(SettingKind::TrackMode, 2, 1440));
   controls.push_back(Label("lblOutputOrder", kDecodeFrame, 240, 2040, 1215, "Output Order:"));
-  controls.push_back(List("output_order", 1980));
+  controls.push_back(List(SettingKind::OutputOrder, 0, 1980));
 }
 
 void AddButtonRow(std::vector<ControlSpec>& controls) {
@@ -196,16 +223,19 @@ ControlSpec ToolBox(std::string name, K kind, std::string parent, std::size_t li
 
 void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
   controls.push_back(Tool(kEncryptionFrame, K::Frame, kTools, "Data Encryption"));
-  ControlSpec yes = Tool("optDataEncription_1", K::Option, kEncryptionFrame, "Yes");
+  const std::string options = OptionArray(SettingKind::EncryptEnabled);
+  ControlSpec yes = Tool(ArrayElementName(options, 1), K::Option, kEncryptionFrame, "Yes");
   yes.index = 1;
   controls.push_back(yes);
-  ControlSpec no = Tool("optDataEncription_0", K::Option, kEncryptionFrame, "No");
+  ControlSpec no = Tool(ArrayElementName(options, 0), K::Option, kEncryptionFrame, "No");
   no.index = 0;
   no.checked = true;
   controls.push_back(no);
   controls.push_back(
       Tool("lblEncryptionKey", K::Label, kEncryptionFrame, "Encrption Key (16 chars):"));
-  ControlSpec key = ToolBox("txtEncryptionKey", K::SingleLineBox, kEncryptionFrame, 16);
+  const SettingEntry& keySetting = session::SettingOf(SettingKind::EncryptionKey, 0);
+  ControlSpec key = ToolBox(std::string(keySetting.control), K::SingleLineBox, kEncryptionFrame,
+                            keySetting.limit);
   key.font = F::Large;
   controls.push_back(key);
   // The key is shown masked; this check box shows it in the clear while it is checked.

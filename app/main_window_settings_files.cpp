@@ -15,6 +15,7 @@
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "fileio/safe_write.h"
+#include "session/setting_table.h"
 #include "session/settings_file_io.h"
 
 namespace app {
@@ -22,8 +23,6 @@ namespace app {
 namespace {
 
 constexpr const char* kSettingsFileFilter = "(*.MAP)|*.map|(*.*)|*.*";
-// The settings file line of the data-encryption option.
-constexpr int kEncryptEnabledLine = 25;
 
 FileDialogRequest SettingsFileRequest(const QString& title, const QString& programFolder) {
   return {title, programFolder, QString::fromLatin1(kSettingsFileFilter), QString()};
@@ -104,7 +103,9 @@ void MainWindow::LoadSettings() {
   decode_->Show(settings);
   language_->Show(settings);
   // The option follows the file only once its line was read.
-  const bool encryptionLineRead = !load.stop || load.stop->lineNumber > kEncryptEnabledLine;
+  const int encryptEnabledLine =
+      session::SettingOf(session::SettingKind::EncryptEnabled, 0).fileLine;
+  const bool encryptionLineRead = !load.stop || load.stop->lineNumber > encryptEnabledLine;
   encryption_->Show(settings, encryptionLineRead);
   if (load.stop) {
     services_.dialogs->Warning(kProgramTitle, LoadStoppedMessage(*chosen, *load.stop));

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/platform.h"
-#include "session/card_text_table.h"
 #include "session/outcome_names.h"
+#include "session/setting_table.h"
 
 namespace app {
 
@@ -113,8 +113,8 @@ std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
 OutcomeText DescribeUpdate(const session::UpdateOutcome& outcome) {
   NotDoneList list;
   list.Note(outcome.language, session::ReadStoreOf(ReadStore::Language).name);
-  for (const session::CardTextEntry& entry : session::CardTextTable()) {
-    list.Note(outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)], entry.settingName);
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    list.Note(outcome.cardTexts[static_cast<std::size_t>(entry.index)], entry.name);
   }
   list.Note(outcome.decode, session::ReadStoreOf(ReadStore::CardDecode).name);
   if (list.Empty()) return {"MSR Updated.", false};

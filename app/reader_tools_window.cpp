@@ -28,6 +28,7 @@
 #include "app/reader_tools_names.h"
 #include "app/window_placement.h"
 #include "protocol/key_text.h"
+#include "session/setting_table.h"
 
 namespace app {
 
@@ -41,7 +42,6 @@ constexpr int kKeysPerRow = 16;
 constexpr int kSpecialKeysPerRow = 8;
 constexpr int kFunctionKeyCount = 40;
 constexpr int kLayerLockIndex = 56;
-constexpr int kEncryptionKeyLength = 16;
 
 // The height of `lines` lines of text in a box, frame and margins included.
 int BoxHeight(const ClassicTextBox& box, int lines) {
@@ -329,15 +329,17 @@ QGroupBox* ReaderToolsWindow::ArrangeEncryption(const ControlLookup& controls,
   // Its own exclusive pair, then the key.
   auto* encryption = controls.Get<QGroupBox>("fraDataEncryption");
   auto* encryptionLayout = new QHBoxLayout(encryption);
-  auto* yes = controls.Get<QRadioButton>("optDataEncription_1");
-  auto* no = controls.Get<QRadioButton>("optDataEncription_0");
-  auto* encryptionKey = controls.Get<ClassicTextBox>("txtEncryptionKey");
-  // Room for the 16 characters of a key, wide ones and the mask's alike.
-  FitOneLine(*encryptionKey, kEncryptionKeyLength, u'W');
+  const std::string options(session::SettingOf(session::SettingKind::EncryptEnabled, 0).control);
+  const session::SettingEntry& key = session::SettingOf(session::SettingKind::EncryptionKey, 0);
+  auto* yes = controls.Get<QRadioButton>(ArrayElementName(options, 1));
+  auto* no = controls.Get<QRadioButton>(ArrayElementName(options, 0));
+  auto* encryptionKey = controls.Get<ClassicTextBox>(key.control);
+  // Room for every character of a key, wide ones and the mask's alike.
+  FitOneLine(*encryptionKey, static_cast<int>(key.limit), u'W');
   auto* keyLabel = controls.Get<QLabel>("lblEncryptionKey");
   keyLabel->setBuddy(encryptionKey);
   encryptionOptions_ = new QButtonGroup(this);
-  encryptionOptions_->setObjectName("optDataEncription");
+  encryptionOptions_->setObjectName(QString::fromStdString(options));
   encryptionOptions_->addButton(yes, 1);
   encryptionOptions_->addButton(no, 0);
   TabOntoTheCheckedMember(encryptionOptions_);

@@ -6,59 +6,19 @@
 #include "cli/terminal_text.h"
 #include "keytext/code_page.h"
 #include "keytext/settings_file.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 
 namespace cli {
 
 namespace {
 
-std::string TrackName(int track) {
-  return "track " + std::to_string(track + 1);
-}
-
-std::string SettingName(const session::SettingDifference& difference) {
-  switch (difference.setting) {
-    case session::CheckedSetting::LanguageTable:
-      return "keyboard layout table";
-    case session::CheckedSetting::CardText:
-      return std::string(
-          session::CardTextTable()[static_cast<std::size_t>(difference.index)].settingName);
-    case session::CheckedSetting::TrackMode:
-      return TrackName(difference.index) + " mode";
-    case session::CheckedSetting::StartSentinel:
-      return TrackName(difference.index) + " start sentinel";
-    case session::CheckedSetting::EndSentinel:
-      return TrackName(difference.index) + " end sentinel";
-    case session::CheckedSetting::OutputOrder:
-      break;
-  }
-  return "output order";
+const session::SettingEntry& EntryOf(const session::SettingDifference& difference) {
+  return session::SettingOf(difference.setting, difference.index);
 }
 
 // The settings file's key of the line that carries the setting, without its colon: "TK2S".
 std::string FileKey(const session::SettingDifference& difference) {
-  const auto track = difference.index;
-  int line = 12;  // the output order
-  switch (difference.setting) {
-    case session::CheckedSetting::LanguageTable:
-      line = 13;
-      break;
-    case session::CheckedSetting::CardText:
-      line = session::CardTextTable()[static_cast<std::size_t>(track)].fileLine;
-      break;
-    case session::CheckedSetting::TrackMode:
-      line = 9 + track;
-      break;
-    case session::CheckedSetting::StartSentinel:
-      line = 14 + 2 * track;
-      break;
-    case session::CheckedSetting::EndSentinel:
-      line = 15 + 2 * track;
-      break;
-    case session::CheckedSetting::OutputOrder:
-      break;
-  }
-  std::string_view key = keytext::SettingsKey(line);
+  std::string_view key = keytext::SettingsKey(EntryOf(difference).fileLine);
   key.remove_suffix(1);
   return std::string(key);
 }
@@ -73,8 +33,8 @@ bool IsControlByte(unsigned char byte) {
 // Bytes as a settings file writes them, still in the reader's code page: a line break as <CR>,
 // other control bytes as <0xNN>; a sentinel of byte 0 is empty.
 std::string Notation(const session::SettingDifference& difference, const std::string& bytes) {
-  const bool sentinel = difference.setting == session::CheckedSetting::StartSentinel ||
-                        difference.setting == session::CheckedSetting::EndSentinel;
+  const bool sentinel = difference.setting == session::SettingKind::StartSentinel ||
+                        difference.setting == session::SettingKind::EndSentinel;
   if (sentinel && bytes == std::string(1, '\0')) return "";
   std::string text;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
@@ -93,10 +53,9 @@ std::string Notation(const session::SettingDifference& difference, const std::st
   return text;
 }
 
-// A mode or the output order is one byte, shown as its number.
+// A mode or the output order is one byte, shown as its number as its settings file line holds it.
 bool IsNumber(const session::SettingDifference& difference) {
-  return difference.setting == session::CheckedSetting::TrackMode ||
-         difference.setting == session::CheckedSetting::OutputOrder;
+  return keytext::IsNumberLine(EntryOf(difference).fileLine);
 }
 
 std::string Number(const std::string& byte) {
@@ -104,7 +63,7 @@ std::string Number(const std::string& byte) {
 }
 
 std::string Values(const session::SettingDifference& difference) {
-  if (difference.setting == session::CheckedSetting::LanguageTable) return "";
+  if (difference.setting == session::SettingKind::LanguageTable) return "";
   if (IsNumber(difference)) {
     const auto number = [](const std::string& byte) {
       return byte.empty() ? std::string("-") : Number(byte);
@@ -118,17 +77,26 @@ std::string Values(const session::SettingDifference& difference) {
 }
 
 std::string ValueJson(const session::SettingDifference& difference, const std::string& bytes) {
-  if (difference.setting == session::CheckedSetting::LanguageTable) return "null";
+  if (difference.setting == session::SettingKind::LanguageTable) return "null";
   if (IsNumber(difference)) return bytes.empty() ? "null" : Number(bytes);
   return JsonCodePageString(Notation(difference, bytes));
 }
 
 }  // namespace
 
+std::string CardTextsWording() {
+  return std::to_string(session::kCardTextCount) + " card texts";
+}
+
+std::string UpdateWording() {
+  return std::string(session::SettingOf(session::SettingKind::LanguageTable, 0).name) + ", " +
+         CardTextsWording() + " and decode settings";
+}
+
 std::string DescribeDifferences(const std::vector<session::SettingDifference>& differences) {
   std::string text;
   for (const session::SettingDifference& difference : differences) {
-    text += (text.empty() ? "" : ", ") + SettingName(difference) + Values(difference);
+    text += (text.empty() ? "" : ", ") + std::string(EntryOf(difference).name) + Values(difference);
   }
   return text;
 }
@@ -136,7 +104,7 @@ std::string DescribeDifferences(const std::vector<session::SettingDifference>& d
 std::string DifferencesJson(const std::vector<session::SettingDifference>& differences) {
   std::vector<std::string> objects;
   for (const session::SettingDifference& difference : differences) {
-    objects.push_back("{\"setting\": " + JsonString(SettingName(difference)) +
+    objects.push_back("{\"setting\": " + JsonString(EntryOf(difference).name) +
                       ", \"key\": " + JsonString(FileKey(difference)) +
                       ", \"file\": " + ValueJson(difference, difference.written) +
                       ", \"reader\": " + ValueJson(difference, difference.held) + "}");

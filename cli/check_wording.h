@@ -10,6 +10,13 @@
 
 namespace cli {
 
+// "13 card texts", counted by the setting table.
+std::string CardTextsWording();
+
+// What update writes and verify compares: "keyboard layout table, 13 card texts and decode
+// settings".
+std::string UpdateWording();
+
 // "track 1 suffix (file "T1<CR>", reader "X"), output order (file 4, reader 1)": texts and
 // sentinels in the settings file's notation, modes and the order as numbers. Control characters,
 // those of the code page's 0x80-0x9F among them, are written as <0xNN>, never sent to the terminal.

@@ -30,14 +30,16 @@ class ExportCommand : public Command {
     CLI::App& command = *program.add_subcommand(
         "export",
         "Read the reader back and write its settings as a settings file, as the window's \"Save "
-        "Settings\" writes one: the 13 card texts, the decode settings and the keyboard layout "
-        "(line 13: 0 English, 1 Others). When the reader holds a layout other than English, its "
-        "table is written as a key code file too, and the settings file is used with it: "
-        "\"msrctl verify OUT.map --key-file OUT.key\" then finds no difference. The encryption "
-        "lines, which the reader does not report, are those of save-defaults. A reader whose "
-        "memory a settings file cannot carry (a text longer than its box, a lone CR, ...) is "
-        "refused, naming each such setting, and nothing is written; \"msrctl read-back --out "
-        "FILE\" keeps any reader's memory exactly.");
+        "Settings\" writes one: the " +
+            CardTextsWording() +
+            ", the decode settings and the keyboard layout (line 13: 0 English, 1 Others). When "
+            "the reader holds a layout other than English, its table is written as a key code "
+            "file too, and the settings file is used with it: \"msrctl verify OUT.map --key-file "
+            "OUT.key\" then finds no difference. The encryption lines, which the reader does not "
+            "report, are those of save-defaults. A reader whose memory a settings file cannot "
+            "carry (a text longer than its box, a lone CR, ...) is refused, naming each such "
+            "setting, and nothing is written; \"msrctl read-back --out FILE\" keeps any reader's "
+            "memory exactly.");
     command.add_option("OUT.map", settingsFile_, "The settings file to write.")->required();
     command
         .add_option("--key-file", keyCodeFile_,

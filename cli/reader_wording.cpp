@@ -8,8 +8,8 @@
 #include "build_config.h"
 #include "cli/file_wording.h"
 #include "cli/usb_text.h"
-#include "session/card_text_table.h"
 #include "session/outcome_names.h"
+#include "session/setting_table.h"
 
 namespace cli {
 
@@ -89,9 +89,9 @@ std::vector<Request> UpdateRequests(const session::UpdateOutcome& outcome) {
   requests.push_back({outcome.language,
                       std::string(session::ReadStoreOf(protocol::ReadStore::Language).name),
                       "frames 30 00 to 30 03"});
-  for (const session::CardTextEntry& entry : session::CardTextTable()) {
-    requests.push_back({outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)],
-                        std::string(entry.settingName), FrameText(0x40, entry.sendIndex)});
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    requests.push_back({outcome.cardTexts[static_cast<std::size_t>(entry.index)],
+                        std::string(entry.name), FrameText(0x40, entry.index)});
   }
   requests.push_back({outcome.decode,
                       std::string(session::ReadStoreOf(protocol::ReadStore::CardDecode).name),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/check_wording.h"
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
 #include "cli/every_reader.h"
@@ -13,14 +14,12 @@
 #include "cli/file_wording.h"
 #include "cli/json_text.h"
 #include "cli/reader_wording.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 #include "session/update_files.h"
 
 namespace cli {
 
 namespace {
-
-constexpr const char* kWritten = "keyboard layout table, 13 card texts and decode settings";
 
 // The JSON member that names what the reader accepted, by the names verify gives the settings.
 std::string WrittenJson(const session::UpdateOutcome& outcome) {
@@ -28,10 +27,12 @@ std::string WrittenJson(const session::UpdateOutcome& outcome) {
     return result == protocol::SendResult::Sent;
   };
   std::vector<std::string> names;
-  if (sent(outcome.language)) names.push_back(JsonString("keyboard layout table"));
-  for (const session::CardTextEntry& entry : session::CardTextTable()) {
-    if (sent(outcome.cardTexts[static_cast<std::size_t>(entry.sendIndex)])) {
-      names.push_back(JsonString(entry.settingName));
+  if (sent(outcome.language)) {
+    names.push_back(JsonString(session::SettingOf(session::SettingKind::LanguageTable, 0).name));
+  }
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    if (sent(outcome.cardTexts[static_cast<std::size_t>(entry.index)])) {
+      names.push_back(JsonString(entry.name));
     }
   }
   if (sent(outcome.decode)) names.push_back(JsonString("decode settings"));
@@ -44,8 +45,10 @@ class UpdateCommand : public Command {
     CLI::App& command = *program.add_subcommand(
         "update",
         "Send a settings file to the reader as the window's \"Update\" does: the keyboard "
-        "layout table, the 13 card texts and the decode settings. Both files are checked in full "
-        "first; a file that does not load completely is refused and nothing is sent.");
+        "layout table, the " +
+            CardTextsWording() +
+            " and the decode settings. Both files are checked in full first; a file that does "
+            "not load completely is refused and nothing is sent.");
     command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
     keyCodeFileOption_ =
         command
@@ -77,7 +80,7 @@ class UpdateCommand : public Command {
       if (!UpdateComplete(outcome)) {
         return ReaderLine{false, DescribeUpdateFailure(outcome), WrittenJson(outcome)};
       }
-      return ReaderLine{true, std::string("updated: ") + kWritten, WrittenJson(outcome)};
+      return ReaderLine{true, "updated: " + UpdateWording(), WrittenJson(outcome)};
     };
     if (several) {
       return RunOnEveryReader(invocation, "updated from \"" + settingsFile_ + "\"", update);
@@ -85,8 +88,8 @@ class UpdateCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, update(invocation.reader.Session()));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
-    invocation.console.out << "Updated the reader from \"" << settingsFile_ << "\": " << kWritten
-                           << ".\n";
+    invocation.console.out << "Updated the reader from \"" << settingsFile_
+                           << "\": " << UpdateWording() << ".\n";
     return kExitSuccess;
   }
 

@@ -19,17 +19,17 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kChecked = "keyboard layout table, 13 card texts and decode settings";
-
 class VerifyCommand : public Command {
  public:
   CLI::App& Describe(CLI::App& program) override {
     CLI::App& command = *program.add_subcommand(
         "verify",
         "Read the reader back and say whether it holds what \"msrctl update\" of the settings "
-        "file would write: the keyboard layout table, the 13 card texts and the decode settings. "
-        "Each setting that differs is named with the file's value and the reader's. Nothing is "
-        "written to the reader. Exit status 1 when a reader differs or cannot be read.");
+        "file would write: the keyboard layout table, the " +
+            CardTextsWording() +
+            " and the decode settings. Each setting that differs is named with the file's value "
+            "and the reader's. Nothing is written to the reader. Exit status 1 when a reader "
+            "differs or cannot be read.");
     command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
     keyCodeFileOption_ =
         command
@@ -66,7 +66,7 @@ class VerifyCommand : public Command {
       if (!outcome.differences.empty()) {
         return ReaderLine{false, "differs: " + DescribeDifferences(outcome.differences), json};
       }
-      return ReaderLine{true, std::string("matches: ") + kChecked, json};
+      return ReaderLine{true, "matches: " + UpdateWording(), json};
     };
     const std::string file = "\"" + settingsFile_ + "\"";
     if (several) return RunOnEveryReader(invocation, "that match " + file, check);
@@ -78,7 +78,7 @@ class VerifyCommand : public Command {
                            "the reader does not match " + file + ": " + line.text);
     }
     if (invocation.report) return kExitSuccess;
-    invocation.console.out << "The reader matches " << file << ": " << kChecked << ".\n";
+    invocation.console.out << "The reader matches " << file << ": " << UpdateWording() << ".\n";
     return kExitSuccess;
   }
 

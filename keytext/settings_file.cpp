@@ -123,6 +123,10 @@ bool IsNumberLine(int lineNumber) {
   return kLines.at(lineNumber - 1).kind == ValueKind::Number;
 }
 
+int LargestNumber(int lineNumber) {
+  return kLines.at(lineNumber - 1).maximum;
+}
+
 std::string FormatSettingsFile(const SettingsFileValues& values) {
   std::string file;
   for (std::size_t i = 0; i < kLines.size(); ++i) {

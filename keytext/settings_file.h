@@ -32,6 +32,8 @@ using SettingsFileValues = std::array<SettingsFileValue, kSettingsFileLines>;
 std::string_view SettingsKey(int lineNumber);
 // Whether line 1 to 26 holds a number (9 to 13 and 25) rather than a text.
 bool IsNumberLine(int lineNumber);
+// The largest number a number line may hold.
+int LargestNumber(int lineNumber);
 
 // The whole file text: exactly 26 lines, each key directly followed by its value and CR LF.
 // Numbers are decimal, -1 for no selection. Every value loads back as it was, except what the

@@ -17,7 +17,7 @@ std::vector<SettingDifference> CompareWithUpdate(const protocol::ReadBackStores&
                                                  const keytext::LanguageTable& languageTable) {
   std::vector<SettingDifference> differences;
   if (protocol::HeldLanguageTable(stores) != protocol::SentLanguageTable(languageTable)) {
-    differences.push_back({CheckedSetting::LanguageTable, 0, {}, {}});
+    differences.push_back({SettingKind::LanguageTable, 0, {}, {}});
   }
 
   const std::array<std::string, kCardTextCount> raw = RawTexts(settings);
@@ -25,30 +25,21 @@ std::vector<SettingDifference> CompareWithUpdate(const protocol::ReadBackStores&
   for (std::size_t index = 0; index < raw.size(); ++index) {
     const std::string written = protocol::SentCardText(raw[index]);
     if (written != held[index]) {
-      differences.push_back(
-          {CheckedSetting::CardText, static_cast<int>(index), written, held[index]});
+      differences.push_back({SettingKind::CardText, static_cast<int>(index), written, held[index]});
     }
   }
 
-  // The decode parameters in frame order: three modes, start and end sentinel of each track,
-  // the output order.
+  // The decode parameters in frame order.
   const protocol::DecodeParameters written =
       protocol::DecodeParametersOf(DecodeSettingsOf(settings));
   const protocol::DecodeParameters heldDecode = protocol::HeldDecodeParameters(stores);
-  const auto compare = [&](std::size_t at, CheckedSetting setting, int index) {
+  for (std::size_t at = 0; at < written.size(); ++at) {
     if (written[at] != heldDecode[at]) {
-      differences.push_back({setting, index, ByteText(written[at]), ByteText(heldDecode[at])});
+      const SettingEntry& entry = SettingOfDecodeByte(static_cast<int>(at));
+      differences.push_back(
+          {entry.kind, entry.index, ByteText(written[at]), ByteText(heldDecode[at])});
     }
-  };
-  for (int track = 0; track < kTrackCount; ++track) {
-    compare(static_cast<std::size_t>(track), CheckedSetting::TrackMode, track);
   }
-  for (int track = 0; track < kTrackCount; ++track) {
-    const auto at = static_cast<std::size_t>(kTrackCount + 2 * track);
-    compare(at, CheckedSetting::StartSentinel, track);
-    compare(at + 1, CheckedSetting::EndSentinel, track);
-  }
-  compare(written.size() - 1, CheckedSetting::OutputOrder, 0);
   return differences;
 }
 

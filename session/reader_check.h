@@ -12,21 +12,14 @@
 #include "session/reader_session.h"
 #include "session/reader_settings.h"
 #include "session/session_outcomes.h"
+#include "session/setting_table.h"
 
 namespace session {
 
-// A setting whose value on the reader is not the one Update would write.
-enum class CheckedSetting {
-  LanguageTable,  // the keyboard layout table
-  CardText,       // `index` is the card text's send index (see CardTextTable())
-  TrackMode,      // `index` is the track, 0 to 2
-  StartSentinel,  // `index` is the track
-  EndSentinel,    // `index` is the track
-  OutputOrder,
-};
-
+// A setting whose value on the reader is not the one Update would write: its kind and index as in
+// the setting table (SettingOf).
 struct SettingDifference {
-  CheckedSetting setting = CheckedSetting::LanguageTable;
+  SettingKind setting = SettingKind::LanguageTable;
   int index = 0;
   // The bytes Update writes and the bytes the reader holds (a mode or the order as its one byte;
   // empty for the language table, which is too long to show).

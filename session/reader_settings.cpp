@@ -2,7 +2,7 @@
 
 #include "keytext/key_token.h"
 #include "keytext/text_box_rules.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 
 namespace session {
 
@@ -12,11 +12,11 @@ ReaderSettings StartupSettings() {
 
 std::array<std::string, kCardTextCount> RawTexts(const ReaderSettings& settings) {
   std::array<std::string, kCardTextCount> raw;
-  for (const CardTextEntry& entry : CardTextTable()) {
-    const auto slot = static_cast<std::size_t>(entry.sendIndex);
+  for (const SettingEntry& entry : CardTextTable()) {
+    const auto slot = static_cast<std::size_t>(entry.index);
     // The text is cut to the raw length before and after the conversion, so a token that the
     // first cut splits stays unconverted and one that the second cut splits is sent in part.
-    const std::string written = keytext::CutToLimit(settings.texts[slot], entry.editLimit);
+    const std::string written = keytext::CutToLimit(settings.texts[slot], entry.limit);
     raw[slot] = keytext::CutToLimit(
         keytext::ConvertEditBox(keytext::CutToLimit(written, entry.rawLimit)), entry.rawLimit);
   }

@@ -4,6 +4,7 @@
 
 #include "keytext/settings_file.h"
 #include "protocol/read_back_contents.h"
+#include "session/setting_table.h"
 #include "session/settings_file_io.h"
 
 namespace session {
@@ -14,15 +15,16 @@ namespace {
 // table has them when the file is read.
 constexpr std::size_t kKeyCodeFileBytes = 2 * 128;
 
-// A sentinel as its box holds it: byte 0 is an empty box.
-std::string SentinelOf(std::uint8_t byte) {
-  return byte == 0 ? std::string() : std::string(1, static_cast<char>(byte));
-}
-
-// A mode or the order as its line holds it: a value outside the file's range becomes "none" (-1,
-// which sends 0), so that the difference shows rather than a file that does not load.
-int SelectionOf(std::uint8_t byte, int maximum) {
-  return byte <= maximum ? byte : -1;
+// A decode parameter as its setting holds it. A sentinel: byte 0 is an empty box. A mode or the
+// order: a value outside its line's range becomes "none" (-1, which sends 0), so that the
+// difference shows rather than a file that does not load.
+void StoreDecodeByte(ReaderSettings& settings, const SettingEntry& entry, std::uint8_t byte) {
+  const SettingSlot slot = SlotOf(settings, entry);
+  if (slot.number) {
+    *slot.number = byte <= keytext::LargestNumber(entry.fileLine) ? byte : -1;
+  } else {
+    *slot.text = byte == 0 ? std::string() : std::string(1, static_cast<char>(byte));
+  }
 }
 
 // What loading `text` as a settings file gives, as Update of it would see it.
@@ -46,12 +48,9 @@ SettingsExport ExportSettings(const protocol::ReadBackStores& stores) {
   std::copy(texts.begin(), texts.end(), settings.texts.begin());
 
   const protocol::DecodeParameters decode = protocol::HeldDecodeParameters(stores);
-  for (std::size_t track = 0; track < kTrackCount; ++track) {
-    settings.trackModes[track] = SelectionOf(decode[track], kTrackModeEnable);
-    settings.startSentinels[track] = SentinelOf(decode[kTrackCount + 2 * track]);
-    settings.endSentinels[track] = SentinelOf(decode[kTrackCount + 2 * track + 1]);
+  for (std::size_t at = 0; at < decode.size(); ++at) {
+    StoreDecodeByte(settings, SettingOfDecodeByte(static_cast<int>(at)), decode[at]);
   }
-  settings.outputOrder = SelectionOf(decode.back(), 5);
 
   keytext::LanguageTable english{};
   keytext::LanguageTable alternate{};

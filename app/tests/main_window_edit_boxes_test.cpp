@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "app/main_window_controls.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 #include "window_fixture.h"
 
 namespace {
@@ -70,11 +70,11 @@ class MainWindowEditBoxesTest : public QObject {
   void everyEditBoxTurnsSpaceIntoAToken() {
     apptest::WindowFixture fixture;
     app::MainWindow& window = fixture.Open();
-    for (const session::CardTextEntry& pair : session::CardTextTable()) {
-      app::ClassicTextBox* box = apptest::TextBox(window, pair.editBox.data());
+    for (const session::SettingEntry& pair : session::CardTextTable()) {
+      app::ClassicTextBox* box = apptest::TextBox(window, pair.control.data());
       QTest::keyClick(box, Qt::Key_Space);
       QTest::keyClick(box, Qt::Key_Return);
-      QVERIFY2(box->Text() == "<SP><CR>", pair.editBox.data());
+      QVERIFY2(box->Text() == "<SP><CR>", pair.control.data());
     }
   }
 

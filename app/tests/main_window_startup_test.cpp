@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "app/main_window_controls.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 #include "window_fixture.h"
 
 namespace {
@@ -87,8 +87,8 @@ class MainWindowStartupTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QByteArray>("text");
-    for (const session::CardTextEntry& pair : session::CardTextTable()) {
-      QTest::newRow(pair.editBox.data()) << pair.editBox.data() << 31 << QByteArray();
+    for (const session::SettingEntry& pair : session::CardTextTable()) {
+      QTest::newRow(pair.control.data()) << pair.control.data() << 31 << QByteArray();
     }
     for (const char* raw : {"package_prefix", "package_suffix", "tk1_prefix", "tk1_suffix",
                             "tk2_prefix", "tk2_suffix", "tk3_prefix", "tk3_suffix"}) {
@@ -121,6 +121,33 @@ class MainWindowStartupTest : public QObject {
     QVERIFY(box);
     QCOMPARE(box->MaxLength(), static_cast<std::size_t>(limit));
     QCOMPARE(QByteArray::fromStdString(box->Text()), text);
+  }
+
+  // A setting added to the table without its control, or with a control of another length, fails
+  // here.
+  void everySettingHasItsControl() {
+    const auto latin1 = [](std::string_view text) {
+      return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    for (const session::SettingEntry& entry : session::SettingTable()) {
+      const QString name = latin1(entry.control);
+      if (entry.limit > 0) {
+        app::ClassicTextBox* box = apptest::TextBox(*window_, name);
+        QVERIFY2(box, qPrintable(name));
+        QCOMPARE(box->MaxLength(), entry.limit);
+      } else if (!apptest::ControlAs<QComboBox>(*window_, name)) {
+        for (int option = 0; option < 2; ++option) {
+          const std::string element = app::ArrayElementName(std::string(entry.control), option);
+          QVERIFY2(apptest::ControlAs<QRadioButton>(*window_, QString::fromStdString(element)),
+                   element.c_str());
+        }
+      }
+      if (!entry.rawBox.empty()) {
+        app::ClassicTextBox* raw = apptest::TextBox(*window_, latin1(entry.rawBox));
+        QVERIFY2(raw, entry.rawBox.data());
+        QCOMPARE(raw->MaxLength(), entry.rawLimit);
+      }
+    }
   }
 
   void encryptionKeyComesFromTheInstallationSetting() {
@@ -295,11 +322,11 @@ class MainWindowStartupTest : public QObject {
       QVERIFY2(control && control->window() == tools, name);
     }
     // Each edit box covers its raw box.
-    for (const session::CardTextEntry& pair : session::CardTextTable()) {
-      QWidget* edit = apptest::Control(window, pair.editBox.data());
+    for (const session::SettingEntry& pair : session::CardTextTable()) {
+      QWidget* edit = apptest::Control(window, pair.control.data());
       QCOMPARE(apptest::Control(window, pair.rawBox.data())->geometry(), edit->geometry());
       QWidget* seen = window.childAt(edit->mapTo(&window, edit->rect().center()));
-      QVERIFY2(seen == edit || edit->isAncestorOf(seen), pair.editBox.data());
+      QVERIFY2(seen == edit || edit->isAncestorOf(seen), pair.control.data());
     }
     // The tools window lays them out in its groups.
     QCOMPARE(apptest::Control(window, "Frame2")->parentWidget()->objectName(),

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "emulated_reader_window.h"
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 
 namespace {
 
@@ -170,10 +170,10 @@ class MainWindowUpdateTest : public QObject {
     app::MainWindow& window = rig.Window();
     const session::ReaderSettings settings = testsupport::SampleUpdateSettings();
     // The operator types each text; a box refuses what goes past its limit.
-    for (const session::CardTextEntry& entry : session::CardTextTable()) {
+    for (const session::SettingEntry& entry : session::CardTextTable()) {
       QTest::keyClicks(
-          apptest::TextBox(window, entry.editBox.data()),
-          QString::fromStdString(settings.texts[static_cast<std::size_t>(entry.sendIndex)]));
+          apptest::TextBox(window, entry.control.data()),
+          QString::fromStdString(settings.texts[static_cast<std::size_t>(entry.index)]));
     }
     const char* const lists[] = {"tk1_mode", "tk2_mode", "tk3_mode"};
     const char* const starts[] = {"tk1_ss", "tk2_ss", "tk3_ss"};

@@ -52,18 +52,18 @@ TEST_F(ReaderCheckTest, EachSettingThatDiffersIsNamedWithBothValues) {
   const std::vector<Case> cases = {
       {"track 1 suffix",
        {Frame131({0, 0x40, 3, 1}, "X")},
-       {{CheckedSetting::CardText, 3, "a b", "X"}}},
+       {{SettingKind::CardText, 3, "a b", "X"}}},
       {"longest text and last text",
        {Frame131({0, 0x40, 5, 2}, "\r\n"), Frame131({0, 0x40, 12, 0})},
-       {{CheckedSetting::CardText, 5, "\r\n\r\n\r\n\r\n\r\n\r\n\r\n<SP", "\r\n"},
-        {CheckedSetting::CardText, 12, "E3", ""}}},
+       {{SettingKind::CardText, 5, "\r\n\r\n\r\n\r\n\r\n\r\n\r\n<SP", "\r\n"},
+        {SettingKind::CardText, 12, "E3", ""}}},
       {"decode fields",
        {Frame131({0, 0x50, 0, 0, 2, 2, '%', '?', 'Z', 0, ';', '?', 1})},
-       {{CheckedSetting::TrackMode, 1, "\x01", "\x02"},
-        {CheckedSetting::StartSentinel, 1, "B", "Z"},
-        {CheckedSetting::EndSentinel, 2, "!", "?"},
-        {CheckedSetting::OutputOrder, 0, "\x04", "\x01"}}},
-      {"one byte of the layout table", {otherChunk}, {{CheckedSetting::LanguageTable, 0, "", ""}}},
+       {{SettingKind::TrackMode, 1, "\x01", "\x02"},
+        {SettingKind::StartSentinel, 1, "B", "Z"},
+        {SettingKind::EndSentinel, 2, "!", "?"},
+        {SettingKind::OutputOrder, 0, "\x04", "\x01"}}},
+      {"one byte of the layout table", {otherChunk}, {{SettingKind::LanguageTable, 0, "", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +79,7 @@ TEST_F(ReaderCheckTest, EachSettingThatDiffersIsNamedWithBothValues) {
 }
 
 TEST_F(ReaderCheckTest, TheTableOfTheOtherLayoutIsADifference) {
-  const std::vector<SettingDifference> expected = {{CheckedSetting::LanguageTable, 0, "", ""}};
+  const std::vector<SettingDifference> expected = {{SettingKind::LanguageTable, 0, "", ""}};
   EXPECT_EQ(CheckReader(rig.session, settings, alternate).differences, expected);
 }
 

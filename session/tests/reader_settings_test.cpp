@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "session/card_text_table.h"
+#include "session/setting_table.h"
 
 namespace session {
 namespace {
@@ -30,13 +30,14 @@ TEST(ReaderSettingsTest, StartsAsTheWindowOpens) {
 TEST(CardTextTableTest, EverySendIndexAndFileLineAppearsOnce) {
   std::set<int> lines;
   for (std::size_t i = 0; i < CardTextTable().size(); ++i) {
-    const CardTextEntry& entry = CardTextTable()[i];
-    EXPECT_EQ(entry.sendIndex, static_cast<int>(i));
+    const SettingEntry& entry = CardTextTable()[i];
+    EXPECT_EQ(entry.index, static_cast<int>(i));
     EXPECT_TRUE(lines.insert(entry.fileLine).second) << entry.fileLine;
-    EXPECT_EQ(CardTextOfFileLine(entry.fileLine), &entry);
+    EXPECT_EQ(SettingOfLine(entry.fileLine).kind, SettingKind::CardText);
+    EXPECT_EQ(SettingOfLine(entry.fileLine).index, entry.index);
   }
   EXPECT_EQ(lines, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24}));
-  EXPECT_EQ(CardTextOfFileLine(9), nullptr);
+  EXPECT_NE(SettingOfLine(9).kind, SettingKind::CardText);
 }
 
 struct RawCase {

@@ -53,8 +53,8 @@ TEST_F(SettingsExportTest, WhatTheFileCannotCarryIsEachSettingWithBothValues) {
   EXPECT_FALSE(outcome.exported.NeedsKeyCodeFile());
   EXPECT_EQ(outcome.exported.unrepresentable,
             (std::vector<SettingDifference>{
-                {CheckedSetting::CardText, 6, std::string(31, 'p'), std::string(32, 'p')},
-                {CheckedSetting::EndSentinel, 1, std::string(1, '\0'), "\r"}}));
+                {SettingKind::CardText, 6, std::string(31, 'p'), std::string(32, 'p')},
+                {SettingKind::EndSentinel, 1, std::string(1, '\0'), "\r"}}));
 }
 
 }  // namespace
