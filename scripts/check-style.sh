@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build/style -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --preset style >/dev/null
 cmake --build build/style -j "$(nproc)" >/dev/null
 
 # The fuzz programs and benchmarks are built only on request (their names follow libFuzzer's and

@@ -20,9 +20,7 @@ if [ "${1:-}" = --build ]; then
     exit 2
   fi
 else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
-        -DMSR_BUILD_FUZZERS=ON -DMSR_BUILD_TESTS=OFF >/dev/null
+  cmake --preset fuzz >/dev/null
 fi
 # fuzz/CMakeLists.txt lists its programs in the build tree.
 mapfile -t targets <"$build/fuzz/fuzzers.txt"
