@@ -4,7 +4,7 @@
 # what is missing first (scripts/install-deps.sh windows).
 #
 # Where Wine's 32-bit loader cannot start (a kernel without 32-bit support), the 32-bit tests run
-# in a qemu guest whose kernel can (scripts/wine32-guest.sh). Where that guest cannot be had
+# in a qemu guest whose kernel can (scripts/guest/wine32-guest.sh). Where that guest cannot be had
 # either, the 32-bit DLL's load tests are reported as skipped and the core tests run as a 64-bit
 # build under 64-bit Wine. Exit status 77 (skipped) when no Wine can run at all or the tools
 # cannot be installed.
@@ -59,7 +59,7 @@ if wine --version >/dev/null 2>&1; then
 elif "$wine64_loader" --version >/dev/null 2>&1; then
   # wine32_or_skip.sh runs the programs under 32-bit Wine in the guest, and reports the 32-bit
   # tests as skipped where they run on this machine.
-  configure windows -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine32_or_skip.sh"
+  configure windows -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine/wine32_or_skip.sh"
   cmake --build build/windows -j "$(nproc)"
   # The checks that need no Wine run here; the rest in the guest.
   host_tests='^(layer_check.*|format_check|wedgeport_dll_exports_and_imports)$'
@@ -67,7 +67,7 @@ elif "$wine64_loader" --version >/dev/null 2>&1; then
   echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit" \
        "tests run under 32-bit Wine in a qemu guest."
   status=0
-  scripts/wine32-guest.sh build/windows build/wine32-guest "$host_tests" || status=$?
+  scripts/guest/wine32-guest.sh build/windows build/wine32-guest "$host_tests" || status=$?
   [ "$status" = 77 ] || exit "$status"
 
   echo "No guest could run (see above): the 32-bit DLL's load tests are skipped, the core tests" \
