@@ -69,7 +69,7 @@ std::unique_ptr<HidrawKernel> MakeSystemHidrawKernel() {
 
 HidrawHost::HidrawHost(std::filesystem::path classDir, std::filesystem::path devDir,
                        std::unique_ptr<HidrawKernel> kernel)
-    : class_dir_(std::move(classDir)), dev_dir_(std::move(devDir)), kernel_(std::move(kernel)) {}
+    : classDir_(std::move(classDir)), devDir_(std::move(devDir)), kernel_(std::move(kernel)) {}
 
 HidrawHost::~HidrawHost() {
   for (const auto& device : devices_) kernel_->Close(static_cast<int>(device.first));
@@ -78,9 +78,9 @@ HidrawHost::~HidrawHost() {
 }
 
 DeviceListHandle HidrawHost::OpenDeviceList() {
-  auto nodes = ListHidrawNodes(class_dir_);
+  auto nodes = ListHidrawNodes(classDir_);
   if (!nodes) return kInvalidDeviceList;
-  const DeviceListHandle list{next_id_++};
+  const DeviceListHandle list{nextId_++};
   lists_.emplace(list, std::move(*nodes));
   return list;
 }
@@ -98,8 +98,8 @@ std::optional<std::string> HidrawHost::GetInterfacePath(DeviceListHandle list,
   const std::string& name = it->second[index];
   // A device unplugged since the snapshot has lost its class entry.
   std::error_code error;
-  if (!std::filesystem::exists(class_dir_ / name, error)) return std::nullopt;
-  return (dev_dir_ / name).string();
+  if (!std::filesystem::exists(classDir_ / name, error)) return std::nullopt;
+  return (devDir_ / name).string();
 }
 
 void HidrawHost::DestroyDeviceList(DeviceListHandle list) {
@@ -110,7 +110,7 @@ std::optional<InterfaceIdentity> HidrawHost::GetInterfaceIdentity(DeviceListHand
                                                                   std::uint32_t index) {
   const auto it = lists_.find(list);
   if (it == lists_.end() || index >= it->second.size()) return std::nullopt;
-  return ReadHidrawIdentity(class_dir_, it->second[index]);
+  return ReadHidrawIdentity(classDir_, it->second[index]);
 }
 
 std::optional<NodeAccess> HidrawHost::GetPathAccess(const std::string& path) {
@@ -162,8 +162,8 @@ void HidrawHost::UnlockDevice(DeviceLock lock) {
 bool HidrawHost::HasClassEntry(const std::string& path) const {
   const std::filesystem::path node(path);
   std::error_code error;
-  return node.parent_path() == dev_dir_ &&
-         std::filesystem::exists(class_dir_ / node.filename(), error);
+  return node.parent_path() == devDir_ &&
+         std::filesystem::exists(classDir_ / node.filename(), error);
 }
 
 bool HidrawHost::CloseDevice(DeviceHandle handle) {
@@ -180,7 +180,7 @@ bool HidrawHost::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
   // same 16 bits read unsigned.
   attributes.VendorID = static_cast<std::uint16_t>(info.vendor);
   attributes.ProductID = static_cast<std::uint16_t>(info.product);
-  const std::optional<std::uint16_t> release = ReadHidrawRelease(class_dir_, nodes_[handle]);
+  const std::optional<std::uint16_t> release = ReadHidrawRelease(classDir_, nodes_[handle]);
   attributes.VersionNumber = release.value_or(0);
   attributes.VersionKnown = release.has_value();
   return true;
@@ -195,7 +195,7 @@ PreparsedData HidrawHost::GetPreparsedData(DeviceHandle handle) {
   hidraw_report_descriptor descriptor{};
   descriptor.size = static_cast<std::uint32_t>(size);
   if (kernel_->GetDescriptor(fd, descriptor) < 0) return kNoPreparsedData;
-  const PreparsedData data{next_id_++};
+  const PreparsedData data{nextId_++};
   descriptors_.emplace(data, std::vector<std::uint8_t>(descriptor.value, descriptor.value + size));
   return data;
 }

@@ -118,19 +118,19 @@ class HidrawHost : public HidHost {
  private:
   // The fd of a handle open here; nullopt for any other.
   std::optional<int> FeatureFd(DeviceHandle handle) const;
-  // Whether `path` is a node of dev_dir_ whose class entry exists.
+  // Whether `path` is a node of devDir_ whose class entry exists.
   bool HasClassEntry(const std::string& path) const;
 
-  std::filesystem::path class_dir_;
-  std::filesystem::path dev_dir_;
+  std::filesystem::path classDir_;
+  std::filesystem::path devDir_;
   std::unique_ptr<HidrawKernel> kernel_;
   std::map<DeviceListHandle, std::vector<std::string>> lists_;
   std::map<DeviceHandle, Access> devices_;     // fd -> how it was opened
-  std::map<DeviceHandle, std::string> nodes_;  // fd -> its node's name in dev_dir_
+  std::map<DeviceHandle, std::string> nodes_;  // fd -> its node's name in devDir_
   std::map<PreparsedData, std::vector<std::uint8_t>> descriptors_;
   std::set<EventHandle> events_;
   std::set<DeviceLock> locks_;  // their descriptors
-  std::intptr_t next_id_ = 1;   // for lists and preparsed data
+  std::intptr_t nextId_ = 1;    // for lists and preparsed data
 };
 
 }  // namespace hidhost

@@ -12,8 +12,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/deb}
 scripts/install-deps.sh
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_BUILD_TESTS=OFF \
-        -DCMAKE_INSTALL_PREFIX=/usr
+  cmake --preset deb -B "$build"
 fi
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")

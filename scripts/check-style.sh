@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # Checks the tree's names with clang-tidy's naming check (.clang-tidy) and its layout with
-# clang-format (.clang-format). Slow: run it by hand before sending a change.
+# clang-format (.clang-format), as the tests naming_check_* and format_check do, on a tree of its
+# own compiled one unit per source. Slow: run it by hand before sending a change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build/style -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --preset style >/dev/null
 cmake --build build/style -j "$(nproc)" >/dev/null
 
-# The fuzz programs and benchmarks are built only on request (their names follow libFuzzer's and
-# Google Benchmark's entry points), so the style build has no compile commands for them.
-mapfile -t sources < <(git ls-files '*.cpp' | grep -Ev '^(cmake|fuzz|bench)/')
-clang-tidy -p build/style --quiet --warnings-as-errors='*' "${sources[@]}"
-mapfile -t all < <(git ls-files '*.cpp' '*.h' '*.c' | grep -v '^cmake/')
-clang-format --dry-run --Werror "${all[@]}"
+cmake -DROOT="$PWD" -DBUILD="$PWD/build/style" -DCLANG_TIDY="$(command -v clang-tidy)" \
+      -P cmake/check_naming.cmake
+cmake -DROOT="$PWD" -DCLANG_FORMAT="$(command -v clang-format)" -P cmake/check_format.cmake
 echo "Names and layout follow the tree's convention."

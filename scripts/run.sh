@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_BUILD_TESTS=OFF
+cmake --preset run
 cmake --build build/run -j "$(nproc)"
 exec build/run/bin/hid_msr_selvor --simulated-reader "$@"

@@ -91,11 +91,13 @@ if grep -qiE 'qt|font|libwedgeport' <<< "$msrctl_depends"; then
   fail "msrctl depends on more than it runs with: $msrctl_depends"
 fi
 
+# The project's version is the package's without its Debian revision.
+project_version=${version%-*}
 installed=$("$root/msrctl/usr/bin/msrctl" --version)
 echo "Installed msrctl says: $installed"
 case "$installed" in
-  *1.0.3*) ;;
-  *) fail "msrctl --version does not print the version 1.0.3" ;;
+  *"$project_version"*) ;;
+  *) fail "msrctl --version does not print the version $project_version" ;;
 esac
 
 # The manual pages as man shows them, without a warning.

@@ -9,8 +9,7 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 # The same configuration as the test command's plain build, so either one refreshes the other.
 if [ ! -f build/test/CMakeCache.txt ]; then
-  cmake -S . -B build/test -G Ninja -DMSR_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  cmake --preset test >/dev/null
 fi
 cmake --build build/test -j "$(nproc)"
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" -LE qemu "$@"

@@ -20,18 +20,14 @@ if [ "${1:-}" = --build ]; then
     exit 2
   fi
 else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
-        -DMSR_BUILD_FUZZERS=ON -DMSR_BUILD_TESTS=OFF >/dev/null
+  cmake --preset fuzz >/dev/null
 fi
-all=(settings_file_fuzzer key_code_file_fuzzer code_page_fuzzer report_descriptor_fuzzer
-     device_id_fuzzer emulated_reader_fuzzer reader_answers_fuzzer)
-targets=("${all[@]}")
+# fuzz/CMakeLists.txt lists its programs in the build tree.
+mapfile -t targets <"$build/fuzz/fuzzers.txt"
 [ $# -gt 0 ] && targets=("$@")
 cmake --build "$build" -j 2 --target "${targets[@]}"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+source scripts/sanitizer-options.sh
 mkdir -p "$build/artifacts" "$build/logs"
 
 # One program: new inputs go to a scratch corpus, the committed seeds are only read.

@@ -42,11 +42,7 @@ echo "Qt for Windows: $qt"
 # A 64-bit build of its own (scripts/test-windows.sh's build/windows64 has no Qt); of it only
 # what the window's tests and the installer need is built. The core's tests run in the 32-bit
 # build (scripts/test-windows.sh).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
-  --toolchain "$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-x86_64.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$repo/cmake/wine_run.sh;$wine64_loader" \
-  -DMSR_WEDGEPORT32_DIR="$repo/$wedgeport32" >/dev/null
+MSR_QT_MINGW=$qt cmake --preset windows-window -DMSR_WEDGEPORT32_DIR="$repo/$wedgeport32" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target hid_msr_selvor window_test_programs msrctl wedgeport
 
 # A prefix of its own: the install test must find it as a fresh Windows would be.

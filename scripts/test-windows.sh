@@ -4,7 +4,7 @@
 # what is missing first (scripts/install-deps.sh windows).
 #
 # Where Wine's 32-bit loader cannot start (a kernel without 32-bit support), the 32-bit tests run
-# in a qemu guest whose kernel can (scripts/wine32-guest.sh). Where that guest cannot be had
+# in a qemu guest whose kernel can (scripts/guest/wine32-guest.sh). Where that guest cannot be had
 # either, the 32-bit DLL's load tests are reported as skipped and the core tests run as a 64-bit
 # build under 64-bit Wine. Exit status 77 (skipped) when no Wine can run at all or the tools
 # cannot be installed.
@@ -44,25 +44,22 @@ make_prefix() {
 # GoogleTest program is one test here (see CMakeLists.txt), its output names every case.
 wine_ctest=(--output-on-failure --timeout 600 --repeat until-pass:2)
 
-# As the test command's other builds: warnings are errors, and unity builds. Optimised, since
-# the 32-bit tests run under emulation in a qemu guest where plain -O0 code is several times slower.
+# CMakePresets.json's Windows builds, in the folders of the same names in build/.
 configure() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMSR_WERROR=ON -DCMAKE_UNITY_BUILD=ON "$@"
+  cmake --preset "$@"
 }
 
 wine64_loader=/usr/lib/wine/wine64
 if wine --version >/dev/null 2>&1; then
   export WINEPREFIX="$PWD/build/wine-prefix" WINEARCH=win32
   make_prefix wine wineserver
-  configure build/windows --toolchain cmake/mingw-i686.cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine_run.sh;wine"
+  configure windows
   cmake --build build/windows -j "$(nproc)"
   ctest --test-dir build/windows "${wine_ctest[@]}" -j "$(nproc)"
 elif "$wine64_loader" --version >/dev/null 2>&1; then
   # wine32_or_skip.sh runs the programs under 32-bit Wine in the guest, and reports the 32-bit
   # tests as skipped where they run on this machine.
-  configure build/windows --toolchain cmake/mingw-i686.cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine32_or_skip.sh"
+  configure windows -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine/wine32_or_skip.sh"
   cmake --build build/windows -j "$(nproc)"
   # The checks that need no Wine run here; the rest in the guest.
   host_tests='^(layer_check.*|format_check|wedgeport_dll_exports_and_imports)$'
@@ -70,7 +67,7 @@ elif "$wine64_loader" --version >/dev/null 2>&1; then
   echo "Wine cannot run 32-bit programs here (the kernel lacks 32-bit support): the 32-bit" \
        "tests run under 32-bit Wine in a qemu guest."
   status=0
-  scripts/wine32-guest.sh build/windows build/wine32-guest "$host_tests" || status=$?
+  scripts/guest/wine32-guest.sh build/windows build/wine32-guest "$host_tests" || status=$?
   [ "$status" = 77 ] || exit "$status"
 
   echo "No guest could run (see above): the 32-bit DLL's load tests are skipped, the core tests" \
@@ -79,8 +76,7 @@ elif "$wine64_loader" --version >/dev/null 2>&1; then
 
   export WINEPREFIX="$PWD/build/wine-prefix64" WINEARCH=win64 WINELOADER="$wine64_loader"
   make_prefix "$wine64_loader" /usr/lib/wine/wineserver64
-  configure build/windows64 --toolchain cmake/mingw-x86_64.cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/cmake/wine_run.sh;$wine64_loader"
+  configure windows64
   cmake --build build/windows64 -j "$(nproc)"
   ctest --test-dir build/windows64 "${wine_ctest[@]}" -j "$(nproc)"
 else

@@ -11,9 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+source scripts/sanitizer-options.sh
 
 jobs=$(nproc)
 started=$SECONDS
@@ -30,22 +28,21 @@ scripts/install-deps.sh windows >build/logs/install-windows.log 2>&1 &
 windows_install=$!
 step "packages for the build installed"
 
-# Unity builds: each library and test program is compiled in a few large units, so the heavy
-# headers (Qt, GoogleTest, CLI11) are read a few times per program instead of once per file.
+# The builds are CMakePresets.json's, named for their folders in build/. Unity builds: each
+# library and test program is compiled in a few large units, so the heavy headers (Qt,
+# GoogleTest, CLI11) are read a few times per program instead of once per file.
 configure() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DMSR_WERROR=ON -DCMAKE_UNITY_BUILD=ON "$@" >/dev/null
+  cmake --preset "$1" >/dev/null
 }
 
-configure build/test -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+configure test
 cmake --build build/test -j "$jobs"
 step "plain build"
 
 scripts/test-deb.sh build/test
 step "Debian package checked"
 
-configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DMSR_BUILD_FUZZERS=ON
+configure sanitize
 cmake --build build/sanitize -j "$jobs"
 step "sanitizer build"
 

@@ -6,7 +6,7 @@
 set -euo pipefail
 installer=$1
 loader=${WINELOADER:-/usr/lib/wine/wine64}
-wine_run="$(cd "$(dirname "$0")/.." && pwd)/cmake/wine_run.sh"
+wine_run="$(cd "$(dirname "$0")" && pwd)/wine/wine_run.sh"
 caption="MagStripe Card Reader Configuration Utility"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\hid_msr_selvor'
 settings_key='HKCU\Software\hid_msr_selvor'

@@ -49,7 +49,7 @@ void ExpectReadBackEqualsTheFixtureFrames(readersim::EmulatedReader& reader) {
 
 class MsrctlEveryReaderTest : public ::testing::Test {
  protected:
-  RunResult Run(std::vector<std::string> arguments) { return RunOnBus(rig.bus, arguments); }
+  RunResult Run(std::vector<std::string> arguments) { return RunOnBus(rig_.bus, arguments); }
 
   std::string UpdatedLine(const std::string& path) {
     return path + ": updated: keyboard layout table, 13 card texts and decode settings";
@@ -58,33 +58,33 @@ class MsrctlEveryReaderTest : public ::testing::Test {
     return path + ": matches: keyboard layout table, 13 card texts and decode settings";
   }
 
-  TempFolder folder;
-  std::filesystem::path map =
-      folder.Write("sample.map", session::FormatSettingsFile(testsupport::SampleUpdateSettings()));
-  std::string quotedMap = "\"" + map.string() + "\"";
-  testsupport::ReaderFleetRig rig{3};
+  TempFolder folder_;
+  std::filesystem::path map_ =
+      folder_.Write("sample.map", session::FormatSettingsFile(testsupport::SampleUpdateSettings()));
+  std::string quotedMap_ = "\"" + map_.string() + "\"";
+  testsupport::ReaderFleetRig rig_{3};
 };
 
 TEST_F(MsrctlEveryReaderTest, UpdateAllConfiguresEveryReaderWithALineEach) {
-  const RunResult run = Run({"update", map.string(), "--all"});
+  const RunResult run = Run({"update", map_.string(), "--all"});
 
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Lines(run.out),
             (std::vector<std::string>{UpdatedLine("sim:reader01"), UpdatedLine("sim:reader02"),
                                       UpdatedLine("sim:reader03"),
-                                      "Readers updated from " + quotedMap + ": 3 of 3."}));
+                                      "Readers updated from " + quotedMap_ + ": 3 of 3."}));
   for (std::size_t n = 0; n < 3; ++n) {
     SCOPED_TRACE(n);
-    ExpectReadBackEqualsTheFixtureFrames(rig.Reader(n));
+    ExpectReadBackEqualsTheFixtureFrames(rig_.Reader(n));
   }
-  EXPECT_EQ(rig.bus->OpenHandles(), 0);
+  EXPECT_EQ(rig_.bus->OpenHandles(), 0);
 }
 
 TEST_F(MsrctlEveryReaderTest, AReaderRefusingAFrameIsNamedAndTheOthersAreStillConfigured) {
-  rig.devices[1]->RefuseSetFeature(5);
+  rig_.devices[1]->RefuseSetFeature(5);
 
-  const RunResult run = Run({"update", "--all", map.string()});
+  const RunResult run = Run({"update", "--all", map_.string()});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
   const std::vector<std::string> lines = Lines(run.out);
@@ -95,31 +95,31 @@ TEST_F(MsrctlEveryReaderTest, AReaderRefusingAFrameIsNamedAndTheOthersAreStillCo
             "00); not written: package prefix. Check the reader's connection and run the command "
             "again.");
   EXPECT_EQ(lines[2], UpdatedLine("sim:reader03"));
-  EXPECT_EQ(run.err, "msrctl: readers updated from " + quotedMap +
+  EXPECT_EQ(run.err, "msrctl: readers updated from " + quotedMap_ +
                          ": 2 of 3; not: sim:reader02. Their lines say why; run the command "
                          "again on one of them with --device PATH instead of --all.\n");
-  ExpectReadBackEqualsTheFixtureFrames(rig.Reader(0));
-  ExpectReadBackEqualsTheFixtureFrames(rig.Reader(2));
+  ExpectReadBackEqualsTheFixtureFrames(rig_.Reader(0));
+  ExpectReadBackEqualsTheFixtureFrames(rig_.Reader(2));
   // Everything but the refused frame reached the second reader.
-  EXPECT_EQ(rig.Reader(1).CardText(0), "");
-  EXPECT_EQ(rig.Reader(1).CardText(2), "T1\r\n");
+  EXPECT_EQ(rig_.Reader(1).CardText(0), "");
+  EXPECT_EQ(rig_.Reader(1).CardText(2), "T1\r\n");
 }
 
 TEST_F(MsrctlEveryReaderTest, DeviceGivenMoreThanOnceWorksOnExactlyThoseReadersInTheirOrder) {
   const RunResult run =
-      Run({"update", map.string(), "--device", "sim:reader03", "--device", "sim:reader01"});
+      Run({"update", map_.string(), "--device", "sim:reader03", "--device", "sim:reader01"});
 
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
   EXPECT_EQ(Lines(run.out),
             (std::vector<std::string>{UpdatedLine("sim:reader03"), UpdatedLine("sim:reader01"),
-                                      "Readers updated from " + quotedMap + ": 2 of 2."}));
-  ExpectReadBackEqualsTheFixtureFrames(rig.Reader(0));
-  ExpectReadBackEqualsTheFixtureFrames(rig.Reader(2));
-  EXPECT_EQ(rig.Reader(1).CardText(2), "");
+                                      "Readers updated from " + quotedMap_ + ": 2 of 2."}));
+  ExpectReadBackEqualsTheFixtureFrames(rig_.Reader(0));
+  ExpectReadBackEqualsTheFixtureFrames(rig_.Reader(2));
+  EXPECT_EQ(rig_.Reader(1).CardText(2), "");
 
   // A path that is no reader is a line of its own; the readers named still get their turn.
   const RunResult missing =
-      Run({"verify", map.string(), "--device", "/dev/none", "--device", "sim:reader01", "--json"});
+      Run({"verify", map_.string(), "--device", "/dev/none", "--device", "sim:reader01", "--json"});
   EXPECT_EQ(missing.exitStatus, kExitReaderFailed);
   const std::vector<std::string> lines = Lines(missing.out);
   ASSERT_EQ(lines.size(), 11u) << missing.out;
@@ -130,7 +130,7 @@ TEST_F(MsrctlEveryReaderTest, DeviceGivenMoreThanOnceWorksOnExactlyThoseReadersI
       << lines[6];
   EXPECT_EQ(lines[7].rfind("    {\"path\": \"sim:reader01\", \"succeeded\": true, ", 0), 0u)
       << lines[7];
-  EXPECT_NE(missing.err.find("that match " + quotedMap +
+  EXPECT_NE(missing.err.find("that match " + quotedMap_ +
                              ": 1 of 2; not: /dev/none. Their entries "
                              "say why; run the command again on them."),
             std::string::npos)
@@ -138,8 +138,8 @@ TEST_F(MsrctlEveryReaderTest, DeviceGivenMoreThanOnceWorksOnExactlyThoseReadersI
 }
 
 TEST_F(MsrctlEveryReaderTest, ReadBackOfEveryReaderKeepsAFileEachThatRestoresIt) {
-  testsupport::FillProgrammedData(rig.Reader(1));
-  const std::filesystem::path backups = folder.path() / "backups";
+  testsupport::FillProgrammedData(rig_.Reader(1));
+  const std::filesystem::path backups = folder_.path() / "backups";
 
   const RunResult run = Run({"read-back", "--all", "--out", backups.string()});
 
@@ -152,7 +152,7 @@ TEST_F(MsrctlEveryReaderTest, ReadBackOfEveryReaderKeepsAFileEachThatRestoresIt)
     protocol::ReadBackStores stores;
     ASSERT_EQ(ParseReadBackFile(ReadText(file), stores), std::nullopt) << file;
     EXPECT_EQ(FormatReadBackFile(stores),
-              FormatReadBackFile(testsupport::DeviceReadBackStores(rig.Reader(n - 1))));
+              FormatReadBackFile(testsupport::DeviceReadBackStores(rig_.Reader(n - 1))));
   }
   expected.push_back("Readers read into \"" + backups.string() + "\": 3 of 3.");
   EXPECT_EQ(Lines(run.out), expected);
@@ -161,10 +161,10 @@ TEST_F(MsrctlEveryReaderTest, ReadBackOfEveryReaderKeepsAFileEachThatRestoresIt)
   const RunResult restore =
       Run({"restore", (backups / "sim_reader02.readback").string(), "--device", "sim:reader01"});
   EXPECT_EQ(restore.exitStatus, kExitSuccess) << restore.err;
-  EXPECT_TRUE(testsupport::SameProgrammedData(rig.Reader(0), rig.Reader(1)));
+  EXPECT_TRUE(testsupport::SameProgrammedData(rig_.Reader(0), rig_.Reader(1)));
 
   // The --out of several readers must be a folder.
-  const std::filesystem::path plain = folder.Write("plain.txt", "kept");
+  const std::filesystem::path plain = folder_.Write("plain.txt", "kept");
   const RunResult onFile = Run({"read-back", "--all", "--out", plain.string()});
   EXPECT_EQ(onFile.exitStatus, kExitFileProblem);
   EXPECT_NE(onFile.err.find("is not a folder"), std::string::npos) << onFile.err;
@@ -172,23 +172,23 @@ TEST_F(MsrctlEveryReaderTest, ReadBackOfEveryReaderKeepsAFileEachThatRestoresIt)
 }
 
 TEST_F(MsrctlEveryReaderTest, VerifyMatchesAfterUpdateAndNamesAChangedSuffixForItsReaderOnly) {
-  ASSERT_EQ(Run({"update", map.string(), "--all"}).exitStatus, kExitSuccess);
-  rig.bus->ClearLog();
+  ASSERT_EQ(Run({"update", map_.string(), "--all"}).exitStatus, kExitSuccess);
+  rig_.bus->ClearLog();
 
-  const RunResult matching = Run({"verify", map.string(), "--all"});
+  const RunResult matching = Run({"verify", map_.string(), "--all"});
 
   EXPECT_EQ(matching.exitStatus, kExitSuccess) << matching.err;
   EXPECT_EQ(Lines(matching.out),
             (std::vector<std::string>{MatchesLine("sim:reader01"), MatchesLine("sim:reader02"),
                                       MatchesLine("sim:reader03"),
-                                      "Readers that match " + quotedMap + ": 3 of 3."}));
+                                      "Readers that match " + quotedMap_ + ": 3 of 3."}));
   // Verifying writes nothing: only the five read requests of each reader went out.
-  for (const Bytes& report : rig.bus->SetFeatureReports()) EXPECT_GE(report[1], 0x60);
-  EXPECT_EQ(rig.bus->CountCalls("SetFeature"), 15);
+  for (const Bytes& report : rig_.bus->SetFeatureReports()) EXPECT_GE(report[1], 0x60);
+  EXPECT_EQ(rig_.bus->CountCalls("SetFeature"), 15);
 
   // Someone changes the track 3 suffix of the second reader.
-  ASSERT_TRUE(rig.Reader(1).OnSetFeature(testsupport::Frame131({0, 0x40, 7, 4}, "end\r")));
-  const RunResult differing = Run({"verify", map.string(), "--all"});
+  ASSERT_TRUE(rig_.Reader(1).OnSetFeature(testsupport::Frame131({0, 0x40, 7, 4}, "end\r")));
+  const RunResult differing = Run({"verify", map_.string(), "--all"});
 
   EXPECT_EQ(differing.exitStatus, kExitReaderFailed);
   EXPECT_EQ(Lines(differing.out),
@@ -197,25 +197,25 @@ TEST_F(MsrctlEveryReaderTest, VerifyMatchesAfterUpdateAndNamesAChangedSuffixForI
                 "sim:reader02: differs: track 3 suffix (file \"\", reader \"end<0x0D>\")",
                 MatchesLine("sim:reader03")}));
   EXPECT_EQ(differing.err.rfind(
-                "msrctl: readers that match " + quotedMap + ": 2 of 3; not: sim:reader02.", 0),
+                "msrctl: readers that match " + quotedMap_ + ": 2 of 3; not: sim:reader02.", 0),
             0u)
       << differing.err;
 
   // Without --all, the one reader picked.
-  const RunResult one = Run({"verify", map.string(), "--device", "sim:reader02"});
+  const RunResult one = Run({"verify", map_.string(), "--device", "sim:reader02"});
   EXPECT_EQ(one.exitStatus, kExitReaderFailed);
   EXPECT_EQ(one.out, "");
-  EXPECT_EQ(one.err, "msrctl: the reader does not match " + quotedMap +
+  EXPECT_EQ(one.err, "msrctl: the reader does not match " + quotedMap_ +
                          ": differs: track 3 suffix (file \"\", reader \"end<0x0D>\")\n");
-  const RunResult first = Run({"verify", map.string()});
+  const RunResult first = Run({"verify", map_.string()});
   EXPECT_EQ(first.exitStatus, kExitSuccess) << first.err;
-  EXPECT_EQ(first.out, "The reader matches " + quotedMap +
+  EXPECT_EQ(first.out, "The reader matches " + quotedMap_ +
                            ": keyboard layout table, 13 card texts and decode settings.\n");
 }
 
 TEST_F(MsrctlEveryReaderTest, VerifyNamesEveryKindOfDifferenceWithBothValues) {
-  ASSERT_EQ(Run({"update", map.string(), "--device", "sim:reader01"}).exitStatus, kExitSuccess);
-  readersim::EmulatedReader& reader = rig.Reader(0);
+  ASSERT_EQ(Run({"update", map_.string(), "--device", "sim:reader01"}).exitStatus, kExitSuccess);
+  readersim::EmulatedReader& reader = rig_.Reader(0);
   ASSERT_TRUE(reader.OnSetFeature(testsupport::Frame131({0, 0x40, 2, 4}, "T2\r\n")));
   ASSERT_TRUE(reader.OnSetFeature(
       testsupport::Frame131({0, 0x50, 0, 0, 1, 0, '%', '?', 0, 0, ';', '!', 3})));
@@ -223,22 +223,22 @@ TEST_F(MsrctlEveryReaderTest, VerifyNamesEveryKindOfDifferenceWithBothValues) {
   chunk[9] ^= 1;
   ASSERT_TRUE(reader.OnSetFeature(chunk));
 
-  const RunResult run = Run({"verify", map.string(), "--device", "sim:reader01"});
+  const RunResult run = Run({"verify", map_.string(), "--device", "sim:reader01"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
-  EXPECT_EQ(run.err, "msrctl: the reader does not match " + quotedMap +
+  EXPECT_EQ(run.err, "msrctl: the reader does not match " + quotedMap_ +
                          ": differs: keyboard layout table, track 1 prefix (file \"T1<CR>\", "
                          "reader \"T2<CR>\"), track 3 mode (file 2, reader 0), track 2 start "
                          "sentinel (file \"B\", reader \"\"), output order (file 4, reader 3)\n");
 }
 
 TEST_F(MsrctlEveryReaderTest, ControlCharactersOfTheReadersTextsNeverReachTheTerminal) {
-  ASSERT_EQ(Run({"update", map.string(), "--device", "sim:reader01"}).exitStatus, kExitSuccess);
+  ASSERT_EQ(Run({"update", map_.string(), "--device", "sim:reader01"}).exitStatus, kExitSuccess);
   // 0x90 and 0x9D open terminal control strings; 0x81 is another C1 control in Windows-1252.
-  ASSERT_TRUE(rig.Reader(0).OnSetFeature(
+  ASSERT_TRUE(rig_.Reader(0).OnSetFeature(
       testsupport::Frame131({0, 0x40, 2, 9}, "x\x90\x9d\x81\x7f\x1b\x07y!")));
 
-  const RunResult run = Run({"verify", map.string(), "--device", "sim:reader01"});
+  const RunResult run = Run({"verify", map_.string(), "--device", "sim:reader01"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
   EXPECT_NE(run.err.find("track 1 prefix (file \"T1<CR>\", reader "
@@ -249,19 +249,19 @@ TEST_F(MsrctlEveryReaderTest, ControlCharactersOfTheReadersTextsNeverReachTheTer
 }
 
 TEST_F(MsrctlEveryReaderTest, AReaderThatCannotBeReadOrIsGoneIsALineOfItsOwn) {
-  ASSERT_EQ(Run({"update", map.string(), "--all"}).exitStatus, kExitSuccess);
+  ASSERT_EQ(Run({"update", map_.string(), "--all"}).exitStatus, kExitSuccess);
   // The first reader refuses its first card-text answer; the third is unplugged once the second
   // has been read.
-  rig.bus->Faults().refuseGetFeature = {45};
-  rig.bus->afterCall = [this](const hidhost::SimCall& call) {
+  rig_.bus->Faults().refuseGetFeature = {45};
+  rig_.bus->afterCall = [this](const hidhost::SimCall& call) {
     // 44 answers and the refused one from the first reader, 53 from the second.
-    if (call.name == "GetFeature" && rig.bus->CountCalls("GetFeature") == 45 + 53) {
-      rig.bus->SetPresent(rig.places[2], false);
+    if (call.name == "GetFeature" && rig_.bus->CountCalls("GetFeature") == 45 + 53) {
+      rig_.bus->SetPresent(rig_.places[2], false);
     }
   };
-  rig.bus->ClearLog();
+  rig_.bus->ClearLog();
 
-  const RunResult run = Run({"verify", map.string(), "--all"});
+  const RunResult run = Run({"verify", map_.string(), "--all"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
   const std::vector<std::string> lines = Lines(run.out);
@@ -284,8 +284,8 @@ TEST_F(MsrctlEveryReaderTest, RestoreAllClonesOneReaderIntoEveryOther) {
   readersim::EmulatedReader source;
   testsupport::FillProgrammedData(source);
   const protocol::ReadBackStores stores = testsupport::DeviceReadBackStores(source);
-  const auto file = folder.Write("source.readback", FormatReadBackFile(stores));
-  rig.devices[2]->RefuseSetFeature(53);
+  const auto file = folder_.Write("source.readback", FormatReadBackFile(stores));
+  rig_.devices[2]->RefuseSetFeature(53);
 
   const RunResult run = Run({"restore", file.string(), "--all"});
 
@@ -299,8 +299,8 @@ TEST_F(MsrctlEveryReaderTest, RestoreAllClonesOneReaderIntoEveryOther) {
                            0),
             0u)
       << lines[2];
-  EXPECT_TRUE(testsupport::SameProgrammedData(rig.Reader(0), source));
-  EXPECT_TRUE(testsupport::SameProgrammedData(rig.Reader(1), source));
+  EXPECT_TRUE(testsupport::SameProgrammedData(rig_.Reader(0), source));
+  EXPECT_TRUE(testsupport::SameProgrammedData(rig_.Reader(1), source));
 }
 
 TEST_F(MsrctlEveryReaderTest, WhatACommandOnEveryReaderCannotStartWithIsRefused) {
@@ -313,13 +313,13 @@ TEST_F(MsrctlEveryReaderTest, WhatACommandOnEveryReaderCannotStartWithIsRefused)
   };
   const std::vector<Case> cases = {
       {"--all with --device",
-       {"update", map.string(), "--all", "--device", "sim:reader01"},
+       {"update", map_.string(), "--all", "--device", "sim:reader01"},
        false,
        kExitUsage,
        "msrctl: --all works on every reader attached, --device PATH on the readers it names: "
        "give only one of them.\n"},
       {"one reader named twice",
-       {"update", map.string(), "--device", "sim:reader01", "--device", "sim:reader01"},
+       {"update", map_.string(), "--device", "sim:reader01", "--device", "sim:reader01"},
        false,
        kExitUsage,
        "msrctl: --device sim:reader01 is given twice; name each reader once. Nothing was sent "
@@ -337,7 +337,7 @@ TEST_F(MsrctlEveryReaderTest, WhatACommandOnEveryReaderCannotStartWithIsRefused)
        "msrctl: read-back of several readers writes one file per reader: name their folder with "
        "--out DIR (or print them with --json).\n"},
       {"no reader",
-       {"verify", map.string(), "--all"},
+       {"verify", map_.string(), "--all"},
        true,
        kExitNoReader,
        "msrctl: no card reader (" + testing::ReaderIdText() +
@@ -352,11 +352,11 @@ TEST_F(MsrctlEveryReaderTest, WhatACommandOnEveryReaderCannotStartWithIsRefused)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto empty = std::make_shared<hidhost::SimHidBus>();
-    const RunResult run = RunOnBus(c.emptyBus ? empty : rig.bus, c.arguments);
+    const RunResult run = RunOnBus(c.emptyBus ? empty : rig_.bus, c.arguments);
     EXPECT_EQ(run.exitStatus, c.status);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
-    EXPECT_EQ(rig.bus->CountCalls("SetFeature"), 0);
+    EXPECT_EQ(rig_.bus->CountCalls("SetFeature"), 0);
   }
 }
 

@@ -55,24 +55,24 @@ class MsrctlUpdateTest : public ::testing::Test {
  protected:
   RunResult Update(const std::shared_ptr<hidhost::SimHidBus>& bus,
                    std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments{"update", map.string()};
+    std::vector<std::string> arguments{"update", map_.string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return RunOnBus(bus, arguments);
   }
 
-  TempFolder folder;
-  std::filesystem::path map =
-      folder.Write("sample.map", session::FormatSettingsFile(testsupport::SampleUpdateSettings()));
-  readersim::SimulatedReaderBus sim = testsupport::MakeBus(131);
+  TempFolder folder_;
+  std::filesystem::path map_ =
+      folder_.Write("sample.map", session::FormatSettingsFile(testsupport::SampleUpdateSettings()));
+  readersim::SimulatedReaderBus sim_ = testsupport::MakeBus(131);
 };
 
 TEST_F(MsrctlUpdateTest, EveryFrameAcceptedIsOneLineOnStandardOutput) {
-  const RunResult run = Update(sim.bus);
+  const RunResult run = Update(sim_.bus);
   EXPECT_EQ(run.exitStatus, kExitSuccess);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "Updated the reader from \"" + map.string() +
+  EXPECT_EQ(run.out, "Updated the reader from \"" + map_.string() +
                          "\": keyboard layout table, 13 card texts and decode settings.\n");
-  EXPECT_EQ(sim.bus->SetFeatureReports(), testsupport::SampleUpdateFrames());
+  EXPECT_EQ(sim_.bus->SetFeatureReports(), testsupport::SampleUpdateFrames());
 }
 
 TEST_F(MsrctlUpdateTest, ARefusedFrameIsNamedWithWhatWasNotWritten) {
@@ -103,12 +103,12 @@ TEST_F(MsrctlUpdateTest, ARefusedFrameIsNamedWithWhatWasNotWritten) {
 
 TEST_F(MsrctlUpdateTest, AReaderUnpluggedPartWaySaysWhatWasNotWritten) {
   // Unplugged right after the third card text went out.
-  sim.bus->afterCall = [this](const hidhost::SimCall& call) {
-    if (call.name == "SetFeature" && sim.bus->CountCalls("SetFeature") == 7) {
-      sim.bus->SetPresent(sim.place, false);
+  sim_.bus->afterCall = [this](const hidhost::SimCall& call) {
+    if (call.name == "SetFeature" && sim_.bus->CountCalls("SetFeature") == 7) {
+      sim_.bus->SetPresent(sim_.place, false);
     }
   };
-  const RunResult run = Update(sim.bus);
+  const RunResult run = Update(sim_.bus);
   ExpectOneFailureLine(run, kExitReaderFailed,
                        "the reader could not be found again during the command; not "
                        "written: track 1 suffix, track 2 prefix, track 2 suffix, track 3 prefix, "
@@ -252,12 +252,12 @@ TEST_F(MsrctlUpdateTest, AnAttachedReaderThisUserCannotUseIsNamedWithTheFix) {
 }
 
 TEST_F(MsrctlUpdateTest, AReadOnlyNodeThatCarriesReportsIsConfigured) {
-  sim.bus->DeviceFaults(sim.place).readOnlyNode = true;
-  const RunResult run = Update(sim.bus);
+  sim_.bus->DeviceFaults(sim_.place).readOnlyNode = true;
+  const RunResult run = Update(sim_.bus);
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
-  EXPECT_EQ(sim.bus->SetFeatureReports(), testsupport::SampleUpdateFrames());
-  EXPECT_EQ(sim.bus->CountCalls("OpenPath"), sim.bus->CountCalls("OpenPathQueryOnly"));
-  EXPECT_EQ(sim.bus->OpenHandles(), 0);
+  EXPECT_EQ(sim_.bus->SetFeatureReports(), testsupport::SampleUpdateFrames());
+  EXPECT_EQ(sim_.bus->CountCalls("OpenPath"), sim_.bus->CountCalls("OpenPathQueryOnly"));
+  EXPECT_EQ(sim_.bus->OpenHandles(), 0);
 }
 
 TEST_F(MsrctlUpdateTest, APickedReaderIsUsedAndTheOtherLeftAlone) {

@@ -79,8 +79,8 @@ TEST(FileLockTest, TheWaiterGetsTheFileOnceTheHolderLetsGo) {
   EXPECT_EQ(wait.steps, 3);
 
   FileLock third;
-  CountedWait short_;
-  EXPECT_EQ(third.Take(path, short_.Wait(milliseconds(100)), reason), LockResult::Busy);
+  CountedWait shortWait;
+  EXPECT_EQ(third.Take(path, shortWait.Wait(milliseconds(100)), reason), LockResult::Busy);
 }
 
 TEST(FileLockTest, AFileNotThereYetIsLockedUntilItIsCreated) {

@@ -148,15 +148,15 @@ class HidrawHostTest : public testing::Test {
     std::string pattern = (fs::temp_directory_path() / "hidraw_host_test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    class_dir_ = root_ / "sys" / "class" / "hidraw";
-    fs::create_directories(class_dir_);
+    classDir_ = root_ / "sys" / "class" / "hidraw";
+    fs::create_directories(classDir_);
 
     FakeNode reader;
     reader.info.vendor = 0x1209;
     reader.info.product = 0x0001;
     reader.descriptor = kReaderDescriptor;
     state_->nodes[kReaderPath] = reader;
-    host_ = std::make_unique<HidrawHost>(class_dir_, root_ / "dev",
+    host_ = std::make_unique<HidrawHost>(classDir_, root_ / "dev",
                                          std::make_unique<FakeKernel>(state_));
   }
   void TearDown() override {
@@ -167,14 +167,14 @@ class HidrawHostTest : public testing::Test {
   FakeNode& Reader() { return state_->nodes.at(kReaderPath); }
 
   fs::path root_;
-  fs::path class_dir_;
+  fs::path classDir_;
   std::shared_ptr<KernelState> state_ = std::make_shared<KernelState>();
   std::unique_ptr<HidrawHost> host_;
 };
 
 TEST_F(HidrawHostTest, ListsTheClassFolderAsDevicePaths) {
   for (const char* name : {"hidraw10", "hidraw0", "hidraw2", "input5"}) {
-    fs::create_directory(class_dir_ / name);
+    fs::create_directory(classDir_ / name);
   }
   const DeviceListHandle list = host_->OpenDeviceList();
   ASSERT_NE(list, kInvalidDeviceList);
@@ -192,11 +192,11 @@ TEST_F(HidrawHostTest, ListsTheClassFolderAsDevicePaths) {
 }
 
 TEST_F(HidrawHostTest, ListIsASnapshotAndVanishedEntriesHaveNoPath) {
-  fs::create_directory(class_dir_ / "hidraw0");
-  fs::create_directory(class_dir_ / "hidraw1");
+  fs::create_directory(classDir_ / "hidraw0");
+  fs::create_directory(classDir_ / "hidraw1");
   const DeviceListHandle list = host_->OpenDeviceList();
-  fs::remove(class_dir_ / "hidraw0");
-  fs::create_directory(class_dir_ / "hidraw7");
+  fs::remove(classDir_ / "hidraw0");
+  fs::create_directory(classDir_ / "hidraw7");
 
   EXPECT_EQ(host_->EnumerateInterface(list, 0), EnumResult::Ok);
   EXPECT_EQ(host_->GetInterfacePath(list, 0), std::nullopt);
@@ -209,10 +209,10 @@ TEST_F(HidrawHostTest, ListFailures) {
   EXPECT_EQ(host_->GetInterfacePath(DeviceListHandle{12345}, 0), std::nullopt);
 
   // No hidraw driver loaded: an empty list, not a failure.
-  HidrawHost without_driver(root_ / "missing", root_ / "dev", std::make_unique<FakeKernel>(state_));
-  const DeviceListHandle empty = without_driver.OpenDeviceList();
+  HidrawHost withoutDriver(root_ / "missing", root_ / "dev", std::make_unique<FakeKernel>(state_));
+  const DeviceListHandle empty = withoutDriver.OpenDeviceList();
   ASSERT_NE(empty, kInvalidDeviceList);
-  EXPECT_EQ(without_driver.EnumerateInterface(empty, 0), EnumResult::NoMoreItems);
+  EXPECT_EQ(withoutDriver.EnumerateInterface(empty, 0), EnumResult::NoMoreItems);
 
   std::ofstream(root_ / "file") << "x";
   HidrawHost unreadable(root_ / "file", root_ / "dev", std::make_unique<FakeKernel>(state_));
@@ -265,8 +265,8 @@ TEST_F(HidrawHostTest, TheReleaseNumberIsTheUsbDevicesBcdDevice) {
   fs::create_directories(hidDevice);
   std::ofstream(usbDevice / "bcdDevice") << "0211\n";
   const std::string node = fs::path(kReaderPath).filename().string();
-  fs::create_directories(class_dir_ / node);
-  fs::create_directory_symlink(hidDevice, class_dir_ / node / "device");
+  fs::create_directories(classDir_ / node);
+  fs::create_directory_symlink(hidDevice, classDir_ / node / "device");
 
   const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::QueryOnly);
   HidAttributes attributes;
@@ -409,9 +409,9 @@ TEST_F(HidrawHostTest, IdentityComesFromTheUeventFileWithoutAnOpen) {
   fs::create_directories(device);
   std::ofstream(device / "uevent") << "DRIVER=hid-generic\nHID_ID=0003:00001209:00000001\n"
                                       "HID_NAME=Card Reader\nHID_PHYS=usb-1/input0\n";
-  fs::create_directories(class_dir_ / "hidraw3");
-  fs::create_directory_symlink(device, class_dir_ / "hidraw3" / "device");
-  fs::create_directories(class_dir_ / "hidraw4");  // no device folder at all
+  fs::create_directories(classDir_ / "hidraw3");
+  fs::create_directory_symlink(device, classDir_ / "hidraw3" / "device");
+  fs::create_directories(classDir_ / "hidraw4");  // no device folder at all
 
   const DeviceListHandle list = host_->OpenDeviceList();
   const auto identity = host_->GetInterfaceIdentity(list, 0);
@@ -451,8 +451,8 @@ TEST_F(HidrawHostTest, ANodeWhoseClassEntryExistsIsWaitedForBriefly) {
     SCOPED_TRACE(c.name);
     state_->nodes.erase(path);
     state_->pauses.clear();
-    fs::remove(class_dir_ / "hidraw5");
-    if (c.classEntry) fs::create_directory(class_dir_ / "hidraw5");
+    fs::remove(classDir_ / "hidraw5");
+    if (c.classEntry) fs::create_directory(classDir_ / "hidraw5");
     FakeNode node = Reader();
     node.open_errno = c.openErrno;
     const auto appear = [&] { state_->nodes[path] = node; };
@@ -501,11 +501,11 @@ TEST_F(HidrawHostTest, PathAccessFollowsThePermissionCheck) {
 TEST_F(HidrawHostTest, ReportLengthsNoIoctlCanCarryAreRefused) {
   const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
   Bytes empty;
-  Bytes too_long(kMaxFeatureReportBytes + 1, 0x00);
+  Bytes tooLong(kMaxFeatureReportBytes + 1, 0x00);
   EXPECT_FALSE(host_->SetFeature(handle, empty));
   EXPECT_FALSE(host_->GetFeature(handle, empty));
-  EXPECT_FALSE(host_->SetFeature(handle, too_long));
-  EXPECT_FALSE(host_->GetFeature(handle, too_long));
+  EXPECT_FALSE(host_->SetFeature(handle, tooLong));
+  EXPECT_FALSE(host_->GetFeature(handle, tooLong));
   EXPECT_TRUE(state_->set_reports.empty());
   EXPECT_EQ(state_->get_calls, 0);
 
@@ -561,8 +561,8 @@ TEST_F(HidrawHostTest, ReadEventsAreUnsignalledEventFds) {
   ASSERT_NE(first, kNoEvent);
   ASSERT_NE(second, kNoEvent);
   EXPECT_NE(first, second);
-  pollfd poll_fd{static_cast<int>(first), POLLIN, 0};
-  EXPECT_EQ(::poll(&poll_fd, 1, 0), 0);
+  pollfd pollFd{static_cast<int>(first), POLLIN, 0};
+  EXPECT_EQ(::poll(&pollFd, 1, 0), 0);
   EXPECT_EQ(::fcntl(static_cast<int>(first), F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
 
   host_->CloseEvent(first);
@@ -571,25 +571,25 @@ TEST_F(HidrawHostTest, ReadEventsAreUnsignalledEventFds) {
 }
 
 TEST_F(HidrawHostTest, CloseEventLeavesForeignDescriptorsOpen) {
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  host_->CloseEvent(EventHandle{pipe_fds[0]});
-  EXPECT_TRUE(FdIsOpen(pipe_fds[0]));
-  ::close(pipe_fds[0]);
-  ::close(pipe_fds[1]);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  host_->CloseEvent(EventHandle{pipeFds[0]});
+  EXPECT_TRUE(FdIsOpen(pipeFds[0]));
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
 }
 
 TEST_F(HidrawHostTest, EventOnDescriptorZeroIsMovedAway) {
-  const int saved_stdin = ::dup(0);
-  ASSERT_GE(saved_stdin, 0);
+  const int savedStdin = ::dup(0);
+  ASSERT_GE(savedStdin, 0);
   ::close(0);
   const EventHandle event = host_->CreateReadEvent();
-  const bool zero_free = !FdIsOpen(0);
-  ::dup2(saved_stdin, 0);
-  ::close(saved_stdin);
+  const bool zeroFree = !FdIsOpen(0);
+  ::dup2(savedStdin, 0);
+  ::close(savedStdin);
 
   EXPECT_NE(event, kNoEvent);
-  EXPECT_TRUE(zero_free);
+  EXPECT_TRUE(zeroFree);
   EXPECT_TRUE(FdIsOpen(static_cast<int>(event)));
   host_->CloseEvent(event);
 }

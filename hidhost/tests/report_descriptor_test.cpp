@@ -279,11 +279,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, MalformedDescriptorTest, testing::ValuesIn(kMal
 // is allocated at its exact length so the sanitizer sees any over-read.
 TEST(ReportDescriptorTest, RandomBytesNeverLeaveTheBuffer) {
   std::mt19937 random(20240611);
-  std::uniform_int_distribution<int> length_of(0, 64);
-  std::uniform_int_distribution<int> byte_of(0, 255);
+  std::uniform_int_distribution<int> lengthOf(0, 64);
+  std::uniform_int_distribution<int> byteOf(0, 255);
   for (int round = 0; round < 5000; ++round) {
-    Bytes bytes(static_cast<std::size_t>(length_of(random)));
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(byte_of(random));
+    Bytes bytes(static_cast<std::size_t>(lengthOf(random)));
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(byteOf(random));
     const DescriptorParse parse = ParseReportDescriptor(bytes);
     if (const auto* error = std::get_if<DescriptorError>(&parse)) {
       ASSERT_LE(error->offset, bytes.size());

@@ -22,8 +22,8 @@ class SysfsHidrawTest : public testing::Test {
     std::string pattern = (fs::temp_directory_path() / "sysfs_hidraw_test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    class_dir_ = root_ / "class" / "hidraw";
-    fs::create_directories(class_dir_);
+    classDir_ = root_ / "class" / "hidraw";
+    fs::create_directories(classDir_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -31,42 +31,42 @@ class SysfsHidrawTest : public testing::Test {
   void AddLinkedNode(const std::string& name) {
     const fs::path device = root_ / "devices" / name;
     fs::create_directories(device);
-    fs::create_directory_symlink(device, class_dir_ / name);
+    fs::create_directory_symlink(device, classDir_ / name);
   }
 
   fs::path root_;
-  fs::path class_dir_;
+  fs::path classDir_;
 };
 
 TEST_F(SysfsHidrawTest, ListsHidrawNodesInNumericOrder) {
   for (const char* name : {"hidraw10", "hidraw2", "hidraw0", "hidraw9"}) {
-    fs::create_directory(class_dir_ / name);
+    fs::create_directory(classDir_ / name);
   }
   AddLinkedNode("hidraw1");
-  EXPECT_EQ(ListHidrawNodes(class_dir_),
+  EXPECT_EQ(ListHidrawNodes(classDir_),
             (Names{"hidraw0", "hidraw1", "hidraw2", "hidraw9", "hidraw10"}));
 }
 
 TEST_F(SysfsHidrawTest, IgnoresEntriesThatAreNotHidrawNodes) {
-  fs::create_directory(class_dir_ / "hidraw3");
+  fs::create_directory(classDir_ / "hidraw3");
   for (const char* name : {"hidraw", "hidrawx", "hidraw1a", "xhidraw4", "hidraw-5", "hidraw 6",
                            "event7", "hidraw99999999999999999999999"}) {
-    fs::create_directory(class_dir_ / name);
+    fs::create_directory(classDir_ / name);
   }
-  std::ofstream(class_dir_ / "uevent") << "\n";
-  EXPECT_EQ(ListHidrawNodes(class_dir_), Names{"hidraw3"});
+  std::ofstream(classDir_ / "uevent") << "\n";
+  EXPECT_EQ(ListHidrawNodes(classDir_), Names{"hidraw3"});
 }
 
 TEST_F(SysfsHidrawTest, NoDevicesGiveAnEmptyList) {
-  EXPECT_EQ(ListHidrawNodes(class_dir_), Names{});
+  EXPECT_EQ(ListHidrawNodes(classDir_), Names{});
   // Without the hidraw driver the class folder does not exist at all.
   EXPECT_EQ(ListHidrawNodes(root_ / "class" / "missing"), Names{});
 }
 
 TEST_F(SysfsHidrawTest, UnreadableClassFolderFails) {
-  const fs::path not_a_folder = root_ / "file";
-  std::ofstream(not_a_folder) << "x";
-  EXPECT_EQ(ListHidrawNodes(not_a_folder), std::nullopt);
+  const fs::path notAFolder = root_ / "file";
+  std::ofstream(notAFolder) << "x";
+  EXPECT_EQ(ListHidrawNodes(notAFolder), std::nullopt);
 }
 
 TEST(HidUevent, IdentityOfWellFormedTexts) {
@@ -112,20 +112,20 @@ TEST_F(SysfsHidrawTest, IdentityIsReadFromTheNodesDeviceFolder) {
   fs::create_directories(hid);
   fs::create_directory_symlink(hid, root_ / "devices" / "hidraw1" / "device");
   std::ofstream(hid / "uevent") << "HID_ID=0003:00001209:00000001\nHID_NAME=Reader\n";
-  const auto identity = ReadHidrawIdentity(class_dir_, "hidraw1");
+  const auto identity = ReadHidrawIdentity(classDir_, "hidraw1");
   ASSERT_TRUE(identity);
   EXPECT_EQ(identity->vendorId, 0x1209);
   EXPECT_EQ(identity->name, "Reader");
 
   // No device folder; a uevent that is a folder; one longer than a sysfs attribute can be.
-  fs::create_directory(class_dir_ / "hidraw2");
-  EXPECT_EQ(ReadHidrawIdentity(class_dir_, "hidraw2"), std::nullopt);
-  fs::create_directories(class_dir_ / "hidraw3" / "device" / "uevent");
-  EXPECT_EQ(ReadHidrawIdentity(class_dir_, "hidraw3"), std::nullopt);
-  fs::create_directories(class_dir_ / "hidraw4" / "device");
-  std::ofstream(class_dir_ / "hidraw4" / "device" / "uevent") << "HID_ID=0003:00001209:00000001\n"
-                                                              << std::string(5000, 'x') << "\n";
-  EXPECT_EQ(ReadHidrawIdentity(class_dir_, "hidraw4"), std::nullopt);
+  fs::create_directory(classDir_ / "hidraw2");
+  EXPECT_EQ(ReadHidrawIdentity(classDir_, "hidraw2"), std::nullopt);
+  fs::create_directories(classDir_ / "hidraw3" / "device" / "uevent");
+  EXPECT_EQ(ReadHidrawIdentity(classDir_, "hidraw3"), std::nullopt);
+  fs::create_directories(classDir_ / "hidraw4" / "device");
+  std::ofstream(classDir_ / "hidraw4" / "device" / "uevent") << "HID_ID=0003:00001209:00000001\n"
+                                                             << std::string(5000, 'x') << "\n";
+  EXPECT_EQ(ReadHidrawIdentity(classDir_, "hidraw4"), std::nullopt);
 }
 
 TEST_F(SysfsHidrawTest, TheReleaseNumberIsReadFromTheUsbDeviceAboveTheHidDevice) {
@@ -152,11 +152,11 @@ TEST_F(SysfsHidrawTest, TheReleaseNumberIsReadFromTheUsbDeviceAboveTheHidDevice)
       std::ofstream((c.onInterface ? interface : usb) / "bcdDevice") << c.bcdDevice;
     }
     const std::string node = std::string("hidraw") + std::to_string(&c - cases.data());
-    fs::create_directories(class_dir_ / node);
-    fs::create_directory_symlink(hid, class_dir_ / node / "device");
-    EXPECT_EQ(ReadHidrawRelease(class_dir_, node), c.release);
+    fs::create_directories(classDir_ / node);
+    fs::create_directory_symlink(hid, classDir_ / node / "device");
+    EXPECT_EQ(ReadHidrawRelease(classDir_, node), c.release);
   }
-  EXPECT_EQ(ReadHidrawRelease(class_dir_, "hidraw99"), std::nullopt);
+  EXPECT_EQ(ReadHidrawRelease(classDir_, "hidraw99"), std::nullopt);
 }
 
 }  // namespace

@@ -55,20 +55,20 @@ void ExpectUntouchedFrom(const LanguageTable& table, int from) {
 class KeyCodeFileTest : public testing::Test {
  protected:
   KeyCodeFileResult Read(const std::filesystem::path& path) {
-    return ReadKeyCodeFile(path, table, [this] { ++callbacks; });
+    return ReadKeyCodeFile(path, table_, [this] { ++callbacks_; });
   }
 
-  TempFolder folder;
-  LanguageTable table = BuiltInAlternate();
-  int callbacks = 0;
+  TempFolder folder_;
+  LanguageTable table_ = BuiltInAlternate();
+  int callbacks_ = 0;
 };
 
 TEST_F(KeyCodeFileTest, ShippedGermanyKeyHoldsTheBuiltInAlternateTable) {
-  table.fill(0);
+  table_.fill(0);
   const KeyCodeFileResult result = Read(KEYTEXT_GERMANY_KEY);
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read) << result.description;
   EXPECT_EQ(result.linesRead, 128);
-  EXPECT_EQ(table, BuiltInAlternate());
+  EXPECT_EQ(table_, BuiltInAlternate());
 
   std::ifstream shipped(KEYTEXT_GERMANY_KEY, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(shipped)),
@@ -85,9 +85,9 @@ TEST_F(KeyCodeFileTest, FormattedTableReadsBack) {
   EXPECT_NE(text.find("\r\n0x0D= 0,40\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n== 0,46\r\n"), std::string::npos);
 
-  const KeyCodeFileResult result = Read(folder.Write("english.key", text));
+  const KeyCodeFileResult result = Read(folder_.Write("english.key", text));
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read);
-  EXPECT_EQ(table, english);
+  EXPECT_EQ(table_, english);
 }
 
 TEST_F(KeyCodeFileTest, ReadsOnlyTheFirst128Lines) {
@@ -95,18 +95,18 @@ TEST_F(KeyCodeFileTest, ReadsOnlyTheFirst128Lines) {
   for (int k = 128; k < 200; ++k) {
     text += "no separator on line " + std::to_string(k) + "\r\n";
   }
-  const KeyCodeFileResult result = Read(folder.Write("long.key", text));
+  const KeyCodeFileResult result = Read(folder_.Write("long.key", text));
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read);
   EXPECT_EQ(result.linesRead, 128);
-  EXPECT_EQ(callbacks, 128);
-  ExpectFileEntries(table, 0, 128);
-  ExpectUntouchedFrom(table, 128);
+  EXPECT_EQ(callbacks_, 128);
+  ExpectFileEntries(table_, 0, 128);
+  ExpectUntouchedFrom(table_, 128);
 }
 
 TEST_F(KeyCodeFileTest, AcceptsBareLineFeeds) {
-  const KeyCodeFileResult result = Read(folder.Write("lf.key", Lines(128, "\n")));
+  const KeyCodeFileResult result = Read(folder_.Write("lf.key", Lines(128, "\n")));
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Read);
-  ExpectFileEntries(table, 0, 128);
+  ExpectFileEntries(table_, 0, 128);
 }
 
 // Marks an entry of character 3 that keeps the value the table held before the file was read.
@@ -146,24 +146,24 @@ TEST_F(KeyCodeFileTest, FourthLineVariants) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     // Entries that the file would set to the built-in value could not tell stored from kept.
-    table.fill(0xEE);
+    table_.fill(0xEE);
     std::string text = Lines(3) + c.line + "\r\n";
     for (int k = 4; k < 128; ++k) {
       text += ValidLine(k) + "\r\n";
     }
-    const KeyCodeFileResult result = Read(folder.Write("variant.key", text));
+    const KeyCodeFileResult result = Read(folder_.Write("variant.key", text));
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.errorNumber, c.errorNumber);
-    ExpectFileEntries(table, 0, 3);
-    EXPECT_EQ(table[6], c.modifier == kKept ? 0xEE : c.modifier);
-    EXPECT_EQ(table[7], c.usage == kKept ? 0xEE : c.usage);
+    ExpectFileEntries(table_, 0, 3);
+    EXPECT_EQ(table_[6], c.modifier == kKept ? 0xEE : c.modifier);
+    EXPECT_EQ(table_[7], c.usage == kKept ? 0xEE : c.usage);
     if (c.outcome == KeyCodeFileOutcome::Read) {
-      ExpectFileEntries(table, 4, 128);
+      ExpectFileEntries(table_, 4, 128);
     } else {
       // Nothing after the bad line is read.
       EXPECT_EQ(result.linesRead, 3);
-      for (std::size_t position = 8; position < table.size(); ++position) {
-        EXPECT_EQ(table[position], 0xEE) << "position " << position;
+      for (std::size_t position = 8; position < table_.size(); ++position) {
+        EXPECT_EQ(table_[position], 0xEE) << "position " << position;
       }
     }
     if (c.outcome == KeyCodeFileOutcome::Failed) {
@@ -174,24 +174,24 @@ TEST_F(KeyCodeFileTest, FourthLineVariants) {
 
 TEST_F(KeyCodeFileTest, SixthLineWithoutSeparatorStopsReading) {
   const std::filesystem::path path =
-      folder.Write("invalid.key", Lines(5) + "just a label\r\n" + Lines(128));
+      folder_.Write("invalid.key", Lines(5) + "just a label\r\n" + Lines(128));
   const KeyCodeFileResult result = Read(path);
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::InvalidLine);
   EXPECT_EQ(result.linesRead, 5);
-  EXPECT_EQ(callbacks, 6);
-  ExpectFileEntries(table, 0, 5);
-  ExpectUntouchedFrom(table, 5);
+  EXPECT_EQ(callbacks_, 6);
+  ExpectFileEntries(table_, 0, 5);
+  ExpectUntouchedFrom(table_, 5);
 }
 
 TEST_F(KeyCodeFileTest, FewerThan128Lines) {
-  const KeyCodeFileResult result = Read(folder.Write("short.key", Lines(100)));
+  const KeyCodeFileResult result = Read(folder_.Write("short.key", Lines(100)));
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
   EXPECT_EQ(result.errorNumber, kKeyCodeFileTooShort);
   EXPECT_EQ(result.linesRead, 100);
   EXPECT_NE(result.description.find("ends after line 100"), std::string::npos)
       << result.description;
-  ExpectFileEntries(table, 0, 100);
-  ExpectUntouchedFrom(table, 100);
+  ExpectFileEntries(table_, 0, 100);
+  ExpectUntouchedFrom(table_, 100);
 }
 
 TEST_F(KeyCodeFileTest, OnlyRegularFilesAreRead) {
@@ -200,14 +200,14 @@ TEST_F(KeyCodeFileTest, OnlyRegularFilesAreRead) {
     const char* reason;
   };
   std::vector<Case> cases = {
-      {folder.path() / "missing.key", "no such file"},
-      {folder.path(), "folder"},
+      {folder_.path() / "missing.key", "no such file"},
+      {folder_.path(), "folder"},
   };
   if (std::filesystem::exists("/dev/zero")) {
     cases.push_back({"/dev/zero", "device"});
   }
 #ifdef KEYTEXT_TESTS_HAVE_FIFO
-  const std::filesystem::path fifo = folder.path() / "pipe.key";
+  const std::filesystem::path fifo = folder_.path() / "pipe.key";
   ASSERT_TRUE(MakeFifo(fifo));
   cases.push_back({fifo, "named pipe"});
 #endif
@@ -225,13 +225,13 @@ TEST_F(KeyCodeFileTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(result.linesRead, 0);
     EXPECT_NE(result.description.find(c.path.string()), std::string::npos) << result.description;
     EXPECT_NE(result.description.find(c.reason), std::string::npos) << result.description;
-    EXPECT_EQ(table, BuiltInAlternate());
+    EXPECT_EQ(table_, BuiltInAlternate());
   }
-  EXPECT_EQ(callbacks, 0);
+  EXPECT_EQ(callbacks_, 0);
 }
 
 TEST_F(KeyCodeFileTest, LineLongerThanTheBoundStopsTheRead) {
-  const std::filesystem::path path = folder.Write(
+  const std::filesystem::path path = folder_.Write(
       "long.key", Lines(4) + "x= 1,2" + std::string(kMaxLineLength, ' ') + "\r\n" + Lines(128));
   const KeyCodeFileResult result = Read(path);
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
@@ -240,19 +240,19 @@ TEST_F(KeyCodeFileTest, LineLongerThanTheBoundStopsTheRead) {
   EXPECT_NE(result.description.find("Line 5 of the key code file \"" + path.string()),
             std::string::npos)
       << result.description;
-  ExpectFileEntries(table, 0, 4);
-  ExpectUntouchedFrom(table, 4);
+  ExpectFileEntries(table_, 0, 4);
+  ExpectUntouchedFrom(table_, 4);
 }
 
 // A file of gigabytes is read no further than its 128th line, or than its first line's bound.
 TEST_F(KeyCodeFileTest, HugeSparseFilesAreReadOnlyAsFarAsNeeded) {
-  const std::filesystem::path withLines = folder.Write("lines.key", Lines(128));
-  const std::filesystem::path zeros = folder.Write("zeros.key", "");
+  const std::filesystem::path withLines = folder_.Write("lines.key", Lines(128));
+  const std::filesystem::path zeros = folder_.Write("zeros.key", "");
   if (!ExtendSparse(withLines, kFourGigabytes) || !ExtendSparse(zeros, kFourGigabytes)) {
-    GTEST_SKIP() << "the filesystem of " << folder.path() << " holds no 4 GB sparse file";
+    GTEST_SKIP() << "the filesystem of " << folder_.path() << " holds no 4 GB sparse file";
   }
   EXPECT_EQ(Read(withLines).outcome, KeyCodeFileOutcome::Read);
-  ExpectFileEntries(table, 0, 128);
+  ExpectFileEntries(table_, 0, 128);
 
   const KeyCodeFileResult result = Read(zeros);
   EXPECT_EQ(result.outcome, KeyCodeFileOutcome::Failed);
@@ -265,7 +265,7 @@ TEST_F(KeyCodeFileTest, OutOfRangeFieldIsQuotedShort) {
   const std::string digits(60'000, '9');
   for (const std::string& line : {"x= " + digits + ",1", "x= 1," + digits}) {
     const KeyCodeFileResult result =
-        Read(folder.Write("huge.key", Lines(3) + line + "\r\n" + Lines(128)));
+        Read(folder_.Write("huge.key", Lines(3) + line + "\r\n" + Lines(128)));
     EXPECT_EQ(result.errorNumber, kKeyCodeFileNumberOutOfRange);
     EXPECT_NE(result.description.find(" code \"" + digits.substr(0, 40) + "...\", which is"),
               std::string::npos)
@@ -275,8 +275,8 @@ TEST_F(KeyCodeFileTest, OutOfRangeFieldIsQuotedShort) {
 }
 
 TEST_F(KeyCodeFileTest, EmptyCallbackIsAllowed) {
-  const std::filesystem::path path = folder.Write("full.key", Lines(128));
-  EXPECT_EQ(ReadKeyCodeFile(path, table, {}).outcome, KeyCodeFileOutcome::Read);
+  const std::filesystem::path path = folder_.Write("full.key", Lines(128));
+  EXPECT_EQ(ReadKeyCodeFile(path, table_, {}).outcome, KeyCodeFileOutcome::Read);
 }
 
 // Random files of mostly well-formed lines with random fields: every outcome is consistent
@@ -303,8 +303,8 @@ TEST_F(KeyCodeFileTest, RandomFilesGiveConsistentResults) {
       }
       text += perMille(random) < 500 ? "\r\n" : "\n";
     }
-    table = BuiltInAlternate();
-    const KeyCodeFileResult result = Read(folder.Write("random.key", text));
+    table_ = BuiltInAlternate();
+    const KeyCodeFileResult result = Read(folder_.Write("random.key", text));
     ++outcomes[static_cast<int>(result.outcome)];
     EXPECT_GE(result.linesRead, 0);
     EXPECT_LE(result.linesRead, 128);
@@ -318,9 +318,9 @@ TEST_F(KeyCodeFileTest, RandomFilesGiveConsistentResults) {
     // A failing line may have had its modifier code stored, but nothing after it.
     if (result.linesRead < 128) {
       const std::size_t usage = 2 * static_cast<std::size_t>(result.linesRead) + 1;
-      EXPECT_EQ(table[usage], BuiltInAlternate()[usage]);
+      EXPECT_EQ(table_[usage], BuiltInAlternate()[usage]);
     }
-    ExpectUntouchedFrom(table, result.linesRead + 1);
+    ExpectUntouchedFrom(table_, result.linesRead + 1);
   }
   // The files reach every outcome, so the checks above are exercised for each.
   for (int count : outcomes) {

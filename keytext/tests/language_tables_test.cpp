@@ -150,29 +150,29 @@ class LanguageTablesTest : public testing::Test {
  protected:
   void SetUp() override {
     // Garbage first, so that the test sees every position written.
-    english.fill(0xEE);
-    alternate.fill(0xEE);
-    FillLanguageTables(english, alternate);
+    english_.fill(0xEE);
+    alternate_.fill(0xEE);
+    FillLanguageTables(english_, alternate_);
   }
 
-  LanguageTable english;
-  LanguageTable alternate;
+  LanguageTable english_;
+  LanguageTable alternate_;
 };
 
 TEST_F(LanguageTablesTest, EveryEntryMatches) {
   for (int code = 0; code < 128; ++code) {
     const ExpectedEntry& e = kExpected[code];
-    EXPECT_EQ(english[2 * code], e.englishModifier) << "English modifier of " << code;
-    EXPECT_EQ(english[2 * code + 1], e.englishUsage) << "English usage of " << code;
-    EXPECT_EQ(alternate[2 * code], e.alternateModifier) << "alternate modifier of " << code;
-    EXPECT_EQ(alternate[2 * code + 1], e.alternateUsage) << "alternate usage of " << code;
+    EXPECT_EQ(english_[2 * code], e.englishModifier) << "English modifier of " << code;
+    EXPECT_EQ(english_[2 * code + 1], e.englishUsage) << "English usage of " << code;
+    EXPECT_EQ(alternate_[2 * code], e.alternateModifier) << "alternate modifier of " << code;
+    EXPECT_EQ(alternate_[2 * code + 1], e.alternateUsage) << "alternate usage of " << code;
   }
 }
 
 TEST_F(LanguageTablesTest, CodesAbove127AndPosition512AreZero) {
-  for (std::size_t position = 256; position < english.size(); ++position) {
-    EXPECT_EQ(english[position], 0) << position;
-    EXPECT_EQ(alternate[position], 0) << position;
+  for (std::size_t position = 256; position < english_.size(); ++position) {
+    EXPECT_EQ(english_[position], 0) << position;
+    EXPECT_EQ(alternate_[position], 0) << position;
   }
 }
 
@@ -184,9 +184,9 @@ TEST_F(LanguageTablesTest, SpotChecks) {
     int usage;
   };
   const Check checks[] = {
-      {&english, 'A', 1, 4},    {&english, 'a', 0, 4},    {&alternate, 'z', 0, 28},
-      {&alternate, '@', 6, 20}, {&alternate, '|', 0, 44}, {&english, '\n', 0, 0},
-      {&alternate, '\n', 0, 0}, {&english, 200, 0, 0},    {&alternate, 255, 0, 0},
+      {&english_, 'A', 1, 4},    {&english_, 'a', 0, 4},    {&alternate_, 'z', 0, 28},
+      {&alternate_, '@', 6, 20}, {&alternate_, '|', 0, 44}, {&english_, '\n', 0, 0},
+      {&alternate_, '\n', 0, 0}, {&english_, 200, 0, 0},    {&alternate_, 255, 0, 0},
   };
   for (const Check& c : checks) {
     EXPECT_EQ((*c.table)[2 * c.code], c.modifier) << c.code;

@@ -16,18 +16,18 @@ using testsupport::ReaderRig;
 class LanguageDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    keytext::FillLanguageTables(english, alternate);
-    rig.Connect();
+    keytext::FillLanguageTables(english_, alternate_);
+    rig_.Connect();
   }
 
-  keytext::LanguageTable english{};
-  keytext::LanguageTable alternate{};
-  ReaderRig rig;
+  keytext::LanguageTable english_{};
+  keytext::LanguageTable alternate_{};
+  ReaderRig rig_;
 };
 
 TEST_F(LanguageDownloadTest, SendsTheEnglishTableInFourChunks) {
-  EXPECT_EQ(SendLanguageTable(rig.context, english), SendResult::Sent);
-  const std::vector<Bytes> sent = rig.SentReports();
+  EXPECT_EQ(SendLanguageTable(rig_.context, english_), SendResult::Sent);
+  const std::vector<Bytes> sent = rig_.SentReports();
   ASSERT_EQ(sent.size(), 4u);
   for (std::uint8_t chunk = 0; chunk < 4; ++chunk) {
     EXPECT_EQ(sent[chunk][0], 0x00);
@@ -66,12 +66,12 @@ TEST_F(LanguageDownloadTest, SendsTheEnglishTableInFourChunks) {
   EXPECT_EQ(sent[3], Frame131({0x00, 0x30, 0x03}));
 
   EXPECT_TRUE(
-      std::equal(english.begin(), english.begin() + 512, rig.Reader().LanguageTable().begin()));
+      std::equal(english_.begin(), english_.begin() + 512, rig_.Reader().LanguageTable().begin()));
 }
 
 TEST_F(LanguageDownloadTest, SendsTheAlternateTableAsGiven) {
-  EXPECT_EQ(SendLanguageTable(rig.context, alternate), SendResult::Sent);
-  const std::vector<Bytes> sent = rig.SentReports();
+  EXPECT_EQ(SendLanguageTable(rig_.context, alternate_), SendResult::Sent);
+  const std::vector<Bytes> sent = rig_.SentReports();
   ASSERT_EQ(sent.size(), 4u);
   // '@' is AltGr+Q and 'z' sits where 'y' is on a US keyboard.
   EXPECT_EQ(sent[1][3], 6);
@@ -84,13 +84,13 @@ class RefusedChunkTest : public LanguageDownloadTest, public ::testing::WithPara
 
 TEST_P(RefusedChunkTest, StopsAndClosesAtTheRefusedChunk) {
   const int refused = GetParam();  // the n-th set-feature, chunk n - 1
-  rig.sim.bus->Faults().refuseSetFeature = {refused};
+  rig_.sim.bus->Faults().refuseSetFeature = {refused};
 
-  EXPECT_EQ(SendLanguageTable(rig.context, english), SendResult::Refused);
-  const std::vector<Bytes> sent = rig.SentReports();
+  EXPECT_EQ(SendLanguageTable(rig_.context, english_), SendResult::Refused);
+  const std::vector<Bytes> sent = rig_.SentReports();
   ASSERT_EQ(sent.size(), static_cast<std::size_t>(refused));
   EXPECT_EQ(sent.back()[2], refused - 1);
-  EXPECT_FALSE(rig.link.IsOpen());
+  EXPECT_FALSE(rig_.link.IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachChunk, RefusedChunkTest, ::testing::Values(1, 2, 3, 4));

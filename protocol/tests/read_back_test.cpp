@@ -205,60 +205,60 @@ ReadBackStores ReadEveryStore(ReaderRig& rig) {
 class ResendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::FillProgrammedData(source.Reader());
-    source.Connect();
-    stores = ReadEveryStore(source);
-    target.Connect();
+    testsupport::FillProgrammedData(source_.Reader());
+    source_.Connect();
+    stores_ = ReadEveryStore(source_);
+    target_.Connect();
   }
 
-  ReaderRig source;
-  ReaderRig target;
-  ReadBackStores stores;
+  ReaderRig source_;
+  ReaderRig target_;
+  ReadBackStores stores_;
 };
 
 TEST_F(ResendTest, SendsThe53StoredReportsByteForByteAndClonesTheReader) {
-  std::fill(target.commandBuffer.begin(), target.commandBuffer.end(), 0xEE);
+  std::fill(target_.commandBuffer.begin(), target_.commandBuffer.end(), 0xEE);
 
-  const ResendResult resend = ResendStores(target.context, stores);
+  const ResendResult resend = ResendStores(target_.context, stores_);
 
   EXPECT_EQ(resend.result, SendResult::Sent);
   EXPECT_EQ(resend.accepted, 53);
-  EXPECT_EQ(target.SentReports(), testsupport::DeviceReadBack(source.Reader()));
-  EXPECT_TRUE(testsupport::SameProgrammedData(target.Reader(), source.Reader()));
+  EXPECT_EQ(target_.SentReports(), testsupport::DeviceReadBack(source_.Reader()));
+  EXPECT_TRUE(testsupport::SameProgrammedData(target_.Reader(), source_.Reader()));
   // The decode report went from its row: the buffer still holds the last card-text report.
-  EXPECT_EQ(Bytes(target.commandBuffer.begin(), target.commandBuffer.begin() + 131),
-            target.SentReports()[51]);
-  EXPECT_EQ(target.sim.bus->CountCalls("GetFeature"), 0);
-  EXPECT_EQ(target.sim.bus->CountCalls("OpenDeviceList"), 0);
+  EXPECT_EQ(Bytes(target_.commandBuffer.begin(), target_.commandBuffer.begin() + 131),
+            target_.SentReports()[51]);
+  EXPECT_EQ(target_.sim.bus->CountCalls("GetFeature"), 0);
+  EXPECT_EQ(target_.sim.bus->CountCalls("OpenDeviceList"), 0);
 }
 
 class ResendRefusalTest : public ResendTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ResendRefusalTest, StopsAndClosesAtTheFirstRefusal) {
   const int refused = GetParam();
-  target.sim.bus->Faults().refuseSetFeature = {refused};
+  target_.sim.bus->Faults().refuseSetFeature = {refused};
 
-  const ResendResult resend = ResendStores(target.context, stores);
+  const ResendResult resend = ResendStores(target_.context, stores_);
 
   EXPECT_EQ(resend.result, SendResult::Refused);
   EXPECT_EQ(resend.accepted, refused - 1);
-  EXPECT_EQ(target.SentReports().size(), static_cast<std::size_t>(refused));
-  EXPECT_FALSE(target.link.IsOpen());
-  EXPECT_EQ(target.sim.bus->CountCalls("OpenDeviceList"), 0);
+  EXPECT_EQ(target_.SentReports().size(), static_cast<std::size_t>(refused));
+  EXPECT_FALSE(target_.link.IsOpen());
+  EXPECT_EQ(target_.sim.bus->CountCalls("OpenDeviceList"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstMiddleAndLast, ResendRefusalTest,
                          ::testing::Values(1, 21, 45, 52, 53));
 
 TEST_F(ResendTest, AClosedConnectionIsNotReopened) {
-  target.link.CloseReader();
+  target_.link.CloseReader();
 
-  const ResendResult resend = ResendStores(target.context, stores);
+  const ResendResult resend = ResendStores(target_.context, stores_);
 
   EXPECT_EQ(resend.result, SendResult::Refused);
   EXPECT_EQ(resend.accepted, 0);
-  EXPECT_EQ(target.sim.bus->CountCalls("OpenDeviceList"), 0);
-  EXPECT_TRUE(target.SentReports().empty());
+  EXPECT_EQ(target_.sim.bus->CountCalls("OpenDeviceList"), 0);
+  EXPECT_TRUE(target_.SentReports().empty());
 }
 
 TEST(ResendLengthTest, SendsNothingToAReaderWhoseReportsTheRowsCannotCarry) {

@@ -26,58 +26,58 @@ class ReaderLinkTest : public ::testing::Test {
     config.attributes = {0, vendor, product, 0x0100};
     config.caps.FeatureReportByteLength = featureLength;
     config.device = std::make_shared<testsupport::RecordingSimDevice>();
-    return bus->AddDevice(config);
+    return bus_->AddDevice(config);
   }
 
   std::vector<std::string> Opened() const {
     std::vector<std::string> paths;
-    for (const auto& call : bus->Log()) {
+    for (const auto& call : bus_->Log()) {
       if (call.name.rfind("OpenPath", 0) == 0) paths.push_back(call.name + " " + call.path);
     }
     return paths;
   }
 
-  std::shared_ptr<SimHidBus> bus = std::make_shared<SimHidBus>();
-  std::vector<double> waits;
-  ReaderLink link{bus, [this](double ms) { waits.push_back(ms); }, kVendor, kProduct};
+  std::shared_ptr<SimHidBus> bus_ = std::make_shared<SimHidBus>();
+  std::vector<double> waits_;
+  ReaderLink link_{bus_, [this](double ms) { waits_.push_back(ms); }, kVendor, kProduct};
 };
 
 TEST_F(ReaderLinkTest, NoInterfaceAtAllLeavesItClosedAndReleasesTheList) {
-  link.ResetReaderConnection();
-  link.OpenReader();
-  EXPECT_FALSE(link.IsOpen());
-  EXPECT_EQ(bus->OpenLists(), 0);
-  EXPECT_EQ(bus->CountCalls("DestroyDeviceList"), 1);
-  EXPECT_TRUE(waits.empty());
+  link_.ResetReaderConnection();
+  link_.OpenReader();
+  EXPECT_FALSE(link_.IsOpen());
+  EXPECT_EQ(bus_->OpenLists(), 0);
+  EXPECT_EQ(bus_->CountCalls("DestroyDeviceList"), 1);
+  EXPECT_TRUE(waits_.empty());
 }
 
 TEST_F(ReaderLinkTest, DeviceListFailureReturnsAtOnce) {
   Plug("reader", kVendor, kProduct);
-  bus->Faults().deviceListFails = true;
-  link.OpenReader();
-  EXPECT_FALSE(link.IsOpen());
-  EXPECT_EQ(bus->CountCalls("EnumerateInterface"), 0);
-  EXPECT_TRUE(waits.empty());
+  bus_->Faults().deviceListFails = true;
+  link_.OpenReader();
+  EXPECT_FALSE(link_.IsOpen());
+  EXPECT_EQ(bus_->CountCalls("EnumerateInterface"), 0);
+  EXPECT_TRUE(waits_.empty());
 }
 
 TEST_F(ReaderLinkTest, OtherProductIsExaminedClosedAndTheSearchGoesOn) {
   Plug("other", kVendor, 0x0002);
   Plug("reader", kVendor, kProduct);
-  link.ResetReaderConnection();
-  link.OpenReader();
-  ASSERT_TRUE(link.IsOpen());
+  link_.ResetReaderConnection();
+  link_.OpenReader();
+  ASSERT_TRUE(link_.IsOpen());
   EXPECT_EQ(Opened(), (std::vector<std::string>{"OpenPath other", "OpenPath reader"}));
-  EXPECT_EQ(link.Connection().DeviceAttributes.ProductID, kProduct);
-  EXPECT_EQ(link.Connection().DeviceAttributes.Size, 12u);
-  EXPECT_EQ(bus->OpenHandles(), 1);
-  EXPECT_EQ(bus->HeldPreparsedData(), 1);
-  EXPECT_EQ(bus->OpenLists(), 0);
-  EXPECT_EQ(waits, (std::vector<double>{1000, 1000}));
+  EXPECT_EQ(link_.Connection().DeviceAttributes.ProductID, kProduct);
+  EXPECT_EQ(link_.Connection().DeviceAttributes.Size, 12u);
+  EXPECT_EQ(bus_->OpenHandles(), 1);
+  EXPECT_EQ(bus_->HeldPreparsedData(), 1);
+  EXPECT_EQ(bus_->OpenLists(), 0);
+  EXPECT_EQ(waits_, (std::vector<double>{1000, 1000}));
 }
 
 TEST_F(ReaderLinkTest, IdentifiersAreComparedAsUnsigned16Bit) {
   Plug("high", 0xFFFF, 0x8000);
-  ReaderLink highLink{bus, [](double) {}, 0xFFFF, 0x8000};
+  ReaderLink highLink{bus_, [](double) {}, 0xFFFF, 0x8000};
   highLink.OpenReader();
   EXPECT_TRUE(highLink.IsOpen());
 }
@@ -86,14 +86,14 @@ TEST_F(ReaderLinkTest, FirstMatchingInterfaceWhoseCapsCanBeReadIsChosen) {
   const auto broken = Plug("first", kVendor, kProduct);
   Plug("second", kVendor, kProduct, 64);
   Plug("third", kVendor, kProduct, 99);
-  bus->DeviceFaults(broken).capsFail = true;
-  link.OpenReader();
-  ASSERT_TRUE(link.IsOpen());
-  EXPECT_EQ(link.FeatureReportLength(), 64);
+  bus_->DeviceFaults(broken).capsFail = true;
+  link_.OpenReader();
+  ASSERT_TRUE(link_.IsOpen());
+  EXPECT_EQ(link_.FeatureReportLength(), 64);
   EXPECT_EQ(Opened(), (std::vector<std::string>{"OpenPath first", "OpenPath second"}));
   // The rejected interface's handle and preparsed data were released.
-  EXPECT_EQ(bus->OpenHandles(), 1);
-  EXPECT_EQ(bus->HeldPreparsedData(), 1);
+  EXPECT_EQ(bus_->OpenHandles(), 1);
+  EXPECT_EQ(bus_->HeldPreparsedData(), 1);
 }
 
 TEST_F(ReaderLinkTest, EachRejectionSkipsToTheNextInterface) {
@@ -128,21 +128,21 @@ TEST_F(ReaderLinkTest, OneWaitPerInterfaceWhosePathCouldBeRead) {
   Plug("other1", 0x0001, 0x0001);
   const auto hidden = Plug("hidden", 0x0002, 0x0002);
   Plug("other2", 0x0003, 0x0003);
-  bus->DeviceFaults(hidden).pathUnreadable = true;
-  link.OpenReader();
-  EXPECT_FALSE(link.IsOpen());
-  EXPECT_EQ(waits, (std::vector<double>{1000, 1000}));
+  bus_->DeviceFaults(hidden).pathUnreadable = true;
+  link_.OpenReader();
+  EXPECT_FALSE(link_.IsOpen());
+  EXPECT_EQ(waits_, (std::vector<double>{1000, 1000}));
   EXPECT_EQ(Opened(), (std::vector<std::string>{"OpenPath other1", "OpenPath other2"}));
 }
 
 TEST_F(ReaderLinkTest, EnumerationFailureEndsTheSearch) {
   Plug("other", 0x0001, 0x0001);
   Plug("reader", kVendor, kProduct);
-  bus->Faults().enumerationFailsAt = {1};
-  link.OpenReader();
-  EXPECT_FALSE(link.IsOpen());
-  EXPECT_EQ(bus->OpenLists(), 0);
-  EXPECT_EQ(bus->OpenHandles(), 0);
+  bus_->Faults().enumerationFailsAt = {1};
+  link_.OpenReader();
+  EXPECT_FALSE(link_.IsOpen());
+  EXPECT_EQ(bus_->OpenLists(), 0);
+  EXPECT_EQ(bus_->OpenHandles(), 0);
 }
 
 TEST_F(ReaderLinkTest, AReaderThatCannotBeUsedIsPassedOverAndNamed) {
@@ -165,11 +165,11 @@ TEST_F(ReaderLinkTest, AReaderThatCannotBeUsedIsPassedOverAndNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    bus = std::make_shared<SimHidBus>();
-    waits.clear();
-    ReaderLink caseLink{bus, [this](double ms) { waits.push_back(ms); }, kVendor, kProduct};
+    bus_ = std::make_shared<SimHidBus>();
+    waits_.clear();
+    ReaderLink caseLink{bus_, [this](double ms) { waits_.push_back(ms); }, kVendor, kProduct};
     Plug("other", 0x0001, 0x0002);
-    c.arm(bus->DeviceFaults(Plug("reader", kVendor, kProduct)));
+    c.arm(bus_->DeviceFaults(Plug("reader", kVendor, kProduct)));
     caseLink.ResetReaderConnection();
     caseLink.OpenReader();
 
@@ -182,172 +182,172 @@ TEST_F(ReaderLinkTest, AReaderThatCannotBeUsedIsPassedOverAndNamed) {
     opened.insert(opened.end(), c.opened.begin(), c.opened.end());
     EXPECT_EQ(Opened(), opened);
     // One search, one wait per interface, nothing held afterwards.
-    EXPECT_EQ(waits, (std::vector<double>{1000, 1000}));
-    EXPECT_EQ(bus->OpenHandles(), 0);
-    EXPECT_EQ(bus->HeldPreparsedData(), 0);
-    EXPECT_EQ(bus->OpenLists(), 0);
+    EXPECT_EQ(waits_, (std::vector<double>{1000, 1000}));
+    EXPECT_EQ(bus_->OpenHandles(), 0);
+    EXPECT_EQ(bus_->HeldPreparsedData(), 0);
+    EXPECT_EQ(bus_->OpenLists(), 0);
 
     int lost = 0;
     EXPECT_FALSE(caseLink.EnsureReaderOpen([&] { ++lost; }));
     EXPECT_EQ(lost, 1);
-    EXPECT_EQ(waits.size(), 4u);
-    EXPECT_EQ(bus->CountCalls("SetFeature") + bus->CountCalls("GetFeature"), 0);
+    EXPECT_EQ(waits_.size(), 4u);
+    EXPECT_EQ(bus_->CountCalls("SetFeature") + bus_->CountCalls("GetFeature"), 0);
   }
 }
 
 TEST_F(ReaderLinkTest, AReadOnlyNodeThatCarriesReportsIsTheReader) {
-  bus->DeviceFaults(Plug("reader", kVendor, kProduct)).readOnlyNode = true;
-  link.OpenReader();
-  ASSERT_TRUE(link.IsOpen());
-  EXPECT_EQ(link.Inaccessible(), std::nullopt);
+  bus_->DeviceFaults(Plug("reader", kVendor, kProduct)).readOnlyNode = true;
+  link_.OpenReader();
+  ASSERT_TRUE(link_.IsOpen());
+  EXPECT_EQ(link_.Inaccessible(), std::nullopt);
   EXPECT_EQ(Opened(), (std::vector<std::string>{"OpenPath reader", "OpenPathQueryOnly reader"}));
   std::vector<std::uint8_t> report(131, 0);
-  EXPECT_TRUE(link.SetFeature(report));
-  EXPECT_TRUE(link.GetFeature(report));
+  EXPECT_TRUE(link_.SetFeature(report));
+  EXPECT_TRUE(link_.GetFeature(report));
 }
 
 TEST_F(ReaderLinkTest, NothingIsNamedUnlessTheSystemSaysItIsTheReader) {
   // Another product that cannot be opened, and a reader whose identity is only known by opening.
-  bus->DeviceFaults(Plug("other", kVendor, 0x0002)).permissionDenied = true;
+  bus_->DeviceFaults(Plug("other", kVendor, 0x0002)).permissionDenied = true;
   const auto reader = Plug("reader", kVendor, kProduct);
-  bus->DeviceFaults(reader).permissionDenied = true;
-  bus->DeviceFaults(reader).identityHidden = true;
-  link.OpenReader();
-  EXPECT_FALSE(link.IsOpen());
-  EXPECT_EQ(link.Inaccessible(), std::nullopt);
+  bus_->DeviceFaults(reader).permissionDenied = true;
+  bus_->DeviceFaults(reader).identityHidden = true;
+  link_.OpenReader();
+  EXPECT_FALSE(link_.IsOpen());
+  EXPECT_EQ(link_.Inaccessible(), std::nullopt);
 }
 
 TEST_F(ReaderLinkTest, AUsableReaderAfterAnUnusableOneIsChosenAndTheLaterSearchForgetsIt) {
   const auto first = Plug("first", kVendor, kProduct);
-  bus->DeviceFaults(first).permissionDenied = true;
+  bus_->DeviceFaults(first).permissionDenied = true;
   Plug("second", kVendor, kProduct);
-  link.OpenReader();
-  ASSERT_TRUE(link.IsOpen());
-  EXPECT_EQ(link.Connection().DeviceAttributes.ProductID, kProduct);
-  EXPECT_EQ(link.Inaccessible(), std::nullopt);
+  link_.OpenReader();
+  ASSERT_TRUE(link_.IsOpen());
+  EXPECT_EQ(link_.Connection().DeviceAttributes.ProductID, kProduct);
+  EXPECT_EQ(link_.Inaccessible(), std::nullopt);
 
-  link.CloseReader();
-  link.RestrictToPath("first");
-  link.OpenReader();
-  ASSERT_TRUE(link.Inaccessible());
-  EXPECT_EQ(link.Inaccessible()->path, "first");
+  link_.CloseReader();
+  link_.RestrictToPath("first");
+  link_.OpenReader();
+  ASSERT_TRUE(link_.Inaccessible());
+  EXPECT_EQ(link_.Inaccessible()->path, "first");
 
-  bus->DeviceFaults(first).permissionDenied = false;
-  link.OpenReader();
-  EXPECT_TRUE(link.IsOpen());
-  EXPECT_EQ(link.Inaccessible(), std::nullopt);
+  bus_->DeviceFaults(first).permissionDenied = false;
+  link_.OpenReader();
+  EXPECT_TRUE(link_.IsOpen());
+  EXPECT_EQ(link_.Inaccessible(), std::nullopt);
 }
 
 TEST_F(ReaderLinkTest, FeatureLengthZeroStaysOpen) {
   Plug("reader", kVendor, kProduct, 0);
-  link.OpenReader();
-  EXPECT_TRUE(link.IsOpen());
-  EXPECT_EQ(link.FeatureReportLength(), 0);
+  link_.OpenReader();
+  EXPECT_TRUE(link_.IsOpen());
+  EXPECT_EQ(link_.FeatureReportLength(), 0);
 }
 
 TEST_F(ReaderLinkTest, CloseKeepsTheCapabilitiesOfTheLastReader) {
   Plug("reader", kVendor, kProduct, 131);
-  link.OpenReader();
-  link.CloseReader();
-  EXPECT_FALSE(link.IsOpen());
-  EXPECT_EQ(link.FeatureReportLength(), 131);
-  EXPECT_EQ(bus->OpenHandles(), 0);
-  EXPECT_EQ(bus->HeldPreparsedData(), 0);
+  link_.OpenReader();
+  link_.CloseReader();
+  EXPECT_FALSE(link_.IsOpen());
+  EXPECT_EQ(link_.FeatureReportLength(), 131);
+  EXPECT_EQ(bus_->OpenHandles(), 0);
+  EXPECT_EQ(bus_->HeldPreparsedData(), 0);
   // A reset keeps them too.
-  link.ResetReaderConnection();
-  EXPECT_EQ(link.FeatureReportLength(), 131);
+  link_.ResetReaderConnection();
+  EXPECT_EQ(link_.FeatureReportLength(), 131);
 }
 
 TEST_F(ReaderLinkTest, RepeatedResetsHoldAtMostOneOfEach) {
   Plug("reader", kVendor, kProduct);
   for (int round = 0; round < 3; ++round) {
-    link.ResetReaderConnection();
-    link.OpenReader();
-    EXPECT_EQ(bus->OpenHandles(), 1);
-    EXPECT_EQ(bus->HeldPreparsedData(), 1);
-    EXPECT_EQ(bus->OpenEvents(), 1);
+    link_.ResetReaderConnection();
+    link_.OpenReader();
+    EXPECT_EQ(bus_->OpenHandles(), 1);
+    EXPECT_EQ(bus_->HeldPreparsedData(), 1);
+    EXPECT_EQ(bus_->OpenEvents(), 1);
   }
-  link.ResetReaderConnection();
-  EXPECT_EQ(bus->OpenHandles(), 0);
-  EXPECT_EQ(bus->HeldPreparsedData(), 0);
-  EXPECT_EQ(bus->OpenEvents(), 1);
+  link_.ResetReaderConnection();
+  EXPECT_EQ(bus_->OpenHandles(), 0);
+  EXPECT_EQ(bus_->HeldPreparsedData(), 0);
+  EXPECT_EQ(bus_->OpenEvents(), 1);
 }
 
 TEST_F(ReaderLinkTest, DestructionReleasesEverything) {
   Plug("reader", kVendor, kProduct);
   {
-    ReaderLink scoped{bus, [](double) {}, kVendor, kProduct};
+    ReaderLink scoped{bus_, [](double) {}, kVendor, kProduct};
     scoped.ResetReaderConnection();
     scoped.OpenReader();
     ASSERT_TRUE(scoped.IsOpen());
   }
-  EXPECT_EQ(bus->OpenHandles(), 0);
-  EXPECT_EQ(bus->HeldPreparsedData(), 0);
-  EXPECT_EQ(bus->OpenEvents(), 0);
+  EXPECT_EQ(bus_->OpenHandles(), 0);
+  EXPECT_EQ(bus_->HeldPreparsedData(), 0);
+  EXPECT_EQ(bus_->OpenEvents(), 0);
 }
 
 TEST_F(ReaderLinkTest, CreateEventFailureSetsTheErrorText) {
-  bus->Faults().createEventFails = true;
-  link.ResetReaderConnection();
-  EXPECT_EQ(link.Connection().ErrorText, "CreateEvent Failed");
-  bus->Faults().createEventFails = false;
-  link.ResetReaderConnection();
-  EXPECT_EQ(link.Connection().ErrorText, "");
+  bus_->Faults().createEventFails = true;
+  link_.ResetReaderConnection();
+  EXPECT_EQ(link_.Connection().ErrorText, "CreateEvent Failed");
+  bus_->Faults().createEventFails = false;
+  link_.ResetReaderConnection();
+  EXPECT_EQ(link_.Connection().ErrorText, "");
 }
 
 TEST_F(ReaderLinkTest, OpenCheckOnAnOpenConnectionIgnoresTheErrorText) {
   Plug("reader", kVendor, kProduct);
-  bus->Faults().createEventFails = true;
-  link.ResetReaderConnection();
-  link.OpenReader();
-  bus->ClearLog();
+  bus_->Faults().createEventFails = true;
+  link_.ResetReaderConnection();
+  link_.OpenReader();
+  bus_->ClearLog();
   int lost = 0;
-  EXPECT_TRUE(link.EnsureReaderOpen([&] { ++lost; }));
-  EXPECT_TRUE(bus->Log().empty());
+  EXPECT_TRUE(link_.EnsureReaderOpen([&] { ++lost; }));
+  EXPECT_TRUE(bus_->Log().empty());
   EXPECT_EQ(lost, 0);
 }
 
 TEST_F(ReaderLinkTest, OpenCheckReopensAfterAClose) {
   Plug("reader", kVendor, kProduct);
-  link.ResetReaderConnection();
-  link.OpenReader();
-  link.CloseReader();
-  waits.clear();
+  link_.ResetReaderConnection();
+  link_.OpenReader();
+  link_.CloseReader();
+  waits_.clear();
   int lost = 0;
-  EXPECT_TRUE(link.EnsureReaderOpen([&] { ++lost; }));
-  EXPECT_TRUE(link.IsOpen());
-  EXPECT_EQ(waits, (std::vector<double>{1000}));
+  EXPECT_TRUE(link_.EnsureReaderOpen([&] { ++lost; }));
+  EXPECT_TRUE(link_.IsOpen());
+  EXPECT_EQ(waits_, (std::vector<double>{1000}));
   EXPECT_EQ(lost, 0);
 }
 
 TEST_F(ReaderLinkTest, OpenCheckReportsTheLostReaderOnce) {
   const auto place = Plug("reader", kVendor, kProduct);
-  link.ResetReaderConnection();
-  link.OpenReader();
-  link.CloseReader();
-  bus->SetPresent(place, false);
+  link_.ResetReaderConnection();
+  link_.OpenReader();
+  link_.CloseReader();
+  bus_->SetPresent(place, false);
   int lost = 0;
-  EXPECT_FALSE(link.EnsureReaderOpen([&] { ++lost; }));
+  EXPECT_FALSE(link_.EnsureReaderOpen([&] { ++lost; }));
   EXPECT_EQ(lost, 1);
-  EXPECT_FALSE(link.IsOpen());
+  EXPECT_FALSE(link_.IsOpen());
 }
 
 TEST_F(ReaderLinkTest, OpenCheckRefusesWhenTheEventCouldNotBeCreated) {
   Plug("reader", kVendor, kProduct);
-  bus->Faults().createEventFails = true;
-  link.ResetReaderConnection();
+  bus_->Faults().createEventFails = true;
+  link_.ResetReaderConnection();
   int lost = 0;
-  EXPECT_FALSE(link.EnsureReaderOpen([&] { ++lost; }));
-  EXPECT_TRUE(link.IsOpen());
+  EXPECT_FALSE(link_.EnsureReaderOpen([&] { ++lost; }));
+  EXPECT_TRUE(link_.IsOpen());
   EXPECT_EQ(lost, 0);
 }
 
 TEST_F(ReaderLinkTest, ReaderUnpluggedDuringTheWaitIsNotOpened) {
   const auto place = Plug("reader", kVendor, kProduct);
-  ReaderLink racing{bus, [&](double) { bus->SetPresent(place, false); }, kVendor, kProduct};
+  ReaderLink racing{bus_, [&](double) { bus_->SetPresent(place, false); }, kVendor, kProduct};
   racing.OpenReader();
   EXPECT_FALSE(racing.IsOpen());
-  EXPECT_EQ(bus->OpenLists(), 0);
+  EXPECT_EQ(bus_->OpenLists(), 0);
 }
 
 }  // namespace

@@ -17,28 +17,28 @@ using testsupport::Frame131;
 class ReaderCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    keytext::FillLanguageTables(english, alternate);
-    ASSERT_EQ(rig.Connect().result, ConnectResult::Found);
-    ASSERT_TRUE(rig.session.Update(settings).AllAccepted());
+    keytext::FillLanguageTables(english_, alternate_);
+    ASSERT_EQ(rig_.Connect().result, ConnectResult::Found);
+    ASSERT_TRUE(rig_.session.Update(settings_).AllAccepted());
   }
 
-  CheckOutcome Check() { return CheckReader(rig.session, settings, english); }
+  CheckOutcome Check() { return CheckReader(rig_.session, settings_, english_); }
 
-  testsupport::SessionRig rig;
-  ReaderSettings settings = testsupport::SampleUpdateSettings();
-  keytext::LanguageTable english{};
-  keytext::LanguageTable alternate{};
+  testsupport::SessionRig rig_;
+  ReaderSettings settings_ = testsupport::SampleUpdateSettings();
+  keytext::LanguageTable english_{};
+  keytext::LanguageTable alternate_{};
 };
 
 TEST_F(ReaderCheckTest, AReaderJustUpdatedMatchesAndNothingIsWritten) {
-  rig.sim.bus->ClearLog();
+  rig_.sim.bus->ClearLog();
   const CheckOutcome outcome = Check();
 
   EXPECT_TRUE(outcome.Matches());
   EXPECT_TRUE(outcome.differences.empty());
   // Only the five read requests went out.
-  for (const Bytes& sent : rig.SentReports()) EXPECT_GE(sent[1], 0x60) << int(sent[1]);
-  EXPECT_EQ(rig.SentReports().size(), 5u);
+  for (const Bytes& sent : rig_.SentReports()) EXPECT_GE(sent[1], 0x60) << int(sent[1]);
+  EXPECT_EQ(rig_.SentReports().size(), 5u);
 }
 
 TEST_F(ReaderCheckTest, EachSettingThatDiffersIsNamedWithBothValues) {
@@ -47,7 +47,7 @@ TEST_F(ReaderCheckTest, EachSettingThatDiffersIsNamedWithBothValues) {
     std::vector<Bytes> writes;  // frames written to the reader after the update
     std::vector<SettingDifference> expected;
   };
-  Bytes otherChunk = testsupport::LanguageFrame(english, 2);
+  Bytes otherChunk = testsupport::LanguageFrame(english_, 2);
   otherChunk[40] ^= 0xFF;
   const std::vector<Case> cases = {
       {"track 1 suffix",
@@ -67,8 +67,8 @@ TEST_F(ReaderCheckTest, EachSettingThatDiffersIsNamedWithBothValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(rig.session.Update(settings).AllAccepted());
-    for (const Bytes& frame : c.writes) ASSERT_TRUE(rig.Reader().OnSetFeature(frame));
+    ASSERT_TRUE(rig_.session.Update(settings_).AllAccepted());
+    for (const Bytes& frame : c.writes) ASSERT_TRUE(rig_.Reader().OnSetFeature(frame));
 
     const CheckOutcome outcome = Check();
 
@@ -80,12 +80,12 @@ TEST_F(ReaderCheckTest, EachSettingThatDiffersIsNamedWithBothValues) {
 
 TEST_F(ReaderCheckTest, TheTableOfTheOtherLayoutIsADifference) {
   const std::vector<SettingDifference> expected = {{SettingKind::LanguageTable, 0, "", ""}};
-  EXPECT_EQ(CheckReader(rig.session, settings, alternate).differences, expected);
+  EXPECT_EQ(CheckReader(rig_.session, settings_, alternate_).differences, expected);
 }
 
 TEST_F(ReaderCheckTest, AReadBackThatFailsIsNoMatchAndComparesNothing) {
-  rig.sim.bus->Faults().refuseGetFeature = {45};  // an answer of the card-text read
-  ASSERT_TRUE(rig.Reader().OnSetFeature(Frame131({0, 0x40, 3, 1}, "X")));
+  rig_.sim.bus->Faults().refuseGetFeature = {45};  // an answer of the card-text read
+  ASSERT_TRUE(rig_.Reader().OnSetFeature(Frame131({0, 0x40, 3, 1}, "X")));
 
   const CheckOutcome outcome = Check();
 

@@ -3,7 +3,7 @@
 # the package linux-image-amd64 points to is downloaded with apt-get and unpacked.
 # What is already in FOLDER is kept.
 #
-#   kernelrig/fetch-kernel.sh FOLDER [MODULE...]
+#   scripts/guest/fetch-kernel.sh FOLDER [MODULE...]
 #
 # MODULE defaults to the three HID modules (hid uhid hid-generic). Afterwards FOLDER holds
 # vmlinuz, MODULE.ko for each module and for every module they need, and load-order: their names,

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Runs inside the guest of scripts/wine32-guest.sh, whose root is the host's file system: makes a
+# Runs inside the guest of scripts/guest/wine32-guest.sh, whose root is the host's file system: makes a
 # fresh 32-bit Wine prefix in /tmp and runs the tests of the 32-bit build folder BUILD through
 # ctest under 32-bit Wine, except those listed in EXCLUDE (a ctest -E pattern).
 #
-#   scripts/wine32-guest-tests.sh BUILD EXCLUDE
+#   scripts/guest/wine32/tests.sh BUILD EXCLUDE
 #
 # Exit status: ctest's, or 1 when the prefix cannot be made.
 set -u
-build=${1:?usage: wine32-guest-tests.sh BUILD EXCLUDE}
-exclude=${2:?usage: wine32-guest-tests.sh BUILD EXCLUDE}
+build=${1:?usage: tests.sh BUILD EXCLUDE}
+exclude=${2:?usage: tests.sh BUILD EXCLUDE}
 
 export WINEPREFIX=/tmp/wine-prefix WINEARCH=win32 WINEDEBUG=-all
 # No prompts to install Mono or Gecko: nothing here needs them.

@@ -4,7 +4,7 @@
 # backend. What the guest must see is worked out first on the simulated reader with the host's
 # msrctl. The guest's console is printed as it runs: its hidraw node and one line per check.
 #
-#   kernelrig/kernel_end_to_end.sh --guest-programs DIR --host-msrctl PROGRAM
+#   scripts/guest/kernel_end_to_end.sh --guest-programs DIR --host-msrctl PROGRAM
 #       --vendor ID --product ID --work DIR --kernel-cache DIR
 #
 # DIR of --guest-programs holds the static uhid_reader, msrctl, feed_file, run_as and
@@ -12,7 +12,9 @@
 # 77 qemu, a static busybox, cpio or the kernel cannot be had.
 set -euo pipefail
 
-source_dir=$(cd "$(dirname "$0")" && pwd)
+guest_dir=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/guest/qemu-guest.sh
+source "$guest_dir/qemu-guest.sh" kernel_end_to_end
 guest_programs='' host_msrctl='' vendor='' product='' work='' kernel_cache=''
 while [ $# -gt 0 ]; do
   case $1 in
@@ -35,20 +37,7 @@ host_msrctl=$(realpath -m "$host_msrctl")
 work=$(realpath -m "$work")
 kernel_cache=$(realpath -m "$kernel_cache")
 
-skip() {
-  echo "kernel_end_to_end: SKIPPED: $*"
-  exit 77
-}
-command -v qemu-system-x86_64 >/dev/null || skip "no qemu-system-x86_64 (package qemu-system-x86)"
-command -v cpio >/dev/null || skip "no cpio (package cpio)"
-busybox=$(command -v busybox || true)
-[ -n "$busybox" ] || skip "no busybox (package busybox-static)"
-# The initramfs has no C library: a busybox that needs one cannot run there.
-if ldd "$busybox" >/dev/null 2>&1; then skip "$busybox is not static (package busybox-static)"; fi
-status=0
-"$source_dir/fetch-kernel.sh" "$kernel_cache" || status=$?
-[ "$status" = 77 ] && skip "no kernel could be had (see above)"
-[ "$status" = 0 ] || exit 1
+guest_require "$kernel_cache"
 
 # Four upper-case hex digits, as the guest's sysfs and the wedgeport identifier text write them.
 hex4() { printf '%04X' "$(($1))"; }
@@ -111,27 +100,22 @@ for program in uhid_reader msrctl feed_file run_as feature_probe; do
   cp "$guest_programs/$program" "$root/bin/"
 done
 cp "$kernel_cache"/{hid,uhid,hid-generic}.ko "$root/lib/modules/"
-cp "$source_dir/guest/init" "$root/init"
-cp "$source_dir/guest/checks.sh" "$root/e2e/checks.sh"
-cp "$source_dir/guest/passwd" "$source_dir/guest/group" "$root/etc/"
+cp "$guest_dir/kernel/init" "$root/init"
+cp "$guest_dir/kernel/checks.sh" "$root/e2e/checks.sh"
+cp "$guest_dir/kernel/passwd" "$guest_dir/kernel/group" "$root/etc/"
 chmod 0755 "$root/init"
-(cd "$root" && find . | cpio -o -H newc --quiet) | gzip -1 > "$work/initrd.gz"
+guest_initramfs "$root" "$work"
 
-# The serial console is the guest's output, without the firmware's terminal control sequences;
-# "timeout" ends a guest that hangs.
+# A guest that hangs is stopped.
 echo "kernel_end_to_end: booting the guest (software emulation)"
-timeout 300 qemu-system-x86_64 -accel tcg -m 256 -smp 1 -nodefaults -no-user-config -nographic \
-  -serial stdio -no-reboot -kernel "$kernel_cache/vmlinuz" -initrd "$work/initrd.gz" \
-  -append "console=ttyS0 panic=-1 quiet loglevel=3" </dev/null |
-  sed -u -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1bc//g' | tee "$work/console.log" || true
+guest_boot 300 "$kernel_cache" "$work" -m 256 -smp 1
 
-if grep -q "KERNEL-E2E-RESULT: pass" "$work/console.log"; then
-  echo "kernel_end_to_end: every check passed"
-  exit 0
-fi
-if grep -q "KERNEL-E2E-RESULT: fail" "$work/console.log"; then
-  echo "kernel_end_to_end: FAILED: see the checks above"
-else
-  echo "kernel_end_to_end: FAILED: the guest stopped before its result; console in $work/console.log"
-fi
+case $(guest_result "$work" KERNEL-E2E-RESULT) in
+  pass)
+    echo "kernel_end_to_end: every check passed"
+    exit 0
+    ;;
+  fail) echo "kernel_end_to_end: FAILED: see the checks above" ;;
+  *) echo "kernel_end_to_end: FAILED: the guest stopped before its result; console in $work/console.log" ;;
+esac
 exit 1
