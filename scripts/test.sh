@@ -39,6 +39,14 @@ configure test
 cmake --build build/test -j "$jobs"
 step "plain build"
 
+# The naming check parses every unit of the plain tree again with clang-tidy, minutes of one
+# core. It starts now at the lowest priority, so that it takes the time the later steps leave a
+# core idle (Wine and the qemu guests wait a lot); the plain test run at the end runs it again,
+# which finds every unit that passed already checked and checks the others.
+nice -n 19 ctest --test-dir build/test -R '^naming_check_' >build/logs/naming-check.log 2>&1 &
+naming_check=$!
+trap 'kill "$naming_check" 2>/dev/null || true' EXIT
+
 scripts/test-deb.sh build/test
 step "Debian package checked"
 
@@ -66,5 +74,6 @@ step "Windows window and installer"
 # The two test runs last, so that their summaries close the output.
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 step "sanitizer tests"
+wait "$naming_check" || true  # its verdict is the plain test run's
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 step "plain tests"
