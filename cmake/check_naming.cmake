@@ -1,8 +1,8 @@
 # Fails when a name in the tree's own code strays from the naming convention (.clang-tidy).
 # Run as: cmake -DROOT=<source tree> -DBUILD=<build tree> -DCLANG_TIDY=<program>
-#               [-DPART=<n> -DPARTS=<count>] -P check_naming.cmake
-# Checks the units the build tree compiles, as its compile_commands.json lists them; with PART,
-# every PARTS-th of them from the PART-th on, so that a few runs share the work. The headers and,
+#               [-DSHARD=<n> -DSHARDS=<count>] -P check_naming.cmake
+# Checks the units the build tree compiles, as its compile_commands.json lists them; with SHARD,
+# every SHARDS-th of them from the SHARD-th on, so that a few runs share the work. The headers and,
 # in a unity build, the sources a unit includes are checked through .clang-tidy's
 # HeaderFilterRegex. A unit that passed is checked again only once it has been compiled again
 # (its object is newer than the stamp of its pass) or .clang-tidy has changed: a unit costs
@@ -14,9 +14,9 @@ endif()
 if(NOT EXISTS "${BUILD}/compile_commands.json")
   message(FATAL_ERROR "${BUILD}/compile_commands.json is missing: configure the tree again.")
 endif()
-if(NOT PARTS)
-  set(PART 1)
-  set(PARTS 1)
+if(NOT SHARDS)
+  set(SHARD 1)
+  set(SHARDS 1)
 endif()
 file(READ "${BUILD}/compile_commands.json" commands)
 string(JSON count LENGTH "${commands}")
@@ -38,9 +38,9 @@ foreach(index RANGE ${last})
           (unit MATCHES "\\.cpp$" AND unit MATCHES "^${ROOT}/" AND NOT unit MATCHES "^${BUILD}/")))
     continue()
   endif()
-  math(EXPR owner "${position} % ${PARTS} + 1")
+  math(EXPR owner "${position} % ${SHARDS} + 1")
   math(EXPR position "${position} + 1")
-  if(NOT owner EQUAL PART)
+  if(NOT owner EQUAL SHARD)
     continue()
   endif()
   string(JSON directory GET "${commands}" ${index} directory)
