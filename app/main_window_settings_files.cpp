@@ -60,7 +60,7 @@ QString LoadStoppedMessage(const QString& path, const keytext::SettingsReadStop&
 // is kept, a symlink is written through); the reason when it could not.
 std::optional<QString> WriteSettingsFile(const QString& path, const std::string& bytes) {
   if (const auto problem = fileio::WriteFileSafely(SystemPath(path), bytes)) {
-    return QString::fromLocal8Bit(problem->c_str());
+    return QString::fromLocal8Bit(problem->reason.c_str());
   }
   return std::nullopt;
 }
@@ -96,7 +96,7 @@ void MainWindow::LoadSettings() {
         kProgramTitle,
         QStringLiteral("The settings file could not be loaded. %1 The window keeps all its "
                        "previous settings.")
-            .arg(QString::fromStdString(*load.readError)));
+            .arg(QString::fromStdString(load.readError->reason)));
     return;
   }
   cardOutput_->Show(settings);

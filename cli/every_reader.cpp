@@ -21,9 +21,9 @@ ReaderLine KeptLine(Invocation& invocation, const std::string& path, ReaderLine 
     line.text = DescribeReaderBusy(path, invocation.reader.ReaderWaitLimit());
     return line;
   }
-  const std::optional<std::string> problem = invocation.reader.KeepReader(path);
+  const std::optional<fileio::Failure> problem = invocation.reader.KeepReader(path);
   if (!problem) return line;
-  line.text = line.succeeded ? *problem : line.text + " " + *problem;
+  line.text = line.succeeded ? problem->reason : line.text + " " + problem->reason;
   line.succeeded = false;
   line.status = kExitFileProblem;
   return line;

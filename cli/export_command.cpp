@@ -123,8 +123,8 @@ class ExportCommand : public Command {
 
   static void Write(const std::string& file, const std::string& text, const std::string& note) {
     if (const auto failure = fileio::WriteFileSafely(std::filesystem::path(file), text)) {
-      throw CommandFailure(kExitFileProblem,
-                           "\"" + file + "\" could not be written: " + *failure + note + ".");
+      throw CommandFailure(kExitFileProblem, "\"" + file + "\" could not be written: " +
+                                                 failure->reason + note + ".");
     }
   }
 

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   out.flush();
   // A command that failed has said so on its one line already.
   if (const auto& problem = standardOutput.Problem(); problem && status == cli::kExitSuccess) {
-    std::cerr << "msrctl: " << cli::DescribeStandardOutputProblem(*problem) << "\n";
+    std::cerr << "msrctl: " << cli::DescribeStandardOutputProblem(problem->reason) << "\n";
     status = cli::kExitFileProblem;
   }
   return status;

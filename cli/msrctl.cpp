@@ -124,10 +124,10 @@ int RunMsrctl(const std::vector<std::string>& arguments, Console console,
     status = failure.Status();
     failureText = failure.what();
   }
-  if (const std::optional<std::string> problem = reader.Finish()) {
-    console.err << "msrctl: " << *problem << "\n";
+  if (const std::optional<fileio::Failure> problem = reader.Finish()) {
+    console.err << "msrctl: " << problem->reason << "\n";
     if (status == kExitSuccess) status = kExitFileProblem;
-    failureText += (failureText.empty() ? "" : " ") + *problem;
+    failureText += (failureText.empty() ? "" : " ") + problem->reason;
   }
   if (invocation.report) console.out << invocation.report->Document(status, failureText);
   return status;

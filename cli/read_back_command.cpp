@@ -77,7 +77,7 @@ class ReadBackCommand : public Command {
       if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
         line.succeeded = false;
         line.status = kExitFileProblem;
-        line.text = "\"" + file_ + "\" could not be written: " + *failure + ".";
+        line.text = "\"" + file_ + "\" could not be written: " + failure->reason + ".";
       }
     }
     line = ReportOneReader(invocation, std::move(line));
@@ -115,8 +115,8 @@ class ReadBackCommand : public Command {
       const std::string json = storesJson + ", \"file\": " + JsonString(file);
       invocation.reader.RefuseStateFileAsOutput("--out", file);
       if (const auto failure = fileio::WriteFileSafely(file, FormatReadBackFile(*stores))) {
-        return ReaderLine{false, "read, but \"" + file + "\" could not be written: " + *failure,
-                          json};
+        return ReaderLine{
+            false, "read, but \"" + file + "\" could not be written: " + failure->reason, json};
       }
       return ReaderLine{true,
                         "read " + std::to_string(protocol::kStoredReportCount) +

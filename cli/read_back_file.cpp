@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fileio/failure.h"
 #include "session/outcome_names.h"
 
 namespace cli {
@@ -37,19 +38,20 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 // Fills `row` from the hex digits after the record's start; returns why they are not a row.
-std::optional<std::string> ReadRow(std::string_view hex, protocol::StoreRow& row) {
+std::optional<fileio::Failure> ReadRow(std::string_view hex, protocol::StoreRow& row) {
   if (hex.size() != 2 * protocol::kStoreRowLength) {
-    return "it holds " + std::to_string(hex.size()) + " hex digits after the row number, but a " +
-           "row is " + std::to_string(2 * protocol::kStoreRowLength) + " (" +
-           std::to_string(protocol::kStoreRowLength) + " bytes)";
+    return fileio::Failure("it holds " + std::to_string(hex.size()) +
+                           " hex digits after the row number, but a row is " +
+                           std::to_string(2 * protocol::kStoreRowLength) + " (" +
+                           std::to_string(protocol::kStoreRowLength) + " bytes)");
   }
   for (std::size_t i = 0; i < row.size(); ++i) {
     const int high = HexValue(hex[2 * i]);
     const int low = HexValue(hex[2 * i + 1]);
     if (high < 0 || low < 0) {
       const std::size_t at = 2 * i + (high < 0 ? 0 : 1);
-      return "hex digit " + std::to_string(at + 1) + " of the row is \"" + std::string(1, hex[at]) +
-             "\", not a hex digit";
+      return fileio::Failure("hex digit " + std::to_string(at + 1) + " of the row is \"" +
+                             std::string(1, hex[at]) + "\", not a hex digit");
     }
     row[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
@@ -101,8 +103,8 @@ std::optional<ReadBackFileProblem> ParseReadBackFile(std::string_view text,
       if (line.substr(0, start.size()) != start) {
         return ReadBackFileProblem{lineNumber, "the record should start with \"" + start + "\""};
       }
-      if (const auto reason = ReadRow(line.substr(start.size()), rows[row])) {
-        return ReadBackFileProblem{lineNumber, *reason};
+      if (const auto failure = ReadRow(line.substr(start.size()), rows[row])) {
+        return ReadBackFileProblem{lineNumber, failure->reason};
       }
     }
   }

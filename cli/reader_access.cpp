@@ -18,7 +18,7 @@ namespace {
 class PlatformAccess : public HidAccess {
  public:
   std::shared_ptr<hidhost::HidHost> Open() override { return hidhost::CreatePlatformHidHost(); }
-  std::optional<std::string> Close() override { return std::nullopt; }
+  std::optional<fileio::Failure> Close() override { return std::nullopt; }
 };
 
 }  // namespace
@@ -104,12 +104,12 @@ session::ReaderSession& ReaderAccess::Session() {
   return *session_;
 }
 
-std::optional<std::string> ReaderAccess::KeepReader(const std::string& devicePath) {
+std::optional<fileio::Failure> ReaderAccess::KeepReader(const std::string& devicePath) {
   if (!access_) return std::nullopt;
   return access_->KeepReader(devicePath);
 }
 
-std::optional<std::string> ReaderAccess::Finish() {
+std::optional<fileio::Failure> ReaderAccess::Finish() {
   if (session_) session_->Release();
   session_.reset();
   host_.reset();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/failure.h"
 #include "fileio/file_lock.h"
 #include "hidhost/hid_host.h"
 #include "session/reader_session.h"
@@ -38,10 +39,10 @@ class HidAccess {
   // Throws CommandFailure when there is none.
   virtual std::shared_ptr<hidhost::HidHost> Open() = 0;
   // Keeps what must outlive the command; returns why that failed.
-  virtual std::optional<std::string> Close() = 0;
+  virtual std::optional<fileio::Failure> Close() = 0;
   // Keeps now what the command did to the reader at `devicePath`, so that its result can be told
   // with it; returns why that failed. Close does not keep that reader again.
-  virtual std::optional<std::string> KeepReader(const std::string& devicePath) {
+  virtual std::optional<fileio::Failure> KeepReader(const std::string& devicePath) {
     (void)devicePath;
     return std::nullopt;
   }
@@ -85,10 +86,10 @@ class ReaderAccess {
   // The device path of the reader Session() connected to; empty before.
   const std::string& ReaderPath() const { return readerPath_; }
   // HidAccess::KeepReader of the opened access.
-  std::optional<std::string> KeepReader(const std::string& devicePath);
+  [[nodiscard]] std::optional<fileio::Failure> KeepReader(const std::string& devicePath);
   // Ends the session and closes the access, if they were opened; returns why keeping the
   // access's state failed.
-  std::optional<std::string> Finish();
+  [[nodiscard]] std::optional<fileio::Failure> Finish();
 
  private:
   ReaderOptions options_;

@@ -60,7 +60,7 @@ class SaveDefaultsCommand : public Command {
     settings.encryptionKey = *key;
     if (const auto failure = fileio::WriteFileSafely(path, session::FormatSettingsFile(settings))) {
       throw CommandFailure(kExitFileProblem,
-                           "\"" + file_ + "\" could not be written: " + *failure + ".");
+                           "\"" + file_ + "\" could not be written: " + failure->reason + ".");
     }
     invocation.console.out << "Wrote the start-up settings to \"" << file_ << "\".\n";
     return kExitSuccess;

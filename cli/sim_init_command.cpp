@@ -34,7 +34,7 @@ class SimInitCommand : public Command {
     }
     if (const auto problem = readersim::CreateReaderFolder(folder_, count_)) {
       throw CommandFailure(kExitFileProblem, "no simulated readers were created in \"" + folder_ +
-                                                 "\": " + *problem + ".");
+                                                 "\": " + problem->reason + ".");
     }
     invocation.console.out << "Created " << count_ << " simulated reader"
                            << (count_ == 1 ? "" : "s") << " in \"" << folder_

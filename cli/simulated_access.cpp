@@ -48,18 +48,20 @@ class SimulatedReaderAccess : public HidAccess {
     return sim.bus;
   }
 
-  std::optional<std::string> Close() override {
+  std::optional<fileio::Failure> Close() override {
     std::string problems;
     for (KeptReader& kept : kept_) {
-      if (const auto problem = Save(kept)) problems += (problems.empty() ? "" : "; ") + *problem;
+      if (const auto problem = Save(kept)) {
+        problems += (problems.empty() ? "" : "; ") + problem->reason;
+      }
     }
     // The locks go with the readers, once every file is saved.
     kept_.clear();
     if (problems.empty()) return std::nullopt;
-    return problems;
+    return fileio::Failure(problems);
   }
 
-  std::optional<std::string> KeepReader(const std::string& devicePath) override {
+  std::optional<fileio::Failure> KeepReader(const std::string& devicePath) override {
     for (KeptReader& kept : kept_) {
       if (kept.devicePath == devicePath) return Save(kept);
     }
@@ -80,7 +82,8 @@ class SimulatedReaderAccess : public HidAccess {
     const readersim::ReaderFolderListing listing = readersim::ListReaderFolder(statePath_);
     if (listing.problem) {
       throw CommandFailure(kExitFileProblem, "the folder of simulated readers \"" + statePath_ +
-                                                 "\" cannot be read: " + *listing.problem + ".");
+                                                 "\" cannot be read: " + listing.problem->reason +
+                                                 ".");
     }
     if (!listing.unusable.empty()) {
       throw CommandFailure(kExitFileProblem, DescribeUnusableStateEntries(listing.unusable));
@@ -109,13 +112,13 @@ class SimulatedReaderAccess : public HidAccess {
   }
 
   // Writes the reader's state back when its memory changed; returns the problem, told once.
-  static std::optional<std::string> Save(KeptReader& kept) {
+  static std::optional<fileio::Failure> Save(KeptReader& kept) {
     if (kept.saveFailed) return std::nullopt;
     const std::string state = readersim::FormatReaderState(*kept.reader);
     if (state == kept.loaded) return std::nullopt;
     if (const auto problem = readersim::SaveReaderStateFile(kept.file, *kept.reader)) {
       kept.saveFailed = true;
-      return DescribeStateSaveProblem(kept.file, *problem);
+      return fileio::Failure(DescribeStateSaveProblem(kept.file, problem->reason));
     }
     kept.loaded = state;
     return std::nullopt;

@@ -44,7 +44,7 @@ bool DescriptorOutput::WriteBuffered() {
     const long written = WriteSome(descriptor_, next, static_cast<std::size_t>(pptr() - next));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      problem_ = written < 0 ? std::strerror(errno) : "nothing could be written";
+      problem_ = fileio::Failure(written < 0 ? std::strerror(errno) : "nothing could be written");
     } else {
       next += written;
     }

@@ -6,7 +6,8 @@
 #include <array>
 #include <optional>
 #include <streambuf>
-#include <string>
+
+#include "fileio/failure.h"
 
 namespace cli {
 
@@ -17,7 +18,7 @@ class DescriptorOutput : public std::streambuf {
   explicit DescriptorOutput(int descriptor);
 
   // Why writing failed ("No space left on device"), or nothing while every write succeeded.
-  const std::optional<std::string>& Problem() const { return problem_; }
+  const std::optional<fileio::Failure>& Problem() const { return problem_; }
 
  protected:
   int_type overflow(int_type character) override;
@@ -30,7 +31,7 @@ class DescriptorOutput : public std::streambuf {
   int descriptor_;
   bool byLine_;
   std::array<char, 8192> buffer_{};
-  std::optional<std::string> problem_;
+  std::optional<fileio::Failure> problem_;
 };
 
 // Descriptors 0 to 2 that the caller closed are taken by the null device, opened for reading

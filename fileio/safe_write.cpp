@@ -59,12 +59,12 @@ bool IsTemporaryNameOf(const std::string& name, const std::string& targetName) {
 
 #ifdef FILEIO_POSIX
 
-std::optional<std::string> WriteAll(int descriptor, std::string_view bytes) {
+std::optional<Failure> WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return SystemReason(errno);
+      return Failure(SystemReason(errno));
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -72,8 +72,8 @@ std::optional<std::string> WriteAll(int descriptor, std::string_view bytes) {
 }
 
 // Writes and syncs the temporary file; `existing` is the status of the file it replaces.
-std::optional<std::string> FillTemporary(int descriptor, const struct stat* existing,
-                                         std::string_view bytes) {
+std::optional<Failure> FillTemporary(int descriptor, const struct stat* existing,
+                                     std::string_view bytes) {
   if (existing != nullptr) {
     // The new file takes the old one's owner (when this user may give it) and mode; fchmod is
     // not cut by the umask.
@@ -84,10 +84,10 @@ std::optional<std::string> FillTemporary(int descriptor, const struct stat* exis
             ::fchown(descriptor, static_cast<uid_t>(-1), existing->st_gid);
       }
     }
-    if (::fchmod(descriptor, existing->st_mode & 07777) != 0) return SystemReason(errno);
+    if (::fchmod(descriptor, existing->st_mode & 07777) != 0) return Failure(SystemReason(errno));
   }
   if (auto problem = WriteAll(descriptor, bytes)) return problem;
-  if (::fsync(descriptor) != 0) return SystemReason(errno);
+  if (::fsync(descriptor) != 0) return Failure(SystemReason(errno));
   return std::nullopt;
 }
 
@@ -101,14 +101,14 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(descriptor);
 }
 
-std::optional<std::string> WriteThroughTemporary(const std::filesystem::path& target,
-                                                 std::string_view bytes) {
+std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target,
+                                             std::string_view bytes) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return SystemReason(errno);
+  if (!exists && errno != ENOENT) return Failure(SystemReason(errno));
   if (exists && !S_ISREG(existing.st_mode)) {
     std::error_code ignored;
-    return NotRegularReason(std::filesystem::status(target, ignored).type());
+    return Failure(NotRegularReason(std::filesystem::status(target, ignored).type()));
   }
 
   std::filesystem::path temporary;
@@ -118,14 +118,14 @@ std::optional<std::string> WriteThroughTemporary(const std::filesystem::path& ta
     // O_EXCL with O_NOFOLLOW: a file or link already at the name is never opened.
     descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         exists ? 0600 : 0666);
-    if (descriptor < 0 && errno != EEXIST) return SystemReason(errno);
+    if (descriptor < 0 && errno != EEXIST) return Failure(SystemReason(errno));
   }
-  if (descriptor < 0) return SystemReason(EEXIST);
+  if (descriptor < 0) return Failure(SystemReason(EEXIST));
 
-  std::optional<std::string> problem =
-      FillTemporary(descriptor, exists ? &existing : nullptr, bytes);
-  if (::close(descriptor) != 0 && !problem) problem = SystemReason(errno);
-  if (!problem && ::rename(temporary.c_str(), target.c_str()) != 0) problem = SystemReason(errno);
+  std::optional<Failure> problem = FillTemporary(descriptor, exists ? &existing : nullptr, bytes);
+  if (::close(descriptor) != 0 && !problem) problem = Failure(SystemReason(errno));
+  if (!problem && ::rename(temporary.c_str(), target.c_str()) != 0)
+    problem = Failure(SystemReason(errno));
   if (problem) {
     ::unlink(temporary.c_str());
     return problem;
@@ -138,12 +138,12 @@ std::optional<std::string> WriteThroughTemporary(const std::filesystem::path& ta
 
 // Without POSIX calls: the temporary file is still created exclusively and committed before the
 // rename; the file's attributes are the system's defaults.
-std::optional<std::string> WriteThroughTemporary(const std::filesystem::path& target,
-                                                 std::string_view bytes) {
+std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target,
+                                             std::string_view bytes) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(target, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return NotRegularReason(status.type());
+    return Failure(NotRegularReason(status.type()));
   }
   std::filesystem::path temporary;
   int descriptor = -1;
@@ -151,24 +151,24 @@ std::optional<std::string> WriteThroughTemporary(const std::filesystem::path& ta
     temporary = TemporaryName(target);
     descriptor = ::_wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                           _S_IREAD | _S_IWRITE);
-    if (descriptor < 0 && errno != EEXIST) return SystemReason(errno);
+    if (descriptor < 0 && errno != EEXIST) return Failure(SystemReason(errno));
   }
-  if (descriptor < 0) return SystemReason(EEXIST);
-  std::optional<std::string> problem;
+  if (descriptor < 0) return Failure(SystemReason(EEXIST));
+  std::optional<Failure> problem;
   while (!problem && !bytes.empty()) {
     const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20));
     const int written = ::_write(descriptor, bytes.data(), static_cast<unsigned>(chunk));
     if (written < 0) {
-      problem = SystemReason(errno);
+      problem = Failure(SystemReason(errno));
     } else {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
   }
-  if (!problem && ::_commit(descriptor) != 0) problem = SystemReason(errno);
-  if (::_close(descriptor) != 0 && !problem) problem = SystemReason(errno);
+  if (!problem && ::_commit(descriptor) != 0) problem = Failure(SystemReason(errno));
+  if (::_close(descriptor) != 0 && !problem) problem = Failure(SystemReason(errno));
   if (!problem) {
     std::filesystem::rename(temporary, target, error);
-    if (error) problem = error.message();
+    if (error) problem = Failure(error.message());
   }
   if (problem) {
     std::filesystem::remove(temporary, error);
@@ -193,8 +193,7 @@ std::filesystem::path FollowSymlinks(const std::filesystem::path& path) {
   return target;
 }
 
-std::optional<std::string> WriteFileSafely(const std::filesystem::path& path,
-                                           std::string_view bytes) {
+std::optional<Failure> WriteFileSafely(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path target = FollowSymlinks(path);
   const InterruptGuard untilWhole;
   return WriteThroughTemporary(target, bytes);

@@ -5,8 +5,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "fileio/failure.h"
 
 namespace fileio {
 
@@ -17,9 +18,9 @@ namespace fileio {
 // umask gives); it is flushed to disk and then renamed over the target. A failure leaves the
 // target as it was and removes the temporary file. Ctrl+C or a request to end the program waits
 // until the target is replaced (InterruptGuard), so neither a cut target nor the temporary file is
-// left. Returns why it failed, in words.
-std::optional<std::string> WriteFileSafely(const std::filesystem::path& path,
-                                           std::string_view bytes);
+// left. Returns why it failed.
+[[nodiscard]] std::optional<Failure> WriteFileSafely(const std::filesystem::path& path,
+                                                     std::string_view bytes);
 
 // Removes the temporary files that a write of `target` (a path with its symlinks followed) killed
 // part-way left beside it, and nothing else: only regular files named as this write names them.

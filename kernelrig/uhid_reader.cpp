@@ -164,7 +164,7 @@ int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader) {
     }
     if (step.stored && !options.stateFile.empty()) {
       if (const auto problem = readersim::SaveReaderStateFile(options.stateFile, reader)) {
-        Fail(*problem);
+        Fail(problem->reason);
       }
     }
     if (step.stored && event.type == UHID_SET_REPORT && !options.frameLog.empty() &&

@@ -39,7 +39,7 @@ ReaderFolderListing ListReaderFolder(const std::filesystem::path& folder) {
   if (error) {
     listing.stateFiles.clear();
     listing.unusable.clear();
-    listing.problem = error.message();
+    listing.problem = fileio::Failure(error.message());
     return listing;
   }
   const auto byName = [](const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -63,22 +63,23 @@ std::string ReaderStateFileName(int number) {
   return name + std::string(kStateFileExtension);
 }
 
-std::optional<std::string> CreateReaderFolder(const std::filesystem::path& folder, int count) {
+std::optional<fileio::Failure> CreateReaderFolder(const std::filesystem::path& folder, int count) {
+  using fileio::Failure;
   if (count < 1 || count > kMaxFolderReaders) {
-    return "the number of readers must be 1 to " + std::to_string(kMaxFolderReaders);
+    return Failure("the number of readers must be 1 to " + std::to_string(kMaxFolderReaders));
   }
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return "the folder could not be created: " + error.message();
+  if (error) return Failure("the folder could not be created: " + error.message());
   const ReaderFolderListing present = ListReaderFolder(folder);
-  if (present.problem) return "the folder could not be read: " + *present.problem;
+  if (present.problem) return Failure("the folder could not be read: " + present.problem->reason);
   if (!present.stateFiles.empty()) {
-    return "it holds reader state files already (" +
-           present.stateFiles.front().filename().string() + ")";
+    return Failure("it holds reader state files already (" +
+                   present.stateFiles.front().filename().string() + ")");
   }
   if (!present.unusable.empty()) {
-    return "it holds entries named like reader state files already (" +
-           present.unusable.front().path.filename().string() + ")";
+    return Failure("it holds entries named like reader state files already (" +
+                   present.unusable.front().path.filename().string() + ")");
   }
 
   const EmulatedReader fresh;
@@ -87,7 +88,8 @@ std::optional<std::string> CreateReaderFolder(const std::filesystem::path& folde
     const std::filesystem::path file = folder / ReaderStateFileName(number);
     if (const auto problem = SaveReaderStateFile(file, fresh)) {
       for (const std::filesystem::path& done : written) std::filesystem::remove(done, error);
-      return "\"" + file.filename().string() + "\" could not be written: " + *problem;
+      return Failure("\"" + file.filename().string() +
+                     "\" could not be written: " + problem->reason);
     }
     written.push_back(file);
   }

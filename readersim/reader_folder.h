@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/failure.h"
+
 namespace readersim {
 
 // The name ending that makes a file in the folder a reader's state file.
@@ -31,7 +33,7 @@ struct ReaderFolderListing {
   // The entries named *.state that are not regular files, in the same order.
   std::vector<UnusableStateEntry> unusable;
   // Why the folder could not be read; stateFiles is then empty.
-  std::optional<std::string> problem;
+  std::optional<fileio::Failure> problem;
 };
 
 ReaderFolderListing ListReaderFolder(const std::filesystem::path& folder);
@@ -47,6 +49,7 @@ std::string ReaderStateFileName(int number);
 // created when missing. A folder that already holds a state file is left alone, so no reader's
 // memory is ever replaced. When a file cannot be written, those written before it are removed
 // again. Returns why it failed.
-std::optional<std::string> CreateReaderFolder(const std::filesystem::path& folder, int count);
+[[nodiscard]] std::optional<fileio::Failure> CreateReaderFolder(const std::filesystem::path& folder,
+                                                                int count);
 
 }  // namespace readersim

@@ -330,8 +330,8 @@ std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::pat
   return ApplyReaderState(*read.bytes, reader);
 }
 
-std::optional<std::string> SaveReaderStateFile(const std::filesystem::path& path,
-                                               const EmulatedReader& reader) {
+std::optional<fileio::Failure> SaveReaderStateFile(const std::filesystem::path& path,
+                                                   const EmulatedReader& reader) {
   return fileio::WriteFileSafely(path, FormatReaderState(reader));
 }
 

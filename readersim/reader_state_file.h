@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/failure.h"
 #include "readersim/emulated_reader.h"
 
 namespace readersim {
@@ -49,7 +50,7 @@ std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::pat
 
 // Writes the state of `reader` to `path` in full or not at all, through fileio::WriteFileSafely.
 // Returns why it failed, with `path` left as it was.
-std::optional<std::string> SaveReaderStateFile(const std::filesystem::path& path,
-                                               const EmulatedReader& reader);
+[[nodiscard]] std::optional<fileio::Failure> SaveReaderStateFile(const std::filesystem::path& path,
+                                                                 const EmulatedReader& reader);
 
 }  // namespace readersim

@@ -38,7 +38,7 @@ SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path, ReaderSetti
       keytext::ReadLeadingLines(path, keytext::kSettingsFileLineBreak, keytext::kSettingsFileLines,
                                 keytext::kMaxLineLength, error);
   if (!bytes) {
-    load.readError = error;
+    load.readError = fileio::Failure(error);
     return load;
   }
   const keytext::SettingsReadResult result = keytext::ParseSettingsFile(*bytes);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "fileio/failure.h"
 #include "keytext/settings_file.h"
 #include "session/reader_settings.h"
 
@@ -14,7 +15,7 @@ namespace session {
 
 struct SettingsFileLoad {
   // Set when the file could not be read at all: why, as a sentence. Nothing was stored.
-  std::optional<std::string> readError;
+  std::optional<fileio::Failure> readError;
   // Set when reading stopped at a line; the lines before it were stored.
   std::optional<keytext::SettingsReadStop> stop;
 };

@@ -14,7 +14,7 @@ UpdateFiles CheckUpdateFiles(const std::filesystem::path& settingsFile,
   const SettingsFileLoad load = LoadSettingsFile(settingsFile, files.settings);
   if (load.readError) {
     files.result = UpdateFilesResult::SettingsUnreadable;
-    files.settingsReadError = *load.readError;
+    files.settingsReadError = load.readError->reason;
     return files;
   }
   if (load.stop) {

@@ -25,7 +25,7 @@ class BusAccess : public HidAccess {
  public:
   explicit BusAccess(std::shared_ptr<hidhost::SimHidBus> bus) : bus_(std::move(bus)) {}
   std::shared_ptr<hidhost::HidHost> Open() override { return bus_; }
-  std::optional<std::string> Close() override { return std::nullopt; }
+  std::optional<fileio::Failure> Close() override { return std::nullopt; }
   fileio::LockWait ReaderWait() const override {
     fileio::LockWait wait;
     wait.pause = [](std::chrono::milliseconds) {};

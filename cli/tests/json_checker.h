@@ -8,19 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/failure.h"
+
 namespace cli::testing {
 
 class JsonChecker {
  public:
   // Nullopt for one well-formed value (surrounding white space allowed); otherwise the offset and
   // what was expected there.
-  static std::optional<std::string> Problem(std::string_view text) {
+  static std::optional<fileio::Failure> Problem(std::string_view text) {
     JsonChecker checker(text);
-    if (!checker.Value()) return checker.problem_;
+    if (!checker.Value()) return fileio::Failure(checker.problem_);
     checker.Space();
     if (checker.at_ == text.size()) return std::nullopt;
     checker.Fail("the end of the text");
-    return checker.problem_;
+    return fileio::Failure(checker.problem_);
   }
 
  private:

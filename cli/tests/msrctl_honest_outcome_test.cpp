@@ -39,8 +39,8 @@ class UnsavableReaderAccess : public HidAccess {
     std::filesystem::create_directory(broken_);
     return host;
   }
-  std::optional<std::string> Close() override { return inner_->Close(); }
-  std::optional<std::string> KeepReader(const std::string& devicePath) override {
+  std::optional<fileio::Failure> Close() override { return inner_->Close(); }
+  std::optional<fileio::Failure> KeepReader(const std::string& devicePath) override {
     return inner_->KeepReader(devicePath);
   }
   std::vector<std::filesystem::path> KeptFiles() const override { return inner_->KeptFiles(); }

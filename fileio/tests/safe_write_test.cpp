@@ -54,19 +54,19 @@ TEST(SafeWriteTest, ANewFileHoldsTheBytesAndNothingIsLeftBeside) {
 TEST(SafeWriteTest, AFolderInTheWayIsRefusedAndLeftAlone) {
   testsupport::TempFolder folder;
   std::filesystem::create_directories(folder.path() / "taken" / "inside");
-  const std::optional<std::string> problem = WriteFileSafely(folder.path() / "taken", "x");
+  const std::optional<Failure> problem = WriteFileSafely(folder.path() / "taken", "x");
   ASSERT_TRUE(problem.has_value());
-  EXPECT_NE(problem->find("it is a folder"), std::string::npos) << *problem;
+  EXPECT_NE(problem->reason.find("it is a folder"), std::string::npos) << problem->reason;
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "taken" / "inside"));
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"taken"});
 }
 
 TEST(SafeWriteTest, AMissingFolderSaysWhy) {
   testsupport::TempFolder folder;
-  const std::optional<std::string> problem =
+  const std::optional<Failure> problem =
       WriteFileSafely(folder.path() / "missing" / "file.map", "x");
   ASSERT_TRUE(problem.has_value());
-  EXPECT_FALSE(problem->empty());
+  EXPECT_FALSE(problem->reason.empty());
 }
 
 #ifndef _WIN32
@@ -93,7 +93,7 @@ TEST(SafeWriteTest, ANewFileGetsTheModeTheUmaskGives) {
   testsupport::TempFolder folder;
   const mode_t mask = ::umask(0027);
   const auto path = folder.path() / "fresh.map";
-  const std::optional<std::string> problem = WriteFileSafely(path, "x");
+  const std::optional<Failure> problem = WriteFileSafely(path, "x");
   ::umask(mask);
   ASSERT_EQ(problem, std::nullopt);
   EXPECT_EQ(ModeOf(path), 0640);
@@ -137,14 +137,14 @@ TEST(SafeWriteTest, ANamedPipeOrADeviceIsRefusedWithoutBlocking) {
   testsupport::TempFolder folder;
   const auto fifo = folder.path() / "pipe.map";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::optional<std::string> pipeProblem = WriteFileSafely(fifo, "x");
+  const std::optional<Failure> pipeProblem = WriteFileSafely(fifo, "x");
   ASSERT_TRUE(pipeProblem.has_value());
-  EXPECT_NE(pipeProblem->find("named pipe"), std::string::npos) << *pipeProblem;
+  EXPECT_NE(pipeProblem->reason.find("named pipe"), std::string::npos) << *pipeProblem;
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
-  const std::optional<std::string> deviceProblem = WriteFileSafely("/dev/null", "x");
+  const std::optional<Failure> deviceProblem = WriteFileSafely("/dev/null", "x");
   ASSERT_TRUE(deviceProblem.has_value());
-  EXPECT_NE(deviceProblem->find("device"), std::string::npos) << *deviceProblem;
+  EXPECT_NE(deviceProblem->reason.find("device"), std::string::npos) << *deviceProblem;
 }
 
 TEST(SafeWriteTest, AReadOnlyFolderSaysWhyAndKeepsTheFile) {
@@ -153,10 +153,10 @@ TEST(SafeWriteTest, AReadOnlyFolderSaysWhyAndKeepsTheFile) {
   std::filesystem::create_directories(folder.path() / "locked");
   const auto path = folder.Write("locked/kept.map", "old");
   ASSERT_EQ(::chmod((folder.path() / "locked").c_str(), 0500), 0);
-  const std::optional<std::string> problem = WriteFileSafely(path, "new");
+  const std::optional<Failure> problem = WriteFileSafely(path, "new");
   ::chmod((folder.path() / "locked").c_str(), 0700);
   ASSERT_TRUE(problem.has_value());
-  EXPECT_NE(problem->find("Permission denied"), std::string::npos) << *problem;
+  EXPECT_NE(problem->reason.find("Permission denied"), std::string::npos) << problem->reason;
   EXPECT_EQ(Content(path), "old");
 }
 
@@ -177,7 +177,8 @@ TEST(InterruptGuardTest, ARequestToEndWaitsUntilTheGuardEnds) {
       {
         const InterruptGuard guard;
         ::raise(request);
-        WriteFileSafely(marker, "written");
+        // A write that fails ends the child unsignalled, which the parent reports.
+        if (WriteFileSafely(marker, "written")) ::_exit(1);
       }
       ::_exit(0);
     }

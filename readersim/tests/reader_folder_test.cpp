@@ -38,7 +38,7 @@ TEST(ReaderFolderTest, AFolderThatCannotBeReadSaysWhy) {
   const ReaderFolderListing listing = ListReaderFolder(folder.path() / "missing");
   EXPECT_TRUE(listing.stateFiles.empty());
   ASSERT_TRUE(listing.problem.has_value());
-  EXPECT_FALSE(listing.problem->empty());
+  EXPECT_FALSE(listing.problem->reason.empty());
 }
 
 TEST(ReaderFolderTest, CreatedReadersAreFreshAndNumberedInNameOrder) {
@@ -66,7 +66,7 @@ TEST(ReaderFolderTest, ACountOutOfRangeOrAFolderWithReadersIsRefusedAndNothingWr
     SCOPED_TRACE(count);
     const auto problem = CreateReaderFolder(folder.path() / "drawer", count);
     ASSERT_TRUE(problem.has_value());
-    EXPECT_NE(problem->find("1 to 99"), std::string::npos) << *problem;
+    EXPECT_NE(problem->reason.find("1 to 99"), std::string::npos) << problem->reason;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "drawer"));
   }
 
@@ -76,7 +76,7 @@ TEST(ReaderFolderTest, ACountOutOfRangeOrAFolderWithReadersIsRefusedAndNothingWr
   const std::filesystem::path existing = folder.Write("zz.state", kept);
   const auto problem = CreateReaderFolder(folder.path(), 2);
   ASSERT_TRUE(problem.has_value());
-  EXPECT_NE(problem->find("zz.state"), std::string::npos) << *problem;
+  EXPECT_NE(problem->reason.find("zz.state"), std::string::npos) << problem->reason;
   EXPECT_EQ(ListReaderFolder(folder.path()).stateFiles.size(), 1u);
   EmulatedReader loaded;
   ASSERT_EQ(LoadReaderStateFile(existing, loaded), std::nullopt);
@@ -88,7 +88,7 @@ TEST(ReaderFolderTest, AFolderThatCannotBeMadeSaysWhy) {
   const std::filesystem::path file = folder.Write("plain", "not a folder");
   const auto problem = CreateReaderFolder(file / "drawer", 3);
   ASSERT_TRUE(problem.has_value());
-  EXPECT_EQ(problem->rfind("the folder could not be created: ", 0), 0u) << *problem;
+  EXPECT_EQ(problem->reason.rfind("the folder could not be created: ", 0), 0u) << problem->reason;
 }
 
 }  // namespace

@@ -201,9 +201,9 @@ TEST(ReaderStateFileTest, FilesThatCannotBeStatesAreRefused) {
 TEST(ReaderStateFileTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   testsupport::TempFolder folder;
   const std::filesystem::path path = folder.path() / "no such folder" / "reader.state";
-  const std::optional<std::string> problem = SaveReaderStateFile(path, EmulatedReader());
+  const std::optional<fileio::Failure> problem = SaveReaderStateFile(path, EmulatedReader());
   ASSERT_TRUE(problem.has_value());
-  EXPECT_FALSE(problem->empty());
+  EXPECT_FALSE(problem->reason.empty());
   EXPECT_FALSE(std::filesystem::exists(path));
 
   // A folder in the way of the file: the new file is written, but cannot replace it.

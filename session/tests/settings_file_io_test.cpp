@@ -93,7 +93,7 @@ TEST(SettingsFileIoTest, AFileThatCannotBeReadChangesNothing) {
   ReaderSettings loaded = Awkward();
   const SettingsFileLoad load = LoadSettingsFile(folder.path() / "missing.map", loaded);
   ASSERT_TRUE(load.readError.has_value());
-  EXPECT_NE(load.readError->find("missing.map"), std::string::npos);
+  EXPECT_NE(load.readError->reason.find("missing.map"), std::string::npos);
   EXPECT_EQ(loaded, Awkward());
 }
 
