@@ -115,8 +115,8 @@ class HidrawHost : public HidHost {
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
 
-  // errno of the failing system call: open, close, the ioctls, flock, eventfd. A class folder
-  // that cannot be listed gives none.
+  // errno of the failing system call: open, close, the ioctls, flock, eventfd and its fcntl. A
+  // class folder that cannot be listed gives none.
   std::optional<SystemReason> LastError() const override;
 
  private:
