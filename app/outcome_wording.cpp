@@ -225,7 +225,7 @@ std::string ReportTooShortMessage(int length) {
 
 std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader) {
   const session::InaccessibleReason reason = session::ReasonOf(reader);
-  return "The card reader is attached (" + reader.path + "), but " + std::string(reason.clause) +
+  return "The card reader is attached (" + reader.path + "), but " + reason.clause +
          (reason.lacksAccess ? ReaderAccessAdvice()
                              : "unplug the reader, plug it in again and press \"Refresh\".");
 }

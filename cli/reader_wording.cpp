@@ -185,7 +185,7 @@ std::string DescribeInaccessibleReader(const readerlink::InaccessibleReader& rea
       "reader\"), then ";
   const session::InaccessibleReason reason = session::ReasonOf(reader);
   return "the " + ReaderModel() + " is attached at " + Quoted(reader.path) + ", but " +
-         std::string(reason.clause) + (reason.lacksAccess ? giveAccess : "") +
+         reason.clause + (reason.lacksAccess ? giveAccess : "") +
          "unplug the reader, plug it in again and run the command again.";
 }
 

@@ -2,6 +2,11 @@
 
 namespace hidhost {
 
+std::string FormatSystemReason(const SystemReason& reason) {
+  const std::string number = "error " + std::to_string(reason.code);
+  return reason.text.empty() ? number : reason.text + ", " + number;
+}
+
 std::optional<InterfaceIdentity> HidHost::GetInterfaceIdentity(DeviceListHandle /*list*/,
                                                                std::uint32_t /*index*/) {
   return std::nullopt;
@@ -13,6 +18,10 @@ std::optional<NodeAccess> HidHost::GetPathAccess(const std::string& /*path*/) {
 
 bool HidHost::CarriesFeatureReports(DeviceHandle /*handle*/) {
   return true;
+}
+
+std::optional<SystemReason> HidHost::LastError() const {
+  return std::nullopt;
 }
 
 }  // namespace hidhost

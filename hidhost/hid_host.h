@@ -4,7 +4,8 @@
 // list the present HID interfaces, walk them one index at a time, read a
 // path, open it, query attributes and capabilities, move feature reports,
 // close. Each backend (hidraw, win32, sim) implements this interface; errors
-// are values the caller checks, nothing throws.
+// are values the caller checks, nothing throws, and the system's reason for
+// the latest failure can be asked for (LastError).
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,21 @@ inline constexpr std::uint32_t kHidpStatusSuccess = 0x00110000;
 inline constexpr std::uint32_t kHidpStatusInvalidPreparsedData = 0xC0110001;
 
 enum class EnumResult { Ok, NoMoreItems, Failed };
+
+// What the system said when one of its calls failed: its error number (errno
+// on Linux, the GetLastError value on Windows) and its own text for it, with
+// no line end and no closing period. The text is empty when the system has
+// none for the number.
+struct SystemReason {
+  std::int64_t code = 0;
+  std::string text;
+
+  friend bool operator==(const SystemReason&, const SystemReason&) = default;
+};
+
+// A reason as the trace and the messages give it: "Broken pipe, error 32"
+// ("error 32" alone when there is no text).
+std::string FormatSystemReason(const SystemReason& reason);
 
 // What an attempt to hold a device for one command found.
 enum class LockResult {
@@ -157,6 +173,16 @@ class HidHost {
   // A manual-reset event object, created non-signalled; kNoEvent on failure.
   virtual EventHandle CreateReadEvent() = 0;
   virtual void CloseEvent(EventHandle event) = 0;
+
+  // The system's reason for the failure of this host's latest call of those that tell a
+  // failure: OpenDeviceList, EnumerateInterface, GetInterfacePath, OpenPath, CloseDevice,
+  // GetAttributes, GetPreparsedData, GetCaps, SetFeature, GetFeature, LockDevice and
+  // CreateReadEvent. Each of these replaces it: nullopt when the call succeeded (NoMoreItems and
+  // Busy are answers, not failures) or failed without a system call's reason (a handle this host
+  // did not make, a length it refuses, a short transfer, a descriptor it cannot parse). The
+  // other calls leave it as it was. Read it right after the call, as the platform's own
+  // last-error query. The default knows no reason.
+  virtual std::optional<SystemReason> LastError() const;
 };
 
 }  // namespace hidhost

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/hid.h>
+#include <string.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -49,6 +50,13 @@ bool FeatureLengthUsable(std::size_t length) {
   return length > 0 && length <= kMaxFeatureReportBytes;
 }
 
+SystemReason ErrnoReason(int error) {
+  char buffer[256] = {};
+  // The GNU strerror_r, as glibc declares it for C++: it returns the text, which is in `buffer`
+  // or a constant string.
+  return {error, ::strerror_r(error, buffer, sizeof buffer)};
+}
+
 }  // namespace
 
 int HidrawKernel::Access(const std::string& path, int mode) {
@@ -78,6 +86,7 @@ HidrawHost::~HidrawHost() {
 }
 
 DeviceListHandle HidrawHost::OpenDeviceList() {
+  lastError_.reset();
   auto nodes = ListHidrawNodes(classDir_);
   if (!nodes) return kInvalidDeviceList;
   const DeviceListHandle list{nextId_++};
@@ -86,6 +95,7 @@ DeviceListHandle HidrawHost::OpenDeviceList() {
 }
 
 EnumResult HidrawHost::EnumerateInterface(DeviceListHandle list, std::uint32_t index) {
+  lastError_.reset();
   const auto it = lists_.find(list);
   if (it == lists_.end()) return EnumResult::Failed;
   return index < it->second.size() ? EnumResult::Ok : EnumResult::NoMoreItems;
@@ -93,6 +103,7 @@ EnumResult HidrawHost::EnumerateInterface(DeviceListHandle list, std::uint32_t i
 
 std::optional<std::string> HidrawHost::GetInterfacePath(DeviceListHandle list,
                                                         std::uint32_t index) {
+  lastError_.reset();
   const auto it = lists_.find(list);
   if (it == lists_.end() || index >= it->second.size()) return std::nullopt;
   const std::string& name = it->second[index];
@@ -125,15 +136,22 @@ std::optional<NodeAccess> HidrawHost::GetPathAccess(const std::string& path) {
 DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
   // Reading is enough for the attribute, descriptor and feature ioctls, so a
   // node the user may only read still opens query-only and is usable.
+  lastError_.reset();
   const int flags = (access == Access::QueryOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   int fd = kernel_->Open(path, flags);
+  // Kept before the class entry's check and the pause can change errno.
+  int error = errno;
   for (int retry = 0;
-       fd < 0 && errno == ENOENT && retry < kNodeAppearanceRetries && HasClassEntry(path);
+       fd < 0 && error == ENOENT && retry < kNodeAppearanceRetries && HasClassEntry(path);
        ++retry) {
     kernel_->Pause(kNodeAppearancePause);
     fd = kernel_->Open(path, flags);
+    error = errno;
   }
-  if (fd < 0) return kInvalidHandle;
+  if (fd < 0) {
+    lastError_ = ErrnoReason(error);
+    return kInvalidHandle;
+  }
   const DeviceHandle handle{fd};
   devices_[handle] = access;
   nodes_[handle] = std::filesystem::path(path).filename().string();
@@ -141,13 +159,19 @@ DeviceHandle HidrawHost::OpenPath(const std::string& path, Access access) {
 }
 
 LockResult HidrawHost::LockDevice(const std::string& path, DeviceLock& lock) {
+  lastError_.reset();
   lock = kNoDeviceLock;
   const int fd = kernel_->Open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return LockResult::Failed;
+  if (fd < 0) {
+    lastError_ = ErrnoReason(errno);
+    return LockResult::Failed;
+  }
   if (kernel_->Flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool busy = errno == EWOULDBLOCK;
+    const int error = errno;
     kernel_->Close(fd);
-    return busy ? LockResult::Busy : LockResult::Failed;
+    if (error == EWOULDBLOCK) return LockResult::Busy;
+    lastError_ = ErrnoReason(error);
+    return LockResult::Failed;
   }
   lock = DeviceLock{fd};
   locks_.insert(lock);
@@ -167,15 +191,22 @@ bool HidrawHost::HasClassEntry(const std::string& path) const {
 }
 
 bool HidrawHost::CloseDevice(DeviceHandle handle) {
+  lastError_.reset();
   if (devices_.erase(handle) == 0) return false;
   nodes_.erase(handle);
-  return kernel_->Close(static_cast<int>(handle)) == 0;
+  if (kernel_->Close(static_cast<int>(handle)) == 0) return true;
+  lastError_ = ErrnoReason(errno);
+  return false;
 }
 
 bool HidrawHost::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
+  lastError_.reset();
   if (!devices_.contains(handle)) return false;
   hidraw_devinfo info{};
-  if (kernel_->GetRawInfo(static_cast<int>(handle), info) < 0) return false;
+  if (kernel_->GetRawInfo(static_cast<int>(handle), info) < 0) {
+    lastError_ = ErrnoReason(errno);
+    return false;
+  }
   // The kernel declares vendor and product signed; the identifiers are the
   // same 16 bits read unsigned.
   attributes.VendorID = static_cast<std::uint16_t>(info.vendor);
@@ -187,14 +218,21 @@ bool HidrawHost::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
 }
 
 PreparsedData HidrawHost::GetPreparsedData(DeviceHandle handle) {
+  lastError_.reset();
   if (!devices_.contains(handle)) return kNoPreparsedData;
   const int fd = static_cast<int>(handle);
   int size = 0;
-  if (kernel_->GetDescriptorSize(fd, size) < 0) return kNoPreparsedData;
+  if (kernel_->GetDescriptorSize(fd, size) < 0) {
+    lastError_ = ErrnoReason(errno);
+    return kNoPreparsedData;
+  }
   if (size < 0 || size > HID_MAX_DESCRIPTOR_SIZE) return kNoPreparsedData;
   hidraw_report_descriptor descriptor{};
   descriptor.size = static_cast<std::uint32_t>(size);
-  if (kernel_->GetDescriptor(fd, descriptor) < 0) return kNoPreparsedData;
+  if (kernel_->GetDescriptor(fd, descriptor) < 0) {
+    lastError_ = ErrnoReason(errno);
+    return kNoPreparsedData;
+  }
   const PreparsedData data{nextId_++};
   descriptors_.emplace(data, std::vector<std::uint8_t>(descriptor.value, descriptor.value + size));
   return data;
@@ -205,6 +243,7 @@ void HidrawHost::FreePreparsedData(PreparsedData data) {
 }
 
 std::uint32_t HidrawHost::GetCaps(PreparsedData data, HidCaps& caps) {
+  lastError_.reset();
   const auto it = descriptors_.find(data);
   if (it == descriptors_.end()) return kHidpStatusInvalidPreparsedData;
   const DescriptorParse parse = ParseReportDescriptor(it->second);
@@ -230,15 +269,20 @@ bool HidrawHost::CarriesFeatureReports(DeviceHandle handle) {
 }
 
 bool HidrawHost::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) {
+  lastError_.reset();
   const auto fd = FeatureFd(handle);
   if (!fd || !FeatureLengthUsable(report.size())) return false;
-  return kernel_->SetFeature(*fd, report) == static_cast<int>(report.size());
+  const int moved = kernel_->SetFeature(*fd, report);
+  if (moved < 0) lastError_ = ErrnoReason(errno);
+  return moved == static_cast<int>(report.size());
 }
 
 bool HidrawHost::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) {
+  lastError_.reset();
   const auto fd = FeatureFd(handle);
   if (!fd || !FeatureLengthUsable(report.size())) return false;
   const int moved = kernel_->GetFeature(*fd, report);
+  if (moved < 0) lastError_ = ErrnoReason(errno);
   // A device may answer with fewer bytes than its report declares (a USB
   // short transfer); the kernel then returns that count and leaves the rest
   // of the buffer as it was. Such an answer counts, its missing tail read as
@@ -250,17 +294,27 @@ bool HidrawHost::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report)
 }
 
 EventHandle HidrawHost::CreateReadEvent() {
+  lastError_.reset();
   int fd = ::eventfd(0, EFD_CLOEXEC);
+  int error = errno;
   if (fd == static_cast<int>(kNoEvent)) {
     // fd 0 (stdin closed) would read as "no event": move it elsewhere.
     const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 1);
+    error = errno;
     ::close(fd);
     fd = moved;
   }
-  if (fd < 0) return kNoEvent;
+  if (fd < 0) {
+    lastError_ = ErrnoReason(error);
+    return kNoEvent;
+  }
   const EventHandle event{fd};
   events_.insert(event);
   return event;
+}
+
+std::optional<SystemReason> HidrawHost::LastError() const {
+  return lastError_;
 }
 
 void HidrawHost::CloseEvent(EventHandle event) {

@@ -115,6 +115,10 @@ class HidrawHost : public HidHost {
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
 
+  // errno of the failing system call: open, close, the ioctls, flock, eventfd and its fcntl. A
+  // class folder that cannot be listed gives none.
+  std::optional<SystemReason> LastError() const override;
+
  private:
   // The fd of a handle open here; nullopt for any other.
   std::optional<int> FeatureFd(DeviceHandle handle) const;
@@ -131,6 +135,7 @@ class HidrawHost : public HidHost {
   std::set<EventHandle> events_;
   std::set<DeviceLock> locks_;  // their descriptors
   std::intptr_t nextId_ = 1;    // for lists and preparsed data
+  std::optional<SystemReason> lastError_;
 };
 
 }  // namespace hidhost

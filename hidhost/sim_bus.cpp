@@ -97,6 +97,7 @@ const std::vector<std::size_t>* SimHidBus::ListMembers(DeviceListHandle list) co
 }
 
 DeviceListHandle SimHidBus::OpenDeviceList() {
+  lastError_.reset();
   DeviceListHandle list = kInvalidDeviceList;
   if (!faults_.deviceListFails) {
     list = DeviceListHandle{nextId_++};
@@ -111,6 +112,7 @@ DeviceListHandle SimHidBus::OpenDeviceList() {
 }
 
 EnumResult SimHidBus::EnumerateInterface(DeviceListHandle list, std::uint32_t index) {
+  lastError_.reset();
   EnumResult result = EnumResult::Failed;
   if (const auto* members = ListMembers(list)) {
     if (faults_.enumerationFailsAt.count(index) != 0) {
@@ -127,6 +129,7 @@ EnumResult SimHidBus::EnumerateInterface(DeviceListHandle list, std::uint32_t in
 }
 
 std::optional<std::string> SimHidBus::GetInterfacePath(DeviceListHandle list, std::uint32_t index) {
+  lastError_.reset();
   std::optional<std::string> path;
   const auto* members = ListMembers(list);
   if (members != nullptr && index < members->size()) {
@@ -183,6 +186,7 @@ bool SimHidBus::CarriesFeatureReports(DeviceHandle handle) {
 }
 
 DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
+  lastError_.reset();
   DeviceHandle handle = kInvalidHandle;
   for (std::size_t place = 0; place < devices_.size(); ++place) {
     const Plugged& device = devices_[place];
@@ -190,7 +194,9 @@ DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
     const bool onlyReading = device.faults.onlyQueryOnly || device.faults.readOnlyNode;
     const bool refused = device.faults.openFails || device.faults.permissionDenied ||
                          (onlyReading && access != Access::QueryOnly);
-    if (!refused) {
+    if (refused) {
+      lastError_ = device.faults.openReason;
+    } else {
       handle = DeviceHandle{nextId_++};
       handles_[handle] = OpenHandle{place, access};
     }
@@ -201,12 +207,14 @@ DeviceHandle SimHidBus::OpenPath(const std::string& path, Access access) {
 }
 
 bool SimHidBus::CloseDevice(DeviceHandle handle) {
+  lastError_.reset();
   const bool ok = handles_.erase(handle) != 0;
   Record({"CloseDevice", {}, Value(handle), ok, {}});
   return ok;
 }
 
 bool SimHidBus::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
+  lastError_.reset();
   const Plugged* device = DeviceBehind(handle);
   const bool ok = device != nullptr && !device->faults.attributesFail;
   if (ok) {
@@ -219,6 +227,7 @@ bool SimHidBus::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
 }
 
 PreparsedData SimHidBus::GetPreparsedData(DeviceHandle handle) {
+  lastError_.reset();
   PreparsedData data = kNoPreparsedData;
   const Plugged* device = DeviceBehind(handle);
   if (device != nullptr && !device->faults.preparsedDataFails) {
@@ -235,6 +244,7 @@ void SimHidBus::FreePreparsedData(PreparsedData data) {
 }
 
 std::uint32_t SimHidBus::GetCaps(PreparsedData data, HidCaps& caps) {
+  lastError_.reset();
   std::uint32_t status = kHidpStatusInvalidPreparsedData;
   const auto found = preparsed_.find(data);
   if (found != preparsed_.end() && !devices_[found->second].faults.capsFail) {
@@ -246,13 +256,17 @@ std::uint32_t SimHidBus::GetCaps(PreparsedData data, HidCaps& caps) {
 }
 
 bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) {
+  lastError_.reset();
   ++setFeatureCount_;
   Access access = Access::ReadWrite;
   const Plugged* device = DeviceBehind(handle, &access);
   bool ok = device != nullptr && MovesReports(*device, access) && !report.empty() &&
             (report.size() == device->config.caps.FeatureReportByteLength ||
-             device->config.extraSetFeatureLengths.contains(report.size())) &&
-            faults_.refuseSetFeature.count(setFeatureCount_) == 0;
+             device->config.extraSetFeatureLengths.contains(report.size()));
+  if (ok && faults_.refuseSetFeature.contains(setFeatureCount_)) {
+    ok = false;
+    lastError_ = faults_.refusalReason;
+  }
   if (ok) ok = device->config.device != nullptr && device->config.device->OnSetFeature(report);
   Record({"SetFeature",
           {},
@@ -263,12 +277,16 @@ bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> re
 }
 
 bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) {
+  lastError_.reset();
   ++getFeatureCount_;
   Access access = Access::ReadWrite;
   const Plugged* device = DeviceBehind(handle, &access);
   bool ok = device != nullptr && MovesReports(*device, access) && !report.empty() &&
-            report.size() == device->config.caps.FeatureReportByteLength &&
-            faults_.refuseGetFeature.count(getFeatureCount_) == 0;
+            report.size() == device->config.caps.FeatureReportByteLength;
+  if (ok && faults_.refuseGetFeature.contains(getFeatureCount_)) {
+    ok = false;
+    lastError_ = faults_.refusalReason;
+  }
   if (ok) {
     // The device answers into a copy so that a refused request leaves the
     // caller's buffer untouched.
@@ -286,6 +304,7 @@ bool SimHidBus::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) 
 }
 
 LockResult SimHidBus::LockDevice(const std::string& path, DeviceLock& lock) {
+  lastError_.reset();
   lock = kNoDeviceLock;
   ++lockAttempts_;
   const auto device = std::find_if(devices_.begin(), devices_.end(), [&](const Plugged& plugged) {
@@ -314,13 +333,20 @@ bool SimHidBus::IsLocked(const std::string& path) const {
 }
 
 EventHandle SimHidBus::CreateReadEvent() {
+  lastError_.reset();
   EventHandle event = kNoEvent;
-  if (!faults_.createEventFails) {
+  if (faults_.createEventFails) {
+    lastError_ = faults_.createEventReason;
+  } else {
     event = EventHandle{nextId_++};
     events_.insert(event);
   }
   Record({"CreateReadEvent", {}, Value(event), event != kNoEvent, {}});
   return event;
+}
+
+std::optional<SystemReason> SimHidBus::LastError() const {
+  return lastError_;
 }
 
 void SimHidBus::CloseEvent(EventHandle event) {

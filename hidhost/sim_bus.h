@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -46,6 +47,9 @@ struct SimDeviceConfig {
 struct SimDeviceFaults {
   bool pathUnreadable = false;
   bool openFails = false;  // every open fails, though the node would allow it
+  // What the system gives as the reason of each open these faults refuse (LastError). None by
+  // default: a refused open then reads as on a system that tells no reason.
+  std::optional<SystemReason> openReason;
   // Only query-only opens succeed, and feature reports through them are
   // refused (a system whose query-only opens carry no reports).
   bool onlyQueryOnly = false;
@@ -70,11 +74,14 @@ struct SimDeviceFaults {
 struct SimFaults {
   bool deviceListFails = false;
   bool createEventFails = false;
-  std::set<std::uint32_t> enumerationFailsAt;  // list indices answering Failed
+  std::optional<SystemReason> createEventReason;  // LastError of that failure; none by default
+  std::set<std::uint32_t> enumerationFailsAt;     // list indices answering Failed
   // 1-based counts over the whole bus: the n-th set-feature (get-feature)
   // request is refused.
   std::set<int> refuseSetFeature;
   std::set<int> refuseGetFeature;
+  // LastError of the requests these two refuse; none by default.
+  std::optional<SystemReason> refusalReason;
 };
 
 struct SimCall {
@@ -153,6 +160,9 @@ class SimHidBus : public HidHost {
   void UnlockDevice(DeviceLock lock) override;
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
+  // The reason an injected fault carries (openReason, createEventReason, refusalReason) for the
+  // call it made fail; every other failure gives none.
+  std::optional<SystemReason> LastError() const override;
 
  private:
   struct Plugged {
@@ -187,6 +197,7 @@ class SimHidBus : public HidHost {
   std::intptr_t nextId_ = 0x100;
   int setFeatureCount_ = 0;
   int getFeatureCount_ = 0;
+  std::optional<SystemReason> lastError_;
 };
 
 }  // namespace hidhost

@@ -53,7 +53,8 @@ TracingHidHost::TracingHidHost(std::shared_ptr<HidHost> inner,
 TracingHidHost::TracingHidHost(std::shared_ptr<HidHost> inner, TraceSink sink)
     : inner_(std::move(inner)), sink_(std::move(sink)) {}
 
-std::string FormatTraceLine(const char* direction, bool ok, std::span<const std::uint8_t> report) {
+std::string FormatTraceLine(const char* direction, bool ok, std::span<const std::uint8_t> report,
+                            const std::optional<SystemReason>& reason) {
   std::string line = direction;
   line += ok ? " ok " : " fail ";
   line += std::to_string(report.size());
@@ -62,12 +63,13 @@ std::string FormatTraceLine(const char* direction, bool ok, std::span<const std:
     std::snprintf(hex, sizeof hex, " %02x", byte);
     line += hex;
   }
+  if (!ok && reason) line += " (" + FormatSystemReason(*reason) + ")";
   return line;
 }
 
 void TracingHidHost::Append(const char* direction, bool ok,
                             std::span<const std::uint8_t> report) const {
-  sink_(FormatTraceLine(direction, ok, report));
+  sink_(FormatTraceLine(direction, ok, report, ok ? std::nullopt : inner_->LastError()));
 }
 
 DeviceListHandle TracingHidHost::OpenDeviceList() {
@@ -150,6 +152,10 @@ EventHandle TracingHidHost::CreateReadEvent() {
 
 void TracingHidHost::CloseEvent(EventHandle event) {
   inner_->CloseEvent(event);
+}
+
+std::optional<SystemReason> TracingHidHost::LastError() const {
+  return inner_->LastError();
 }
 
 std::shared_ptr<HidHost> WithTraceFromEnvironment(std::shared_ptr<HidHost> host,

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "hidhost/hid_host.h"
@@ -51,6 +53,8 @@ class TracingHidHost : public HidHost {
   void UnlockDevice(DeviceLock lock) override;
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
+  // The inner host's: the trace passes every call on and fails none of its own.
+  std::optional<SystemReason> LastError() const override;
 
  private:
   void Append(const char* direction, bool ok, std::span<const std::uint8_t> report) const;
@@ -59,8 +63,12 @@ class TracingHidHost : public HidHost {
   TraceSink sink_;
 };
 
-// One trace line: "set ok 3 00 40 0a" (direction, result, length, bytes).
-std::string FormatTraceLine(const char* direction, bool ok, std::span<const std::uint8_t> report);
+// One trace line: "set ok 3 00 40 0a" (direction, result, length, bytes). A failed request
+// whose system gave a reason has it after the bytes, in parentheses:
+// "set fail 3 00 40 0a (Broken pipe, error 32)" (FormatSystemReason). Lines of accepted requests
+// and of failures without a reason are the same as without one.
+std::string FormatTraceLine(const char* direction, bool ok, std::span<const std::uint8_t> report,
+                            const std::optional<SystemReason>& reason = std::nullopt);
 
 // The environment variable that names the trace file.
 inline constexpr const char* kTraceFileVariable = "MSR_TRACE_FILE";

@@ -16,6 +16,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace hidhost {
@@ -47,6 +48,39 @@ std::mutex& HeldNamesGuard() {
 std::set<std::string>& HeldNames() {
   static std::set<std::string> names;
   return names;
+}
+
+// The system's reason for error `code`, none for ERROR_SUCCESS (a call that failed without
+// saying why). The text is asked for in UTF-16 and kept in UTF-8, as every other text of the
+// program, so that it reads the same in every language the system speaks.
+std::optional<SystemReason> ReasonOfError(DWORD code) {
+  if (code == ERROR_SUCCESS) return std::nullopt;
+  wchar_t* wide = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&wide), 0, nullptr);
+  std::string text;
+  if (length > 0) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
+                                          nullptr, nullptr);
+    if (bytes > 0) {
+      text.resize(static_cast<std::size_t>(bytes));
+      WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), text.data(), bytes, nullptr,
+                          nullptr);
+    }
+  }
+  if (wide != nullptr) LocalFree(wide);
+  // The system's texts are sentences that end in a period and a line break.
+  while (!text.empty() &&
+         (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.')) {
+    text.pop_back();
+  }
+  return SystemReason{static_cast<std::int64_t>(code), std::move(text)};
+}
+
+// The reason for the failure of the system call just made.
+std::optional<SystemReason> LastErrorReason() {
+  return ReasonOfError(GetLastError());
 }
 
 PHIDP_PREPARSED_DATA ToPreparsed(PreparsedData data) {
@@ -106,15 +140,20 @@ std::string MutexNameOf(const std::string& path) {
 }
 
 LockResult Win32Host::LockDevice(const std::string& path, DeviceLock& lock) {
+  lastError_.reset();
   lock = kNoDeviceLock;
   const std::string name = MutexNameOf(path);
   std::lock_guard<std::mutex> guard(HeldNamesGuard());
   if (HeldNames().contains(name)) return LockResult::Busy;
   const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
-  if (mutex == nullptr) return LockResult::Failed;
+  if (mutex == nullptr) {
+    lastError_ = LastErrorReason();
+    return LockResult::Failed;
+  }
   // An abandoned mutex was left by a command that ended without letting go: it is ours now.
   const DWORD wait = WaitForSingleObject(mutex, 0);
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    if (wait == WAIT_FAILED) lastError_ = LastErrorReason();
     CloseHandle(mutex);
     return wait == WAIT_TIMEOUT ? LockResult::Busy : LockResult::Failed;
   }
@@ -137,36 +176,50 @@ void Win32Host::UnlockDevice(DeviceLock lock) {
 }
 
 DeviceListHandle Win32Host::OpenDeviceList() {
+  lastError_.reset();
   GUID guid = HidInterfaceClass();
   const HDEVINFO info =
       SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-  if (info == INVALID_HANDLE_VALUE) return kInvalidDeviceList;
+  if (info == INVALID_HANDLE_VALUE) {
+    lastError_ = LastErrorReason();
+    return kInvalidDeviceList;
+  }
   const DeviceListHandle list{reinterpret_cast<std::intptr_t>(info)};
   lists_.insert(list);
   return list;
 }
 
 EnumResult Win32Host::EnumerateInterface(DeviceListHandle list, std::uint32_t index) {
+  lastError_.reset();
   if (!lists_.contains(list)) return EnumResult::Failed;
   DWORD error = ERROR_SUCCESS;
   if (InterfaceAt(list, index, error)) return EnumResult::Ok;
-  return error == ERROR_NO_MORE_ITEMS ? EnumResult::NoMoreItems : EnumResult::Failed;
+  if (error == ERROR_NO_MORE_ITEMS) return EnumResult::NoMoreItems;
+  lastError_ = ReasonOfError(error);
+  return EnumResult::Failed;
 }
 
 std::optional<std::string> Win32Host::GetInterfacePath(DeviceListHandle list, std::uint32_t index) {
+  lastError_.reset();
   if (!lists_.contains(list)) return std::nullopt;
   DWORD error = ERROR_SUCCESS;
   auto entry = InterfaceAt(list, index, error);
-  if (!entry) return std::nullopt;
+  if (!entry) {
+    lastError_ = ReasonOfError(error);
+    return std::nullopt;
+  }
   // The first call only asks how large the detail record is; it has to fail
   // for want of a buffer.
   DWORD required = 0;
   if (SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &*entry, nullptr, 0, &required,
-                                       nullptr) ||
-      GetLastError() != ERROR_INSUFFICIENT_BUFFER ||
-      required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) {
+                                       nullptr)) {
     return std::nullopt;
   }
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    lastError_ = LastErrorReason();
+    return std::nullopt;
+  }
+  if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) return std::nullopt;
   // DWORD elements keep the record aligned for its size field.
   std::vector<DWORD> buffer((required + sizeof(DWORD) - 1) / sizeof(DWORD));
   auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
@@ -175,6 +228,7 @@ std::optional<std::string> Win32Host::GetInterfacePath(DeviceListHandle list, st
   detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
   if (!SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &*entry, detail, required, nullptr,
                                         nullptr)) {
+    lastError_ = LastErrorReason();
     return std::nullopt;
   }
   const std::size_t pathBytes = required - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
@@ -186,6 +240,7 @@ void Win32Host::DestroyDeviceList(DeviceListHandle list) {
 }
 
 DeviceHandle Win32Host::OpenPath(const std::string& path, Access access) {
+  lastError_.reset();
   // Child processes may inherit the handle, as programs started from this
   // one expect.
   SECURITY_ATTRIBUTES security{};
@@ -195,22 +250,32 @@ DeviceHandle Win32Host::OpenPath(const std::string& path, Access access) {
   const DWORD flags = access == Access::QueryOnly ? 0 : FILE_FLAG_OVERLAPPED;
   const HANDLE file = CreateFileA(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   &security, OPEN_EXISTING, flags, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return kInvalidHandle;
+  if (file == INVALID_HANDLE_VALUE) {
+    lastError_ = LastErrorReason();
+    return kInvalidHandle;
+  }
   const DeviceHandle handle{reinterpret_cast<std::intptr_t>(file)};
   devices_[handle] = access;
   return handle;
 }
 
 bool Win32Host::CloseDevice(DeviceHandle handle) {
+  lastError_.reset();
   if (devices_.erase(handle) == 0) return false;
-  return CloseHandle(ToHandle(handle)) != FALSE;
+  if (CloseHandle(ToHandle(handle))) return true;
+  lastError_ = LastErrorReason();
+  return false;
 }
 
 bool Win32Host::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
+  lastError_.reset();
   if (!devices_.contains(handle)) return false;
   HIDD_ATTRIBUTES read{};
   read.Size = sizeof read;
-  if (!HidD_GetAttributes(ToHandle(handle), &read)) return false;
+  if (!HidD_GetAttributes(ToHandle(handle), &read)) {
+    lastError_ = LastErrorReason();
+    return false;
+  }
   attributes.Size = read.Size;
   attributes.VendorID = read.VendorID;
   attributes.ProductID = read.ProductID;
@@ -219,11 +284,14 @@ bool Win32Host::GetAttributes(DeviceHandle handle, HidAttributes& attributes) {
 }
 
 PreparsedData Win32Host::GetPreparsedData(DeviceHandle handle) {
+  lastError_.reset();
   if (!devices_.contains(handle)) return kNoPreparsedData;
   PHIDP_PREPARSED_DATA parsed = nullptr;
-  if (!HidD_GetPreparsedData(ToHandle(handle), &parsed) || parsed == nullptr) {
+  if (!HidD_GetPreparsedData(ToHandle(handle), &parsed)) {
+    lastError_ = LastErrorReason();
     return kNoPreparsedData;
   }
+  if (parsed == nullptr) return kNoPreparsedData;
   const PreparsedData data{reinterpret_cast<std::intptr_t>(parsed)};
   preparsed_.insert(data);
   return data;
@@ -234,6 +302,8 @@ void Win32Host::FreePreparsedData(PreparsedData data) {
 }
 
 std::uint32_t Win32Host::GetCaps(PreparsedData data, HidCaps& caps) {
+  // The HID parser answers with a status of its own, not the last error.
+  lastError_.reset();
   if (!preparsed_.contains(data)) return kHidpStatusInvalidPreparsedData;
   HIDP_CAPS read{};
   const NTSTATUS status = HidP_GetCaps(ToPreparsed(data), &read);
@@ -264,22 +334,34 @@ bool Win32Host::MayMoveFeatures(DeviceHandle handle) const {
 }
 
 bool Win32Host::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> report) {
+  lastError_.reset();
   if (!MayMoveFeatures(handle) || report.empty()) return false;
   // The call takes a writable buffer.
   std::vector<std::uint8_t> buffer(report.begin(), report.end());
-  return HidD_SetFeature(ToHandle(handle), buffer.data(), static_cast<ULONG>(buffer.size())) !=
-         FALSE;
+  if (HidD_SetFeature(ToHandle(handle), buffer.data(), static_cast<ULONG>(buffer.size()))) {
+    return true;
+  }
+  lastError_ = LastErrorReason();
+  return false;
 }
 
 bool Win32Host::GetFeature(DeviceHandle handle, std::span<std::uint8_t> report) {
+  lastError_.reset();
   if (!MayMoveFeatures(handle) || report.empty()) return false;
-  return HidD_GetFeature(ToHandle(handle), report.data(), static_cast<ULONG>(report.size())) !=
-         FALSE;
+  if (HidD_GetFeature(ToHandle(handle), report.data(), static_cast<ULONG>(report.size()))) {
+    return true;
+  }
+  lastError_ = LastErrorReason();
+  return false;
 }
 
 EventHandle Win32Host::CreateReadEvent() {
+  lastError_.reset();
   const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (event == nullptr) return kNoEvent;
+  if (event == nullptr) {
+    lastError_ = LastErrorReason();
+    return kNoEvent;
+  }
   const EventHandle made{reinterpret_cast<std::intptr_t>(event)};
   events_.insert(made);
   return made;
@@ -287,6 +369,10 @@ EventHandle Win32Host::CreateReadEvent() {
 
 void Win32Host::CloseEvent(EventHandle event) {
   if (events_.erase(event) != 0) CloseHandle(ToHandle(event));
+}
+
+std::optional<SystemReason> Win32Host::LastError() const {
+  return lastError_;
 }
 
 }  // namespace hidhost

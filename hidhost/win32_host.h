@@ -50,6 +50,10 @@ class Win32Host : public HidHost {
   EventHandle CreateReadEvent() override;
   void CloseEvent(EventHandle event) override;
 
+  // GetLastError of the failing SetupAPI, hid.dll or kernel32 call with the system's text for
+  // it (FormatMessage, in UTF-8); none when that call set no error.
+  std::optional<SystemReason> LastError() const override;
+
  private:
   // Only handles this host made are passed on to the system: a stale or
   // foreign value is refused here instead of reaching another object.
@@ -60,6 +64,7 @@ class Win32Host : public HidHost {
   std::set<PreparsedData> preparsed_;
   std::set<EventHandle> events_;
   std::map<DeviceLock, std::string> locks_;  // mutex -> its name
+  std::optional<SystemReason> lastError_;
 };
 
 // The name of the mutex that holds the device interface at `path` for one command: the same for

@@ -36,7 +36,12 @@ void ReaderLink::ResetReaderConnection() {
   connection_.DeviceHandle = hidhost::kInvalidHandle;
   connection_.PreparsedData = hidhost::kNoPreparsedData;
   connection_.ReadEvent = host_->CreateReadEvent();
-  if (connection_.ReadEvent == hidhost::kNoEvent) connection_.ErrorText = "CreateEvent Failed";
+  if (connection_.ReadEvent == hidhost::kNoEvent) {
+    connection_.ErrorText = "CreateEvent Failed";
+    if (const auto reason = host_->LastError()) {
+      connection_.ErrorText += ": " + hidhost::FormatSystemReason(*reason);
+    }
+  }
 }
 
 void ReaderLink::OpenReader() {
@@ -57,11 +62,14 @@ void ReaderLink::OpenReader() {
 
     delay_(OPEN_DELAY_MS);
     connection_.DeviceHandle = host_->OpenPath(*path, hidhost::Access::ReadWrite);
+    std::optional<hidhost::SystemReason> openError;
     if (connection_.DeviceHandle == hidhost::kInvalidHandle) {
+      // The read-write open is the one the reader is used through: its reason explains most.
+      openError = host_->LastError();
       connection_.DeviceHandle = host_->OpenPath(*path, hidhost::Access::QueryOnly);
     }
     if (connection_.DeviceHandle == hidhost::kInvalidHandle) {
-      NoteUnopenedInterface(list, index, *path);
+      NoteUnopenedInterface(list, index, *path, openError);
       continue;
     }
 
@@ -73,7 +81,7 @@ void ReaderLink::OpenReader() {
         return;
       }
       // Every frame would be refused: a reader that cannot be written is no reader to use.
-      NoteInaccessible(*path, AccessProblem::WriteRefused);
+      NoteInaccessible(*path, AccessProblem::WriteRefused, std::nullopt);
     }
     CloseReader();
   }
@@ -95,18 +103,20 @@ bool ReaderLink::AcceptOpenedInterface() {
 }
 
 void ReaderLink::NoteUnopenedInterface(hidhost::DeviceListHandle list, std::uint32_t index,
-                                       const std::string& path) {
+                                       const std::string& path,
+                                       const std::optional<hidhost::SystemReason>& openError) {
   if (inaccessible_) return;
   const std::optional<hidhost::InterfaceIdentity> identity =
       host_->GetInterfaceIdentity(list, index);
   if (identity && identity->vendorId == vendorId_ && identity->productId == productId_) {
-    NoteInaccessible(path, AccessProblem::OpenRefused);
+    NoteInaccessible(path, AccessProblem::OpenRefused, openError);
   }
 }
 
-void ReaderLink::NoteInaccessible(const std::string& path, AccessProblem problem) {
+void ReaderLink::NoteInaccessible(const std::string& path, AccessProblem problem,
+                                  const std::optional<hidhost::SystemReason>& openError) {
   if (inaccessible_) return;
-  inaccessible_ = InaccessibleReader{path, problem, host_->GetPathAccess(path)};
+  inaccessible_ = InaccessibleReader{path, problem, host_->GetPathAccess(path), openError};
 }
 
 void ReaderLink::CloseReader() {

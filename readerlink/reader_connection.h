@@ -34,12 +34,14 @@ enum class AccessProblem {
   WriteRefused,  // it opened only for reading, and feature reports do not pass through that open
 };
 
-// The reader the search saw but could not use: its path, why, and this user's access to its node
-// when the system tells it.
+// The reader the search saw but could not use: its path, why, this user's access to its node
+// when the system tells it, and for OpenRefused the system's reason the read-write open failed
+// when it gave one.
 struct InaccessibleReader {
   std::string path;
   AccessProblem problem = AccessProblem::OpenRefused;
   std::optional<hidhost::NodeAccess> nodeAccess;
+  std::optional<hidhost::SystemReason> openError = std::nullopt;
 };
 
 // The wait before each open attempt. The window hands in one that keeps
@@ -56,7 +58,8 @@ class ReaderLink {
   ReaderLink& operator=(const ReaderLink&) = delete;
 
   // Releases everything, clears ErrorText and creates a new ReadEvent
-  // ("CreateEvent Failed" when that fails).
+  // ("CreateEvent Failed" when that fails, then ": " and the system's reason
+  // when it gave one: "CreateEvent Failed: Too many open files, error 24").
   void ResetReaderConnection();
   // Searches the present HID interfaces; afterwards the connection is open on
   // the first matching interface whose capabilities could be read and that
@@ -101,8 +104,10 @@ class ReaderLink {
   // Remembers interface `index` as the reader that could not be opened, when the system names it
   // the reader without an open.
   void NoteUnopenedInterface(hidhost::DeviceListHandle list, std::uint32_t index,
-                             const std::string& path);
-  void NoteInaccessible(const std::string& path, AccessProblem problem);
+                             const std::string& path,
+                             const std::optional<hidhost::SystemReason>& openError);
+  void NoteInaccessible(const std::string& path, AccessProblem problem,
+                        const std::optional<hidhost::SystemReason>& openError);
 
   std::shared_ptr<hidhost::HidHost> host_;
   DelayFunction delay_;

@@ -88,7 +88,9 @@ InaccessibleReason ReasonOf(const readerlink::InaccessibleReader& reader) {
     return {"this user may only read it, and configuring it needs writing.", true};
   }
   if (reader.nodeAccess == hidhost::NodeAccess::None) return {"this user may not open it.", true};
-  return {"it could not be opened. Close any program that holds it, or ", false};
+  const std::string why =
+      reader.openError ? " (" + hidhost::FormatSystemReason(*reader.openError) + ")" : "";
+  return {"it could not be opened" + why + ". Close any program that holds it, or ", false};
 }
 
 }  // namespace session

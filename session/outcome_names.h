@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,9 +56,11 @@ std::optional<std::size_t> MostFundamentalFailure(const std::vector<RequestResul
 // Why an attached reader cannot be used, as the clause after "but" ("this user may not open
 // it."), and whether this user lacks the right to it (the front end then says how to give it) or
 // something else holds it (the clause ends in "or " and the front end says how to attach it
-// again).
+// again). A reader that could not be opened for another reason than this user's rights has the
+// system's reason in that clause when it gave one: "it could not be opened (Device or resource
+// busy, error 16). Close any program that holds it, or ".
 struct InaccessibleReason {
-  std::string_view clause;
+  std::string clause;
   bool lacksAccess;
 };
 

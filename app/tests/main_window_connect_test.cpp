@@ -170,6 +170,33 @@ class MainWindowConnectTest : public QObject {
     QCOMPARE(EnabledControls(window), AllControlsBut(kLeftDisabled));
   }
 
+  void aReaderThatCouldNotBeOpenedIsNamedWithTheSystemsReason_data() {
+    QTest::addColumn<bool>("reasonGiven");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("the system gave a reason")
+        << true << "it could not be opened (Device or resource busy, error 16).";
+    QTest::newRow("the system gave none") << false << "it could not be opened.";
+  }
+
+  void aReaderThatCouldNotBeOpenedIsNamedWithTheSystemsReason() {
+    QFETCH(bool, reasonGiven);
+    QFETCH(QString, why);
+    apptest::WindowFixture fixture;
+    hidhost::SimDeviceFaults& faults =
+        fixture.bus->DeviceFaults(fixture.bus->AddDevice(apptest::ReaderDevice("hid:0")));
+    faults.openFails = true;
+    if (reasonGiven) faults.openReason = hidhost::SystemReason{16, "Device or resource busy"};
+    const QString message = "The card reader is attached (hid:0), but " + why +
+                            " Close any program that holds it, or unplug the reader, plug it in "
+                            "again and press \"Refresh\".";
+    app::MainWindow& window = fixture.OpenAndConnect();
+
+    QCOMPARE(fixture.dialogs->calls.size(), std::size_t{1});
+    QCOMPARE(fixture.dialogs->calls[0].kind, QString("Warning"));
+    QCOMPARE(fixture.dialogs->calls[0].text, message);
+    QCOMPARE(Info(window), QString("Reader found but not accessible"));
+  }
+
   void aReadOnlyNodeThatCarriesReportsIsConfigured() {
     apptest::WindowFixture fixture;
     fixture.bus->DeviceFaults(fixture.bus->AddDevice(apptest::ReaderDevice("hid:0"))).readOnlyNode =

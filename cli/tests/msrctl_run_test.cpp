@@ -172,6 +172,15 @@ TEST_F(MsrctlUpdateTest, NoReaderOrAPickedInterfaceThatIsNotOneSendsNothing) {
        },
        {},
        "the connection to the reader could not be prepared (CreateEvent Failed)"},
+      {"connection that cannot be prepared, with the system's reason",
+       [&](hidhost::SimHidBus& bus) {
+         AddInterface(bus, "/dev/hidraw0", vendor, product, 131);
+         bus.Faults().createEventFails = true;
+         bus.Faults().createEventReason = hidhost::SystemReason{24, "Too many open files"};
+       },
+       {},
+       "the connection to the reader could not be prepared (CreateEvent Failed: Too many open "
+       "files, error 24)"},
       {"path of no interface",
        [&](hidhost::SimHidBus& bus) { AddInterface(bus, "/dev/hidraw0", vendor, product, 131); },
        {"--device", "/dev/hidraw9"},
@@ -233,6 +242,15 @@ TEST_F(MsrctlUpdateTest, AnAttachedReaderThisUserCannotUseIsNamedWithTheFix) {
        attached +
            "but it could not be opened. Close any program that holds it, or unplug the reader, "
            "plug it in again and run the command again.\n"},
+      {"open fails with the system's reason",
+       [](hidhost::SimDeviceFaults& f) {
+         f.openFails = true;
+         f.openReason = hidhost::SystemReason{16, "Device or resource busy"};
+       },
+       {},
+       attached +
+           "but it could not be opened (Device or resource busy, error 16). Close any program "
+           "that holds it, or unplug the reader, plug it in again and run the command again.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct FakeNode {
   int feature_result = -1;   // byte count the feature ioctls return; -1: all asked
   int error = 0;             // errno every ioctl fails with (ENODEV once unplugged)
   int open_errno = 0;        // errno every open fails with (0: opens)
+  int flock_errno = 0;       // errno every flock fails with (0: locks)
 };
 
 // What the stand-in kernel saw; shared with the test, which outlives the host.
@@ -108,6 +110,11 @@ class FakeKernel : public HidrawKernel {
     const auto it = state_->access_errno.find(mode);
     const int error = it == state_->access_errno.end() ? 0 : it->second;
     return error == 0 ? 0 : Fail(error);
+  }
+  int Flock(int fd, int /*operation*/) override {
+    FakeNode* node = Node(fd);
+    if (node == nullptr) return -1;
+    return node->flock_errno == 0 ? 0 : Fail(node->flock_errno);
   }
   void Pause(std::chrono::milliseconds duration) override {
     state_->pauses.push_back(duration);
@@ -524,6 +531,91 @@ TEST_F(HidrawHostTest, UnplugMakesEveryCallOnTheHandleFail) {
   EXPECT_FALSE(host_->SetFeature(handle, report));
   EXPECT_FALSE(host_->GetFeature(handle, report));
   EXPECT_TRUE(host_->CloseDevice(handle));
+}
+
+// Each call that tells a failure replaces the reason of the call before: errno of the kernel
+// call that failed, or none when the call succeeded or failed by the backend's own rule.
+TEST_F(HidrawHostTest, LastErrorIsErrnoOfTheKernelCallThatFailed) {
+  constexpr const char* kCrowdedPath = "/dev/hidraw8";
+  state_->nodes[kCrowdedPath].open_errno = EMFILE;
+  const SystemReason earlier{EMFILE, "Too many open files"};
+  const DeviceHandle handle = host_->OpenPath(kReaderPath, Access::ReadWrite);
+  ASSERT_NE(handle, kInvalidHandle);
+  const FakeNode usable = Reader();
+  struct Case {
+    const char* name;
+    std::function<void(FakeNode&)> arrange;
+    std::function<void(HidrawHost&, DeviceHandle)> call;
+    std::optional<SystemReason> reason;
+  };
+  const auto open = [](HidrawHost& host, DeviceHandle) {
+    host.OpenPath(kReaderPath, Access::ReadWrite);
+  };
+  const auto attributes = [](HidrawHost& host, DeviceHandle h) {
+    HidAttributes read;
+    host.GetAttributes(h, read);
+  };
+  const auto set = [](HidrawHost& host, DeviceHandle h) { host.SetFeature(h, Bytes(9, 0x00)); };
+  const auto get = [](HidrawHost& host, DeviceHandle h) {
+    Bytes report(9, 0x00);
+    host.GetFeature(h, report);
+  };
+  const auto lock = [](HidrawHost& host, DeviceHandle) {
+    DeviceLock held = kNoDeviceLock;
+    host.LockDevice(kReaderPath, held);
+    host.UnlockDevice(held);
+  };
+  const auto nothing = [](FakeNode&) {};
+  const std::vector<Case> cases = {
+      {"open refused", [](FakeNode& n) { n.open_errno = EACCES; }, open,
+       SystemReason{EACCES, "Permission denied"}},
+      {"open of a node that is gone", nothing,
+       [](HidrawHost& host, DeviceHandle) { host.OpenPath("/dev/hidraw99", Access::QueryOnly); },
+       SystemReason{ENOENT, "No such file or directory"}},
+      {"attributes of an unplugged device", [](FakeNode& n) { n.error = ENODEV; }, attributes,
+       SystemReason{ENODEV, "No such device"}},
+      {"descriptor of an unplugged device", [](FakeNode& n) { n.error = ENODEV; },
+       [](HidrawHost& host, DeviceHandle h) { host.GetPreparsedData(h); },
+       SystemReason{ENODEV, "No such device"}},
+      {"set refused by the device", [](FakeNode& n) { n.error = EPIPE; }, set,
+       SystemReason{EPIPE, "Broken pipe"}},
+      {"get without an answer", [](FakeNode& n) { n.error = EIO; }, get,
+       SystemReason{EIO, "Input/output error"}},
+      {"lock the system cannot take", [](FakeNode& n) { n.flock_errno = ENOLCK; }, lock,
+       SystemReason{ENOLCK, "No locks available"}},
+      {"lock held by another: an answer", [](FakeNode& n) { n.flock_errno = EWOULDBLOCK; }, lock,
+       std::nullopt},
+      {"short transfer: the kernel call succeeded", [](FakeNode& n) { n.feature_result = 5; }, set,
+       std::nullopt},
+      {"handle not made here", nothing,
+       [](HidrawHost& host, DeviceHandle) { host.SetFeature(DeviceHandle{7}, Bytes(9, 0x00)); },
+       std::nullopt},
+      {"call that succeeds", nothing, attributes, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader() = usable;
+    host_->OpenPath(kCrowdedPath, Access::ReadWrite);
+    ASSERT_EQ(host_->LastError(), earlier);
+    c.arrange(Reader());
+    c.call(*host_, handle);
+    EXPECT_EQ(host_->LastError(), c.reason);
+  }
+}
+
+TEST_F(HidrawHostTest, CallsThatTellNoFailureLeaveTheLastError) {
+  const DeviceListHandle list = host_->OpenDeviceList();
+  EXPECT_EQ(host_->OpenPath("/dev/hidraw99", Access::ReadWrite), kInvalidHandle);
+  const std::optional<SystemReason> missing = host_->LastError();
+  ASSERT_EQ(missing, (SystemReason{ENOENT, "No such file or directory"}));
+  host_->GetInterfaceIdentity(list, 0);
+  host_->GetPathAccess(kReaderPath);
+  host_->CarriesFeatureReports(DeviceHandle{7});
+  host_->DestroyDeviceList(list);
+  host_->FreePreparsedData(PreparsedData{7});
+  host_->UnlockDevice(DeviceLock{7});
+  host_->CloseEvent(EventHandle{7});
+  EXPECT_EQ(host_->LastError(), missing);
 }
 
 TEST_F(HidrawHostTest, HandlesItDidNotOpenAreLeftAlone) {

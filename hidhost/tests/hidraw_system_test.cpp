@@ -1,6 +1,7 @@
 // The backend on the real system calls, against what this machine has:
 // missing paths and ordinary files standing in for device nodes.
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -85,6 +86,23 @@ TEST_F(HidrawSystemTest, AHeldNodeIsBusyForEveryOtherHolderUntilUnlocked) {
   host_.UnlockDevice(first);
   EXPECT_EQ(other.LockDevice(node.string(), second), LockResult::Held);
   other.UnlockDevice(second);
+}
+
+// The reasons are the system's own: its errno and its text for it.
+TEST_F(HidrawSystemTest, FailuresGiveTheSystemsReason) {
+  EXPECT_EQ(host_.OpenPath((root_ / "hidraw0").string(), Access::ReadWrite), kInvalidHandle);
+  EXPECT_EQ(host_.LastError(), (SystemReason{ENOENT, "No such file or directory"}));
+
+  const fs::path file = root_ / "not_a_device";
+  std::ofstream(file) << "plain text";
+  const DeviceHandle handle = host_.OpenPath(file.string(), Access::ReadWrite);
+  ASSERT_NE(handle, kInvalidHandle);
+  EXPECT_EQ(host_.LastError(), std::nullopt);
+  std::vector<std::uint8_t> report(9, 0x00);
+  EXPECT_FALSE(host_.SetFeature(handle, report));
+  EXPECT_EQ(host_.LastError(), (SystemReason{ENOTTY, "Inappropriate ioctl for device"}));
+  EXPECT_TRUE(host_.CloseDevice(handle));
+  EXPECT_EQ(host_.LastError(), std::nullopt);
 }
 
 TEST_F(HidrawSystemTest, AMissingNodeCannotBeHeld) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace hidhost {
 namespace {
@@ -238,6 +240,63 @@ TEST(SimHidBus, RefusedGetFeatureLeavesTheBufferAlone) {
   EXPECT_FALSE(bus.GetFeature(handle, buffer));
   EXPECT_EQ(buffer, (std::vector<std::uint8_t>{9, 9, 9}));
   bus.CloseDevice(handle);
+}
+
+// The system's reason comes only from a fault that carries one: by default a fault fails its call
+// without a reason, as the tests written before reasons existed expect.
+TEST(SimHidBus, InjectedFaultsGiveTheReasonTheyCarryAndNoneByDefault) {
+  const SystemReason busy{16, "Device or resource busy"};
+  const SystemReason denied{13, "Permission denied"};
+  const SystemReason pipe{32, "Broken pipe"};
+  const SystemReason memory{12, "Cannot allocate memory"};
+  for (const bool carried : {false, true}) {
+    SCOPED_TRACE(carried ? "reasons carried" : "no reasons");
+    const auto expected = [carried](const SystemReason& reason) {
+      return carried ? std::optional<SystemReason>(reason) : std::nullopt;
+    };
+    SimHidBus bus;
+    const std::size_t heldPlace = bus.AddDevice(Device("held", 1, 2, 4));
+    const std::size_t guardedPlace = bus.AddDevice(Device("guarded", 1, 2, 4));
+    bus.AddDevice(Device("usable", 1, 2, 4));
+    SimDeviceFaults& held = bus.DeviceFaults(heldPlace);
+    SimDeviceFaults& guarded = bus.DeviceFaults(guardedPlace);
+    held.openFails = true;
+    guarded.permissionDenied = true;
+    bus.Faults().refuseSetFeature = {1};
+    bus.Faults().refuseGetFeature = {1};
+    bus.Faults().createEventFails = true;
+    if (carried) {
+      held.openReason = busy;
+      guarded.openReason = denied;
+      bus.Faults().refusalReason = pipe;
+      bus.Faults().createEventReason = memory;
+    }
+
+    for (const Access access : {Access::ReadWrite, Access::QueryOnly}) {
+      EXPECT_EQ(bus.OpenPath("held", access), kInvalidHandle);
+      EXPECT_EQ(bus.LastError(), expected(busy));
+    }
+    EXPECT_EQ(bus.OpenPath("guarded", Access::ReadWrite), kInvalidHandle);
+    EXPECT_EQ(bus.LastError(), expected(denied));
+    const DeviceHandle handle = bus.OpenPath("usable", Access::ReadWrite);
+    ASSERT_NE(handle, kInvalidHandle);
+    EXPECT_EQ(bus.LastError(), std::nullopt);
+
+    std::vector<std::uint8_t> report(4, 0);
+    EXPECT_FALSE(bus.SetFeature(handle, report));
+    EXPECT_EQ(bus.LastError(), expected(pipe));
+    EXPECT_TRUE(bus.SetFeature(handle, report));
+    EXPECT_EQ(bus.LastError(), std::nullopt);
+    EXPECT_FALSE(bus.GetFeature(handle, report));
+    EXPECT_EQ(bus.LastError(), expected(pipe));
+    EXPECT_EQ(bus.CreateReadEvent(), kNoEvent);
+    EXPECT_EQ(bus.LastError(), expected(memory));
+    // A failure that no fault made gives none: a report of the wrong length.
+    std::vector<std::uint8_t> tooLong(5, 0);
+    EXPECT_FALSE(bus.SetFeature(handle, tooLong));
+    EXPECT_EQ(bus.LastError(), std::nullopt);
+    bus.CloseDevice(handle);
+  }
 }
 
 TEST(SimHidBus, UnpluggedDeviceFailsEveryCallOnItsOpenHandle) {

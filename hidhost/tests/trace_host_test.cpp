@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,49 @@ TEST(TraceHost, HandsTheSameLinesToASink) {
 
   EXPECT_EQ(lines, (std::vector<std::string>{"set ok 3 00 40 0a", "set fail 3 00 40 0a",
                                              "get ok 3 00 ab 0c"}));
+}
+
+TEST(TraceHost, AFailedRequestsLineEndsWithTheSystemsReasonWhenItGaveOne) {
+  const std::vector<std::uint8_t> report{0x00, 0x40, 0x0a};
+  struct Case {
+    const char* name;
+    bool ok;
+    std::optional<SystemReason> reason;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"accepted", true, std::nullopt, "set ok 3 00 40 0a"},
+      {"refused without a reason", false, std::nullopt, "set fail 3 00 40 0a"},
+      {"refused with a reason", false, SystemReason{32, "Broken pipe"},
+       "set fail 3 00 40 0a (Broken pipe, error 32)"},
+      {"refused with a number alone", false, SystemReason{1167, ""},
+       "set fail 3 00 40 0a (error 1167)"},
+      {"accepted: an older reason is no part of it", true, SystemReason{32, "Broken pipe"},
+       "set ok 3 00 40 0a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FormatTraceLine("set", c.ok, report, c.reason), c.line);
+  }
+}
+
+TEST(TraceHost, PassesTheInnerHostsReasonOnAndTracesIt) {
+  std::vector<std::string> lines;
+  const auto bus = BusRefusingTheSecondSet();
+  bus->Faults().refusalReason = SystemReason{32, "Broken pipe"};
+  bus->Faults().refuseGetFeature = {1};
+  TracingHidHost host(bus, [&lines](const std::string& line) { lines.push_back(line); });
+
+  SetSetGet(host);
+  EXPECT_EQ(lines, (std::vector<std::string>{"set ok 3 00 40 0a",
+                                             "set fail 3 00 40 0a (Broken pipe, error 32)",
+                                             "get fail 3 00 00 00 (Broken pipe, error 32)"}));
+
+  // The trace fails no call of its own: the reason it gives is the inner host's.
+  bus->DeviceFaults(0).openFails = true;
+  bus->DeviceFaults(0).openReason = SystemReason{16, "Device or resource busy"};
+  EXPECT_EQ(host.OpenPath("a", Access::ReadWrite), kInvalidHandle);
+  EXPECT_EQ(host.LastError(), bus->DeviceFaults(0).openReason);
 }
 
 TEST(TraceHost, EnvironmentVariableDecidesWhetherToTrace) {

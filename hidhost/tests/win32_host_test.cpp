@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "testsupport/temp_folder.h"
@@ -63,6 +64,27 @@ TEST(Win32HostTest, AMissingPathDoesNotOpenInAnyMode) {
   for (const Access access : {Access::ReadWrite, Access::FeatureOnly, Access::QueryOnly}) {
     EXPECT_EQ(host.OpenPath("\\\\?\\hid#no_such_device#0#{0}", access), kInvalidHandle);
   }
+}
+
+// The system's reason for a failed call: its error number and its own text, without the line
+// break and period that close the system's sentence. A call that succeeds clears it.
+TEST(Win32HostTest, AFailedOpenGivesTheSystemsReason) {
+  Win32Host host;
+  EXPECT_EQ(host.OpenPath("\\\\?\\hid#no_such_device#0#{0}", Access::ReadWrite), kInvalidHandle);
+  const std::optional<SystemReason> reason = host.LastError();
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_NE(reason->code, 0);
+  ASSERT_FALSE(reason->text.empty());
+  EXPECT_EQ(reason->text.find_first_of("\r\n"), std::string::npos) << reason->text;
+  EXPECT_NE(reason->text.back(), '.') << reason->text;
+  EXPECT_NE(reason->text.back(), ' ') << reason->text;
+
+  testsupport::TempFolder folder;
+  const std::filesystem::path file = folder.Write("stand-in.bin", "x");
+  const DeviceHandle handle = host.OpenPath(file.string(), Access::ReadWrite);
+  ASSERT_NE(handle, kInvalidHandle);
+  EXPECT_EQ(host.LastError(), std::nullopt);
+  EXPECT_TRUE(host.CloseDevice(handle));
 }
 
 // A plain file opens like a device path, but every HID request on it fails: the failures come

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "hidhost/sim_bus.h"
@@ -195,6 +196,39 @@ TEST_F(ReaderLinkTest, AReaderThatCannotBeUsedIsPassedOverAndNamed) {
   }
 }
 
+TEST_F(ReaderLinkTest, AReaderThatCouldNotBeOpenedKeepsTheSystemsReason) {
+  const hidhost::SystemReason busy{16, "Device or resource busy"};
+  struct Case {
+    const char* name;
+    void (*arm)(hidhost::SimDeviceFaults&);
+    std::optional<hidhost::SystemReason> reason;  // what the faults carry
+    std::optional<hidhost::SystemReason> openError;
+  };
+  const Case cases[] = {
+      {"open fails with a reason", [](hidhost::SimDeviceFaults& f) { f.openFails = true; }, busy,
+       busy},
+      {"open fails without one", [](hidhost::SimDeviceFaults& f) { f.openFails = true; },
+       std::nullopt, std::nullopt},
+      {"permission denied with a reason",
+       [](hidhost::SimDeviceFaults& f) { f.permissionDenied = true; },
+       hidhost::SystemReason{13, "Permission denied"},
+       hidhost::SystemReason{13, "Permission denied"}},
+      {"opened for reading alone: no failed open to tell",
+       [](hidhost::SimDeviceFaults& f) { f.onlyQueryOnly = true; }, busy, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus_ = std::make_shared<SimHidBus>();
+    ReaderLink caseLink{bus_, [](double) {}, kVendor, kProduct};
+    hidhost::SimDeviceFaults& faults = bus_->DeviceFaults(Plug("reader", kVendor, kProduct));
+    c.arm(faults);
+    faults.openReason = c.reason;
+    caseLink.OpenReader();
+    ASSERT_TRUE(caseLink.Inaccessible());
+    EXPECT_EQ(caseLink.Inaccessible()->openError, c.openError);
+  }
+}
+
 TEST_F(ReaderLinkTest, AReadOnlyNodeThatCarriesReportsIsTheReader) {
   bus_->DeviceFaults(Plug("reader", kVendor, kProduct)).readOnlyNode = true;
   link_.OpenReader();
@@ -293,6 +327,13 @@ TEST_F(ReaderLinkTest, CreateEventFailureSetsTheErrorText) {
   bus_->Faults().createEventFails = false;
   link_.ResetReaderConnection();
   EXPECT_EQ(link_.Connection().ErrorText, "");
+}
+
+TEST_F(ReaderLinkTest, CreateEventFailureGivesTheSystemsReasonWhenThereIsOne) {
+  bus_->Faults().createEventFails = true;
+  bus_->Faults().createEventReason = hidhost::SystemReason{24, "Too many open files"};
+  link_.ResetReaderConnection();
+  EXPECT_EQ(link_.Connection().ErrorText, "CreateEvent Failed: Too many open files, error 24");
 }
 
 TEST_F(ReaderLinkTest, OpenCheckOnAnOpenConnectionIgnoresTheErrorText) {

@@ -80,6 +80,7 @@ struct AccessCase {
   std::optional<hidhost::NodeAccess> nodeAccess;
   std::string_view clause;
   bool lacksAccess;
+  std::optional<hidhost::SystemReason> openError = std::nullopt;
 };
 
 void PrintTo(const AccessCase& c, std::ostream* out) {
@@ -90,7 +91,8 @@ class InaccessibleReasonTest : public ::testing::TestWithParam<AccessCase> {};
 
 TEST_P(InaccessibleReasonTest, SaysWhyTheReaderCannotBeUsed) {
   const AccessCase& c = GetParam();
-  const InaccessibleReason reason = ReasonOf({"/dev/hidraw3", c.problem, c.nodeAccess});
+  const InaccessibleReason reason =
+      ReasonOf({"/dev/hidraw3", c.problem, c.nodeAccess, c.openError});
   EXPECT_EQ(reason.clause, c.clause);
   EXPECT_EQ(reason.lacksAccess, c.lacksAccess);
 }
@@ -111,7 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
                    hidhost::NodeAccess::ReadWrite,
                    "it could not be opened. Close any program that holds it, or ", false},
         AccessCase{"AccessUnknown", readerlink::AccessProblem::OpenRefused, std::nullopt,
-                   "it could not be opened. Close any program that holds it, or ", false}),
+                   "it could not be opened. Close any program that holds it, or ", false},
+        // The system's reason belongs to the open that failed for another cause than rights.
+        AccessCase{"HeldElsewhereWithTheSystemsReason", readerlink::AccessProblem::OpenRefused,
+                   hidhost::NodeAccess::ReadWrite,
+                   "it could not be opened (Device or resource busy, error 16). Close any "
+                   "program that holds it, or ",
+                   false, hidhost::SystemReason{16, "Device or resource busy"}},
+        AccessCase{"AccessUnknownWithANumberAlone", readerlink::AccessProblem::OpenRefused,
+                   std::nullopt,
+                   "it could not be opened (error 32). Close any program that holds it, or ", false,
+                   hidhost::SystemReason{32, ""}},
+        AccessCase{"NoAccessWithTheSystemsReason", readerlink::AccessProblem::OpenRefused,
+                   hidhost::NodeAccess::None, "this user may not open it.", true,
+                   hidhost::SystemReason{13, "Permission denied"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
