@@ -166,13 +166,22 @@ fi
 
 # Unplugged at the tenth report of 53: restore stops there and says so.
 echo "unplug 10" > "$control"
-status=$(run msrctl restore "$expected/other.readback")
+rm -f /tmp/unplug.trace
+status=$(run env MSR_TRACE_FILE=/tmp/unplug.trace msrctl restore "$expected/other.readback")
 wait "$reader_pid"
 rm -f "$control"
 if [ "$status" = 1 ] && [ -s err.txt ] && [ ! -e "$node" ]; then
   pass "unplugged mid-command: the command fails (exit 1) and the node goes"
 else
   fail_with_errors "unplugged mid-command: the command fails (exit 1) and the node goes" "exit $status"
+fi
+# The refused request's trace line ends with the kernel's reason for it.
+echo "guest: unplugged: the refused request's reason $(grep -E '^set fail' /tmp/unplug.trace 2> /dev/null | tail -n 1 | sed 's/.*(/(/')"
+if grep -qE '^set fail 131( [0-9a-f]{2}){131} \(.*error [0-9]+\)$' /tmp/unplug.trace; then
+  pass "unplugged mid-command: the trace gives the kernel's reason for the refused request"
+else
+  fail "unplugged mid-command: the trace gives the kernel's reason for the refused request" \
+    "last failed line ends: $(grep -E '^(set|get) fail' /tmp/unplug.trace 2> /dev/null | tail -n 1 | rev | cut -c 1-60 | rev)"
 fi
 status=$(run msrctl lcd read-cursor)
 if [ "$status" = 4 ] && [ -s err.txt ]; then
