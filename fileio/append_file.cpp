@@ -66,7 +66,7 @@ bool AppendFile::Open(const std::filesystem::path& path, std::string& reason) {
   if (!FolderTakesFile(path, reason)) return false;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     return false;
   }
   pending_ = true;
@@ -80,8 +80,8 @@ bool AppendFile::OpenExisting(bool create, std::string& reason) {
       path_.c_str(),
       O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   if (descriptor < 0) {
-    reason =
-        errno == ENXIO ? NotRegularReason(std::filesystem::file_type::fifo) : SystemReason(errno);
+    reason = errno == ENXIO ? NotRegularReason(std::filesystem::file_type::fifo)
+                            : ErrorNumberText(errno);
     return false;
   }
   struct stat status {};
@@ -108,7 +108,7 @@ bool AppendFile::Append(std::string_view bytes, std::string& reason) {
     const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      reason = written < 0 ? SystemReason(errno) : "the system took none of the bytes";
+      reason = written < 0 ? ErrorNumberText(errno) : "the system took none of the bytes";
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -143,7 +143,7 @@ bool AppendFile::OpenExisting(bool, std::string& reason) {
   errno = 0;
   std::FILE* file = ::_wfopen(path_.c_str(), L"ab");
   if (file == nullptr) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     return false;
   }
   file_ = file;
@@ -162,7 +162,7 @@ bool AppendFile::Append(std::string_view bytes, std::string& reason) {
   }
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     return false;
   }
   return true;

@@ -47,12 +47,12 @@ Attempt TryLock(const std::filesystem::path& target, int& descriptor, std::strin
     descriptor = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (descriptor < 0) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     return Attempt::Failed;
   }
   struct stat opened {};
   if (::fstat(descriptor, &opened) != 0) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     return Attempt::Failed;
   }
   if (!folder && !S_ISREG(opened.st_mode)) {
@@ -62,7 +62,7 @@ Attempt TryLock(const std::filesystem::path& target, int& descriptor, std::strin
   }
   if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK || errno == EINTR) return Attempt::Busy;
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     return Attempt::Failed;
   }
   // The lock counts only while the path still leads to what was locked: a command that saved

@@ -33,12 +33,12 @@ std::filesystem::file_type TypeOfMode(mode_t mode) {
 std::FILE* OpenChecked(const std::filesystem::path& path, std::string& reason) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     return nullptr;
   }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     ::close(descriptor);
     return nullptr;
   }
@@ -50,7 +50,7 @@ std::FILE* OpenChecked(const std::filesystem::path& path, std::string& reason) {
   ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   std::FILE* file = ::fdopen(descriptor, "rb");
   if (file == nullptr) {
-    reason = SystemReason(errno);
+    reason = ErrorNumberText(errno);
     ::close(descriptor);
   }
   return file;
@@ -66,7 +66,7 @@ std::FILE* OpenChecked(const std::filesystem::path& path, std::string& reason) {
 #else
   std::FILE* file = std::fopen(path.string().c_str(), "rb");
 #endif
-  if (file == nullptr) reason = SystemReason(errno);
+  if (file == nullptr) reason = ErrorNumberText(errno);
   return file;
 }
 
@@ -94,7 +94,7 @@ std::string NotRegularReason(std::filesystem::file_type type) {
   }
 }
 
-std::string SystemReason(int errorNumber) {
+std::string ErrorNumberText(int errorNumber) {
   if (errorNumber == ENOENT) return "there is no such file";
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : "access was refused";
 }
@@ -104,7 +104,7 @@ std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reaso
   std::error_code error;
   const std::filesystem::file_type type = std::filesystem::status(path, error).type();
   if (type == std::filesystem::file_type::not_found) {
-    reason = SystemReason(ENOENT);
+    reason = ErrorNumberText(ENOENT);
     return nullptr;
   }
   // When the type cannot be found out (a folder on the way may not be entered), opening says why.
@@ -120,7 +120,7 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t m
   std::error_code error;
   if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
     read.missing = true;
-    read.reason = SystemReason(ENOENT);
+    read.reason = ErrorNumberText(ENOENT);
     return read;
   }
   const std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path, read.reason));

@@ -17,7 +17,7 @@ namespace fileio {
 std::string NotRegularReason(std::filesystem::file_type type);
 
 // The system's words for an error number; "there is no such file" for a missing one.
-std::string SystemReason(int errorNumber);
+std::string ErrorNumberText(int errorNumber);
 
 // Opens a regular file for reading in binary mode. nullptr, with reason set to words such as
 // "there is no such file" or "it is a named pipe, not a file saved on disk", when it is not a

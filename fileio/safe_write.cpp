@@ -64,7 +64,7 @@ std::optional<Failure> WriteAll(int descriptor, std::string_view bytes) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return Failure(SystemReason(errno));
+      return Failure(ErrorNumberText(errno));
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -84,10 +84,11 @@ std::optional<Failure> FillTemporary(int descriptor, const struct stat* existing
             ::fchown(descriptor, static_cast<uid_t>(-1), existing->st_gid);
       }
     }
-    if (::fchmod(descriptor, existing->st_mode & 07777) != 0) return Failure(SystemReason(errno));
+    if (::fchmod(descriptor, existing->st_mode & 07777) != 0)
+      return Failure(ErrorNumberText(errno));
   }
   if (auto problem = WriteAll(descriptor, bytes)) return problem;
-  if (::fsync(descriptor) != 0) return Failure(SystemReason(errno));
+  if (::fsync(descriptor) != 0) return Failure(ErrorNumberText(errno));
   return std::nullopt;
 }
 
@@ -105,7 +106,7 @@ std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target
                                              std::string_view bytes) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return Failure(SystemReason(errno));
+  if (!exists && errno != ENOENT) return Failure(ErrorNumberText(errno));
   if (exists && !S_ISREG(existing.st_mode)) {
     std::error_code ignored;
     return Failure(NotRegularReason(std::filesystem::status(target, ignored).type()));
@@ -118,14 +119,14 @@ std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target
     // O_EXCL with O_NOFOLLOW: a file or link already at the name is never opened.
     descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         exists ? 0600 : 0666);
-    if (descriptor < 0 && errno != EEXIST) return Failure(SystemReason(errno));
+    if (descriptor < 0 && errno != EEXIST) return Failure(ErrorNumberText(errno));
   }
-  if (descriptor < 0) return Failure(SystemReason(EEXIST));
+  if (descriptor < 0) return Failure(ErrorNumberText(EEXIST));
 
   std::optional<Failure> problem = FillTemporary(descriptor, exists ? &existing : nullptr, bytes);
-  if (::close(descriptor) != 0 && !problem) problem = Failure(SystemReason(errno));
+  if (::close(descriptor) != 0 && !problem) problem = Failure(ErrorNumberText(errno));
   if (!problem && ::rename(temporary.c_str(), target.c_str()) != 0)
-    problem = Failure(SystemReason(errno));
+    problem = Failure(ErrorNumberText(errno));
   if (problem) {
     ::unlink(temporary.c_str());
     return problem;
@@ -151,21 +152,21 @@ std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target
     temporary = TemporaryName(target);
     descriptor = ::_wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                           _S_IREAD | _S_IWRITE);
-    if (descriptor < 0 && errno != EEXIST) return Failure(SystemReason(errno));
+    if (descriptor < 0 && errno != EEXIST) return Failure(ErrorNumberText(errno));
   }
-  if (descriptor < 0) return Failure(SystemReason(EEXIST));
+  if (descriptor < 0) return Failure(ErrorNumberText(EEXIST));
   std::optional<Failure> problem;
   while (!problem && !bytes.empty()) {
     const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20));
     const int written = ::_write(descriptor, bytes.data(), static_cast<unsigned>(chunk));
     if (written < 0) {
-      problem = Failure(SystemReason(errno));
+      problem = Failure(ErrorNumberText(errno));
     } else {
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
   }
-  if (!problem && ::_commit(descriptor) != 0) problem = Failure(SystemReason(errno));
-  if (::_close(descriptor) != 0 && !problem) problem = Failure(SystemReason(errno));
+  if (!problem && ::_commit(descriptor) != 0) problem = Failure(ErrorNumberText(errno));
+  if (::_close(descriptor) != 0 && !problem) problem = Failure(ErrorNumberText(errno));
   if (!problem) {
     std::filesystem::rename(temporary, target, error);
     if (error) problem = Failure(error.message());
