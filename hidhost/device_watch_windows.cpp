@@ -76,7 +76,7 @@ void DeviceNotificationWatch::OnDeviceChange(std::uintptr_t event, std::intptr_t
   if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
   const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
   if (header == nullptr || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE ||
-      header->dbch_size < sizeof(DEV_BROADCAST_DEVICEINTERFACE_A)) {
+      header->dbch_size <= offsetof(DEV_BROADCAST_DEVICEINTERFACE_A, dbcc_name)) {
     return;
   }
   const auto* record = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_A*>(header);

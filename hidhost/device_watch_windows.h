@@ -10,7 +10,6 @@
 
 namespace hidhost {
 
-// The class of the watch's window, for a test that sends it a message.
 inline constexpr const char* kDeviceWatchWindowClass = "MsrReaderDeviceWatch";
 
 class DeviceNotificationWatch : public DeviceWatch {
@@ -28,6 +27,8 @@ class DeviceNotificationWatch : public DeviceWatch {
   // The WM_DEVICECHANGE message with `event` (DBT_DEVICEARRIVAL, ...) and `data` (a
   // DEV_BROADCAST_HDR): the change it tells of, when it is a HID interface that arrived or went.
   void OnDeviceChange(std::uintptr_t event, std::intptr_t data);
+  // The watch's message-only window (an HWND) once started, for a test that sends it messages.
+  void* Window() const { return window_; }
 
  private:
   void* window_ = nullptr;        // HWND
