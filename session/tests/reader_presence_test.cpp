@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "build_config.h"
-#include "readersim/simulated_bus.h"
 #include "testsupport/session_rig.h"
 
 namespace session {
