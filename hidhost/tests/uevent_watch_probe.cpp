@@ -61,8 +61,7 @@ int main(int argc, char* argv[]) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      std::fprintf(stderr, "uevent_watch_probe: %d of %d changes in %d s\n", seen, wanted,
-                   seconds);
+      std::fprintf(stderr, "uevent_watch_probe: %d of %d changes in %d s\n", seen, wanted, seconds);
       return 1;
     }
     pollfd descriptor{*watch.Descriptor(), POLLIN, 0};
