@@ -121,9 +121,12 @@ class SimulatedReaderAccess : public HidAccess {
     }
     // One listing of the folder for all of them, not one per reader.
     fileio::RemoveLeftTemporaries(targets);
-    for (KeptReader& kept : loaded) {
+    for (std::size_t place = 0; place < loaded.size(); ++place) {
+      KeptReader& kept = loaded[place];
       Load(kept);
-      readersim::PlugSimulatedReader(*bus, kept.reader, kept.devicePath);
+      readersim::PlugSimulatedReader(
+          *bus, kept.reader, kept.devicePath,
+          readersim::SimulatedReaderLocation(kept.devicePath, place + 1));
     }
     Keep(std::move(loaded));
     return bus;
