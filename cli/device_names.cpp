@@ -42,22 +42,23 @@ std::string PathOf(const std::string& given, const session::HidInterfaceList& pr
   const std::vector<const session::HidInterfaceEntry*> named =
       session::InterfacesNamed(present, name);
   if (named.empty()) {
-    throw CommandFailure(
-        kExitUsage, "--device " + given + ": no HID interface present " +
-                        (byPort ? "is plugged into USB port " + name.value
-                                : "has the serial number \"" + name.value + "\"") +
-                        ". " + ReadersPresent(present) +
-                        " \"msrctl devices\" lists every interface with its names." + kNothingSentForName);
+    throw CommandFailure(kExitUsage,
+                         "--device " + given + ": no HID interface present " +
+                             (byPort ? "is plugged into USB port " + name.value
+                                     : "has the serial number \"" + name.value + "\"") +
+                             ". " + ReadersPresent(present) +
+                             " \"msrctl devices\" lists every interface with its names." +
+                             kNothingSentForName);
   }
   if (named.size() > 1) {
     std::string paths;
     for (const session::HidInterfaceEntry* entry : named) {
       paths += (paths.empty() ? "" : ", ") + WithNames(*entry);
     }
-    throw CommandFailure(kExitUsage,
-                         "--device " + given + " names " + std::to_string(named.size()) +
-                             " interfaces: " + paths + "; name one of them by " +
-                             (byPort ? "its path." : "its USB port or its path.") + kNothingSentForName);
+    throw CommandFailure(
+        kExitUsage, "--device " + given + " names " + std::to_string(named.size()) +
+                        " interfaces: " + paths + "; name one of them by " +
+                        (byPort ? "its path." : "its USB port or its path.") + kNothingSentForName);
   }
   return named.front()->path;
 }
