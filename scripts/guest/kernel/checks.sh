@@ -277,7 +277,8 @@ fresh_reader_at_mode() {
 # user 1000's msrctl devices lists the reader at its node with this access ($1).
 devices_shows_access() {
   status=$(run as_user msrctl devices)
-  [ "$status" = 0 ] && grep -q "^$node  *$reader_id  .*  $1  *card reader" out.txt
+  # The port and serial number columns stand between the access and the mark.
+  [ "$status" = 0 ] && grep -q "^$node  *$reader_id  .*  $1  .*card reader" out.txt
 }
 
 if fresh_reader_at_mode 0600; then
