@@ -162,8 +162,8 @@ std::string UsbLocationOf(DEVINST node) {
   for (int level = 0; level < 4; ++level) {
     std::string path = NodeProperty(node, CM_DRP_LOCATION_PATHS);
     if (path.find("USB(") != std::string::npos) {
-      const std::size_t interface = path.rfind("#USBMI(");
-      if (interface != std::string::npos) path.erase(interface);
+      const std::size_t usbInterface = path.rfind("#USBMI(");
+      if (usbInterface != std::string::npos) path.erase(usbInterface);
       return path;
     }
     if (information.empty()) information = NodeProperty(node, CM_DRP_LOCATION_INFORMATION);
