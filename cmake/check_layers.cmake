@@ -19,7 +19,7 @@ set(allowed_cli session protocol readerlink keytext hidhost readersim fileio)
 set(allowed_testsupport session protocol readerlink keytext hidhost readersim fileio)
 # The fuzz programs and the benchmarks sit on top of what they exercise.
 set(allowed_fuzz session protocol readerlink keytext hidhost readersim wedgeport fileio)
-set(allowed_bench app session protocol readerlink keytext hidhost readersim wedgeport fileio)
+set(allowed_bench app cli session protocol readerlink keytext hidhost readersim wedgeport fileio)
 set(layers fileio hidhost keytext readerlink readersim protocol session wedgeport kernelrig app cli
            testsupport fuzz bench)
 

@@ -189,6 +189,13 @@ std::optional<InterfaceIdentity> SimHidBus::GetInterfaceIdentity(DeviceListHandl
   return identity;
 }
 
+InterfaceLocation SimHidBus::GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) {
+  const auto* members = ListMembers(list);
+  if (members == nullptr || index >= members->size()) return {};
+  const SimDeviceConfig& config = devices_[(*members)[index]].config;
+  return {config.usbPort, config.serialNumber};
+}
+
 std::optional<NodeAccess> SimHidBus::GetPathAccess(const std::string& path) {
   std::optional<NodeAccess> access;
   if (const Plugged* device = DeviceAt(path)) {

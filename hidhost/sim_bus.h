@@ -38,6 +38,9 @@ struct SimDeviceConfig {
   HidAttributes attributes;
   HidCaps caps;
   std::shared_ptr<SimDevice> device;
+  // Its USB port path and serial number (InterfaceLocation); empty for none.
+  std::string usbPort = {};
+  std::string serialNumber = {};
   // Set-feature lengths the device takes besides caps.FeatureReportByteLength,
   // for a device that also understands shorter reports.
   std::set<std::size_t> extraSetFeatureLengths = {};
@@ -150,6 +153,9 @@ class SimHidBus : public HidHost {
   // The configured attributes' identifiers on bus type USB, the name empty.
   std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
                                                         std::uint32_t index) override;
+  // The configured port and serial number. Not logged: the log is the
+  // reader's traffic and what the listing asks.
+  InterfaceLocation GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) override;
   // None, ReadOnly or ReadWrite after the permission faults; nullopt for a
   // path of no present device and for one that only opens query-only.
   std::optional<NodeAccess> GetPathAccess(const std::string& path) override;
