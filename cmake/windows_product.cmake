@@ -2,7 +2,7 @@
 # setup program, in the MSI and in the system's programs list. One place for these facts.
 set(MSR_PRODUCT_CAPTION "MagStripe Card Reader Configuration Utility")
 set(MSR_PUBLISHER "The hid-msr-selvor developers")
-set(MSR_CONTACT "hid-msr-selvor developers <support@example.invalid>")
+set(MSR_CONTACT "hid-msr-selvor developers, support@example.invalid")
 set(MSR_HELP_LINK "https://example.invalid/hid-msr-selvor/help")
 set(MSR_LICENCE_NAME "MIT License (SPDX: MIT)")
 # The copyright line of LICENSE, which the resources repeat.
