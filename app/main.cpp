@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
 #include "app/qt_user_dialogs.h"
+#include "app/running_mark.h"
 #include "build_config.h"
 #include "readersim/host_choice.h"
 
@@ -123,6 +124,7 @@ void CheckCommandLine(int& argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   CheckCommandLine(argc, argv);
+  app::MarkRunning();
   QApplication application(argc, argv);
   NameTheProgram();
   QCommandLineParser parser;

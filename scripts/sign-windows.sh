@@ -26,7 +26,9 @@ command -v osslsigncode >/dev/null ||
 timestamp=()
 [ -z "${MSR_SIGN_TIMESTAMP_URL:-}" ] || timestamp=(-ts "$MSR_SIGN_TIMESTAMP_URL")
 for file in "$@"; do
-  signed=$(mktemp "$file.signing.XXXXXX")
+  # Beside the file, so that the signed copy replaces it in one rename.
+  signed="$file.signing"
+  rm -f "$signed"
   if ! osslsigncode sign -pkcs12 "$MSR_SIGN_PFX" -readpass "$MSR_SIGN_PASSWORD_FILE" -h sha256 \
          -n "$description" "${timestamp[@]}" -in "$file" -out "$signed" >"$signed.log" 2>&1; then
     cat "$signed.log" >&2

@@ -88,7 +88,11 @@ check_signatures() {
   done
   echo "Signed with the test certificate: $count files"
 }
-installed_programs() { find "$folder" -type f \( -name '*.exe' -o -name '*.dll' \); }
+check_installed_signatures() {
+  local programs
+  mapfile -t programs < <(find "$folder" -type f \( -name '*.exe' -o -name '*.dll' \))
+  check_signatures "${programs[@]}"
+}
 
 run_installed() {
   local devices
@@ -122,7 +126,7 @@ check_setup() {
   check_installed_files uninstall.exe
   [ -f "$common_shortcut" ] || fail "no Start menu entry \"$caption\" for every user"
   check_programs_list_entry "$key" "$version" EstimatedSize
-  check_signatures $(installed_programs)
+  check_installed_signatures
   run_installed
 
   # A running window holds its program file: the setup program and the uninstaller, silent,
@@ -134,10 +138,16 @@ check_setup() {
     { kill "$window" 2>/dev/null; fail "the installed window did not appear"; }
   "$loader" "$installer" /S || status=$?
   [ "$status" = 2 ] || { kill "$window"; fail "the setup program over a running window ended with status $status, not 2"; }
+  # The uninstaller runs in place ("_?=", unquoted, hence from a batch file), so that its own
+  # status tells.
+  local batch
+  batch=$(mktemp --suffix=.bat)
+  printf '@"%s\\uninstall.exe" /S _?=%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$windows_folder" \
+    "$windows_folder" >"$batch"
   status=0
-  "$loader" "$windows_folder\\uninstall.exe" /S || status=$?
+  "$loader" cmd /c "$(windows_path "$batch")" || status=$?
+  rm -f "$batch"
   [ "$status" = 2 ] || { kill "$window"; fail "the uninstaller beside a running window ended with status $status, not 2"; }
-  sleep 1  # an uninstaller that went on anyway would be removing files now
   check_installed_files uninstall.exe >/dev/null
   kill "$window"
   wait "$window" 2>/dev/null || true
@@ -179,7 +189,7 @@ check_msi() {
   check_programs_list_entry "$uninstall_keys\\$code" "$version" Size
   [ "$(registry_value "$uninstall_keys\\$code" InstallLocation)" = "$windows_folder\\" ] ||
     fail "the programs list names the installation folder $(registry_value "$uninstall_keys\\$code" InstallLocation)"
-  check_signatures $(installed_programs)
+  check_installed_signatures
   run_installed
 
   "$loader" msiexec /i "$(windows_path "$next")" /qn || fail "msiexec /i of $next_version ended with status $?"

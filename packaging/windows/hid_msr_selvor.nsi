@@ -61,30 +61,43 @@ Function RunAsTheUser
   Exec '"$WINDIR\explorer.exe" "$INSTDIR\hid_msr_selvor.exe"'
 FunctionEnd
 
-; A program file that is running cannot be replaced or removed: while the window or msrctl runs
-; from the folder, the user is asked to close it. Silent, the setup program stops (exit status 2)
+; Files that are running cannot be replaced or removed: while the window runs (its mark, a named
+; mutex, app/running_mark_windows.cpp) or msrctl runs from the folder (its file cannot be opened
+; for writing), the user is asked to close it. Silent, the setup program stops with exit status 2
 ; rather than leave a half-replaced installation.
 !macro MSR_ASK_TO_CLOSE_RUNNING prefix
 Function ${prefix}AskToCloseRunning
   retry:
+  StrCpy $2 ""
   ${ForEach} $1 0 1 + 1
     ${If} $1 == 0
-      StrCpy $2 "$INSTDIR\hid_msr_selvor.exe"
+      StrCpy $3 "hid_msr_selvor-running"
     ${Else}
-      StrCpy $2 "$INSTDIR\msrctl.exe"
+      StrCpy $3 "Global\hid_msr_selvor-running"
     ${EndIf}
-    ${If} ${FileExists} "$2"
-      ClearErrors
-      FileOpen $0 "$2" a
-      ${If} ${Errors}
-        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$2 is running (the window, or msrctl in a \
-          script). Close every copy of it, then press Retry." /SD IDCANCEL IDRETRY retry
-        SetErrorLevel 2
-        Quit
-      ${EndIf}
-      FileClose $0
+    ; SYNCHRONIZE (0x00100000): enough to find it.
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w r3) p .r0'
+    ${If} $0 P<> 0
+      System::Call 'kernel32::CloseHandle(p r0)'
+      StrCpy $2 "The window ${CAPTION} is running."
     ${EndIf}
   ${Next}
+  ${If} $2 == ""
+  ${AndIf} ${FileExists} "$INSTDIR\msrctl.exe"
+    ClearErrors
+    FileOpen $0 "$INSTDIR\msrctl.exe" a
+    ${If} ${Errors}
+      StrCpy $2 "msrctl is running (in a script, say)."
+    ${Else}
+      FileClose $0
+    ${EndIf}
+  ${EndIf}
+  ${If} $2 != ""
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$2 Close it, then press Retry." \
+      /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
 FunctionEnd
 !macroend
 !insertmacro MSR_ASK_TO_CLOSE_RUNNING ""
