@@ -11,10 +11,12 @@
 #include <QCoreApplication>
 
 #include "app/app_settings.h"
+#include "app/command_line_report.h"
 #include "app/install_folders.h"
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
 #include "app/qt_user_dialogs.h"
+#include "app/running_mark.h"
 #include "build_config.h"
 #include "hidhost/platform_device_watch.h"
 #include "hidhost/sim_device_watch.h"
@@ -99,7 +101,7 @@ void AcceptWindowSystemOptions(QCommandLineParser& parser) {
 
 // Reads the command line before any window system is needed: "--help" and "--version" print
 // and end the program, and a mistake (an unknown option, say) is reported on standard error
-// with exit status 2, also where no display could be opened.
+// (on Windows in a message box too) with exit status 2, also where no display could be opened.
 void CheckCommandLine(int& argc, char* argv[]) {
   const QCoreApplication commandLine(argc, argv);
   NameTheProgram();
@@ -113,8 +115,10 @@ void CheckCommandLine(int& argc, char* argv[]) {
     const QString error = parsed ? QStringLiteral("Unexpected argument '%1'.")
                                        .arg(parser.positionalArguments().constFirst())
                                  : parser.errorText();
-    std::fprintf(stderr, "%s: %s\nRun \"%s --help\" to see the options.\n", app::kProgramTitle,
-                 qPrintable(error), app::kProgramTitle);
+    app::ReportCommandLineError(app::kDesignCaption,
+                                QStringLiteral("%1: %2\nRun \"%1 --help\" to see the options.")
+                                    .arg(QString::fromLatin1(app::kProgramTitle), error)
+                                    .toStdString());
     std::exit(kExitUsage);
   }
   if (parser.isSet("help")) parser.showHelp();
@@ -125,6 +129,7 @@ void CheckCommandLine(int& argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   CheckCommandLine(argc, argv);
+  app::MarkRunning();
   QApplication application(argc, argv);
   NameTheProgram();
   QCommandLineParser parser;

@@ -1,5 +1,6 @@
 #include "cli/msrctl.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -97,9 +98,11 @@ int RunMsrctl(const std::vector<std::string>& arguments, Console console,
   const std::map<const CLI::App*, Command*> commandOf = DescribeMsrctl(program, options, commands);
 
   try {
-    // The parser takes the arguments last first, without the program name.
+    // The parser takes the arguments last first, without the program name. "/?" asks for the
+    // help, as Windows programs take it.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     if (!reversed.empty()) reversed.pop_back();
+    std::replace(reversed.begin(), reversed.end(), std::string("/?"), std::string("--help"));
     program.parse(reversed);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "keytext/excerpt.h"
+#include "keytext/line_end_advice.h"
 #include "keytext/number_text.h"
 
 namespace keytext {
@@ -165,7 +166,8 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
           : lineFeedsOnly
               ? "The file ends after line " + std::to_string(lastLine) +
                     ": its lines end with LF only, but a settings file's 26 lines end with CR "
-                    "LF. Write it with CR LF line ends (\"unix2dos FILE\" converts it)."
+                    "LF. " +
+                    LineEndConversionAdvice()
               : "The file ends after line " + std::to_string(lastLine) +
                     "; a settings file has 26 lines."};
       return result;

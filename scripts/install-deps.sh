@@ -19,7 +19,7 @@ case $group in
     packages=(wine wine32:i386 wine64 googletest
               g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
               g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-              dpkg-dev patch debian-archive-keyring nsis librsvg2-bin imagemagick xvfb xdotool
+              dpkg-dev patch debian-archive-keyring nsis wixl msitools osslsigncode openssl librsvg2-bin imagemagick xvfb xdotool
               tesseract-ocr tesseract-ocr-eng file)
     ;;
   *)

@@ -6,8 +6,11 @@
 #   3. every test of the window (ctest -L window) on Qt's offscreen platform;
 #   4. the real window on the windows platform on Xvfb, on the simulated reader
 #      (scripts/windows-window-check.sh);
-#   5. the installer (packaging/windows/hid_msr_selvor.nsi): silent install, the installed
-#      msrctl and window, silent uninstall that leaves nothing.
+#   5. the installers (packaging/windows/hid_msr_selvor.nsi, the setup program, and
+#      packaging/windows/hid_msr_selvor.wxs, the MSI), signed with a certificate made for the
+#      test: silent install, the installed msrctl and window, the setup program beside a running
+#      window, the MSI's upgrade to the next version, silent uninstall that leaves nothing
+#      (scripts/windows-installer-check.sh).
 # The installer ships the 32-bit wedgeport.dll of build/windows (scripts/test-windows.sh makes
 # it); WEDGEPORT32_DIR names another folder. The screenshots are kept in
 # build/windows-window/screenshots. Exit status 77 (skipped) where no 64-bit Wine can run.
@@ -16,8 +19,9 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 export WINEDEBUG=-all
-# No prompts to install Mono or Gecko: nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No prompts to install Mono or Gecko: nothing here needs them. Wine's menu builder stays off, so
+# that no installed Start menu entry lands in this machine's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 wine64_loader=/usr/lib/wine/wine64
 server=/usr/lib/wine/wineserver64
 build=build/windows-window
@@ -43,7 +47,8 @@ echo "Qt for Windows: $qt"
 # what the window's tests and the installer need is built. The core's tests run in the 32-bit
 # build (scripts/test-windows.sh).
 MSR_QT_MINGW=$qt cmake --preset windows-window -DMSR_WEDGEPORT32_DIR="$repo/$wedgeport32" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target hid_msr_selvor window_test_programs msrctl wedgeport
+cmake --build "$build" -j "$(nproc)" --target hid_msr_selvor window_test_programs msrctl wedgeport \
+  windows_file_checks
 
 # A prefix of its own: the install test must find it as a fresh Windows would be.
 export WINEPREFIX="$repo/build/wine-prefix-window" WINEARCH=win64 WINELOADER="$wine64_loader"
@@ -76,7 +81,7 @@ trap "'$server' -k 2>/dev/null || true" EXIT
 # The test programs find Qt's DLLs (and through them the plugins) in the cache.
 WINEPATH=$(windows_path "$qt/bin")
 export WINEPATH
-ctest --test-dir "$build" -L window --output-on-failure --timeout 600 --repeat until-pass:2 \
+ctest --test-dir "$build" -L 'window|windows_files' --output-on-failure --timeout 600 --repeat until-pass:2 \
   -j "$(nproc)"
 
 # The real window and the installed one need a display: Qt's windows platform without one
@@ -100,7 +105,24 @@ shots="$build/screenshots"
 mkdir -p "$shots"
 scripts/windows-window-check.sh "$build/bin/hid_msr_selvor.exe" "$shots"
 
-cmake --build "$build" --target windows_installer
+# A code-signing certificate made for this run signs what the installers ship and themselves, as
+# a release's certificate would (README, "Signing a release").
+signing=$(mktemp -d)
+trap "'$server' -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf '$display_file' '$signing'" EXIT
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=hid-msr-selvor test signing" \
+  -addext extendedKeyUsage=codeSigning -addext keyUsage=digitalSignature \
+  -keyout "$signing/key.pem" -out "$signing/certificate.pem" 2>/dev/null ||
+  fail "openssl could not make the test certificate"
+openssl rand -hex 16 >"$signing/password"
+openssl pkcs12 -export -inkey "$signing/key.pem" -in "$signing/certificate.pem" \
+  -passout "file:$signing/password" -out "$signing/signing.pfx" || fail "openssl could not write the PFX"
+MSR_SIGN_PFX="$signing/signing.pfx" MSR_SIGN_PASSWORD_FILE="$signing/password" \
+  cmake --build "$build" --target windows_installer windows_msi windows_msi_next
 installer=$(ls "$build"/hid_msr_selvor-*-setup.exe)
+msi=$(ls "$build"/hid_msr_selvor-*.msi)
+next_msi=$(ls "$build"/upgrade-test/hid_msr_selvor-*.msi)
+files="$build/packaging/windows/installed-files.txt"
 unset WINEPATH
-scripts/windows-installer-check.sh "$installer"
+export MSR_VERIFY_CA="$signing/certificate.pem"
+scripts/windows-installer-check.sh setup "$files" "$installer"
+scripts/windows-installer-check.sh msi "$files" "$msi" "$next_msi"

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 export WINEDEBUG=-all
 # No prompts to install Mono or Gecko: nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 
 skip() {
   echo "SKIPPED: Windows tests under Wine: $*" >&2

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Uses the real window as an operator would, under Wine on the X display $DISPLAY with Qt's
-# windows platform, on the simulated reader: waits for "Device Found", clicks the card panel's
+# windows platform: started as Explorer starts it (no console) with an option it does not know,
+# it shows the mistake in a message box and ends with status 2 once the box is confirmed; then, on
+# the simulated reader, it waits for "Device Found", clicks the card panel's
 # "Update" and waits for "MSR Updated.", opens the tools window with Ctrl+K and takes a
 # screenshot of it (its captions are Chinese). The texts are read from screenshots with
 # tesseract; the screenshots are kept in SHOT_FOLDER.
@@ -18,10 +20,6 @@ fail() {
   [ -f "$shots/window.log" ] && { echo "The window's output:" >&2; cat "$shots/window.log" >&2; }
   exit 1
 }
-
-"$loader" "$program" -platform windows --simulated-reader >"$shots/window.log" 2>&1 &
-window=$!
-trap 'kill $window 2>/dev/null || true' EXIT
 
 # The first X window of that title, once it is shown.
 find_window() {
@@ -42,6 +40,25 @@ read_text() {
   ocr_image "$1"
   tesseract "$shots/$1.ocr.png" - --psm 11 "${@:2}" 2>/dev/null
 }
+
+# "start" runs the program as Explorer would: without a console or standard handles.
+"$loader" start /wait /unix "$program" --bogus >/dev/null 2>&1 &
+starter=$!
+box=$(find_window "$main_title") || true
+[ -n "$box" ] || fail "--bogus showed no message box titled \"$main_title\""
+shoot bad-option
+read_text bad-option | grep -qF "Unknown option" ||
+  fail "the message box does not say \"Unknown option\" ($shots/bad-option.png)"
+# No window manager on the virtual display: the box is given the keyboard directly.
+xdotool windowfocus --sync "$box" key Return
+status=0
+wait "$starter" || status=$?
+[ "$status" = 2 ] || fail "the window with --bogus ended with status $status, not 2"
+echo "--bogus is shown in a message box, then the program ends with status 2 ($shots/bad-option.png)"
+
+"$loader" "$program" -platform windows --simulated-reader >"$shots/window.log" 2>&1 &
+window=$!
+trap 'kill $window 2>/dev/null || true' EXIT
 
 # Waits up to a minute for TEXT on the screen (a search takes a second per HID interface).
 wait_for_text() {

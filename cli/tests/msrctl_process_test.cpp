@@ -453,6 +453,7 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
       << help.out;
   EXPECT_NE(help.out.find("--key-file FILE.key"), std::string::npos) << help.out;
   EXPECT_EQ(Msrctl(folder, {"update", "--help"}).out, help.out);
+  EXPECT_EQ(Msrctl(folder, {"update", "/?"}).out, help.out);
 
   // Every help page fits a terminal of 80 columns.
   for (const char* page : {"", "devices", "update", "read-back", "restore", "verify", "export",
@@ -468,6 +469,7 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   const ProcessResult listing = Msrctl(folder, {"help"});
   EXPECT_EQ(listing.exitStatus, kExitSuccess);
   EXPECT_EQ(Msrctl(folder, {"--help"}).out, listing.out);
+  EXPECT_EQ(Msrctl(folder, {"/?"}).out, listing.out);
   const std::vector<std::string> lines = Lines(listing.out);
   for (const CommandEntry& entry : CommandTable()) {
     SCOPED_TRACE(std::string(entry.name));

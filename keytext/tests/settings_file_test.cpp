@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keytext/line_end_advice.h"
 #include "special_files.h"
 #include "testsupport/startup_settings_file.h"
 #include "testsupport/temp_folder.h"
@@ -43,6 +44,22 @@ SettingsFileValues ApplyAll(const SettingsReadResult& result, SettingsFileValues
     }
   }
   return values;
+}
+
+// A file with LF line ends is refused with the way to convert it on this system: a tool that
+// Windows has there, not one of Linux.
+TEST(SettingsFile, LineFeedOnlyFileIsAdvisedWithThisSystemsTool) {
+  const SettingsReadResult result = ParseSettingsFile("PP:a\nPS:b\n");
+  ASSERT_TRUE(result.stop);
+  const std::string advice = LineEndConversionAdvice();
+  ASSERT_GE(result.stop->reason.size(), advice.size());
+  EXPECT_EQ(result.stop->reason.substr(result.stop->reason.size() - advice.size()), advice);
+#ifdef _WIN32
+  EXPECT_NE(advice.find("PowerShell"), std::string::npos) << advice;
+  EXPECT_EQ(advice.find("unix2dos"), std::string::npos) << advice;
+#else
+  EXPECT_NE(advice.find("unix2dos"), std::string::npos) << advice;
+#endif
 }
 
 TEST(SettingsFile, StartUpStateIsWrittenAsExpected) {
