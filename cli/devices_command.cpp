@@ -19,17 +19,12 @@ class DevicesCommand : public Command {
         "List every HID interface present: path, vendor:product, version, feature report "
         "length and this user's access (read-write, read-only, none), the card reader marked. "
         "Works without a reader.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: an object per interface, or why "
-                     "the list could not be made.");
+    AddJsonOption(command, "an object per interface, or why the list could not be made.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) {
-      invocation.report.emplace("devices", "");
-      invocation.report->ListEntriesAs("interfaces");
-    }
+    if (invocation.report) invocation.report->ListEntriesAs("interfaces");
     const session::HidInterfaceList list = session::ListHidInterfaces(
         invocation.reader.Host(), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
     if (list.listFailed) {
@@ -38,7 +33,7 @@ class DevicesCommand : public Command {
                            "again.");
     }
     if (invocation.report) {
-      for (std::string& entry : DeviceJsonEntries(list)) invocation.report->AddEntry(entry);
+      for (Json& entry : DeviceJsonEntries(list)) invocation.report->AddEntry(std::move(entry));
     } else {
       invocation.console.out << FormatDeviceTable(list);
     }
@@ -50,9 +45,6 @@ class DevicesCommand : public Command {
     }
     return kExitSuccess;
   }
-
- private:
-  bool json_ = false;
 };
 
 }  // namespace

@@ -48,13 +48,12 @@ class ExportCommand : public Command {
                     "English.")
         ->type_name("OUT.key");
     command.add_flag("--force", force_, "Replace the files when they exist already.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: the files written, or why not.");
+    AddJsonOption(command, "the files written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("export", settingsFile_);
+    if (invocation.report) invocation.report->SetFile(settingsFile_);
     if (keyCodeFile_.empty()) {
       keyCodeFile_ = std::filesystem::path(settingsFile_).replace_extension(".key").string();
     }
@@ -69,18 +68,18 @@ class ExportCommand : public Command {
 
     const session::ExportOutcome outcome = session::ExportReader(invocation.reader.Session());
     if (outcome.readBack.readerBusy) {
-      const ReaderLine line = ReportOneReader(invocation, BusyReaderLine("\"keyFile\": null"));
+      const ReaderLine line =
+          ReportOneReader(invocation, BusyReaderLine(Json{{"keyFile", nullptr}}));
       throw CommandFailure(line.status, line.text);
     }
     if (!outcome.readBack.AllAccepted()) {
       const std::string text = DescribeReadBackFailure(outcome.readBack);
-      ReportOneReader(invocation, {false, text, "\"keyFile\": null"});
+      ReportOneReader(invocation, {false, text, Json{{"keyFile", nullptr}}});
       throw CommandFailure(kExitReaderFailed, text + " Nothing was written.");
     }
     const session::SettingsExport& exported = outcome.exported;
     const bool withKeyFile = exported.NeedsKeyCodeFile();
-    const std::string keyJson =
-        "\"keyFile\": " + (withKeyFile ? JsonString(keyCodeFile_) : std::string("null"));
+    const Json keyJson{{"keyFile", withKeyFile ? Json(JsonText(keyCodeFile_)) : Json(nullptr)}};
     if (!exported.unrepresentable.empty()) {
       const std::string text =
           "a settings file cannot carry what the reader holds: " +
@@ -92,14 +91,23 @@ class ExportCommand : public Command {
     }
     if (withKeyFile) RefuseExisting(keyCodeFile_);
 
-    if (withKeyFile) {
-      Write(keyCodeFile_, keytext::FormatKeyCodeFile(exported.languageTable), "");
+    // Both files or neither: a settings file that selects "Others" is of no use without its key
+    // code file, and a key code file left alone would make the next export refuse it.
+    const std::string settingsText = session::FormatSettingsFile(exported.settings);
+    const std::string keyText =
+        withKeyFile ? keytext::FormatKeyCodeFile(exported.languageTable) : std::string();
+    std::vector<fileio::FileToWrite> files{{settingsFile_, settingsText}};
+    if (withKeyFile) files.push_back({keyCodeFile_, keyText});
+    std::size_t failed = 0;
+    if (const auto failure = fileio::WriteFilesSafely(files, failed)) {
+      const std::string file = failed == 0 ? settingsFile_ : keyCodeFile_;
+      throw CommandFailure(kExitFileProblem,
+                           "\"" + file + "\" could not be written: " + failure->reason +
+                               (withKeyFile ? "; neither file was written." : "."));
     }
-    Write(settingsFile_, session::FormatSettingsFile(exported.settings),
-          withKeyFile ? " (the key code file \"" + keyCodeFile_ + "\" was written)" : "");
     ReportOneReader(invocation, {true, "", keyJson});
     if (invocation.report) return kExitSuccess;
-    std::ostream& out = invocation.console.out;
+    std::ostream& out = invocation.confirm;
     if (withKeyFile) {
       out << "Exported the reader's settings to \"" << settingsFile_
           << "\" and its keyboard layout table to \"" << keyCodeFile_
@@ -121,17 +129,9 @@ class ExportCommand : public Command {
     }
   }
 
-  static void Write(const std::string& file, const std::string& text, const std::string& note) {
-    if (const auto failure = fileio::WriteFileSafely(std::filesystem::path(file), text)) {
-      throw CommandFailure(kExitFileProblem, "\"" + file + "\" could not be written: " +
-                                                 failure->reason + note + ".");
-    }
-  }
-
   std::string settingsFile_;
   std::string keyCodeFile_;
   bool force_ = false;
-  bool json_ = false;
 };
 
 }  // namespace

@@ -32,19 +32,17 @@ class RestoreCommand : public Command {
     command.add_flag("--all", all_,
                      "Write the file to every reader attached, one after another: one line per "
                      "reader, then a summary. A reader that fails does not stop the others.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: per reader how many reports were "
-                     "written, or why not.");
+    AddJsonOption(command, "per reader how many reports were written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("restore", file_);
+    if (invocation.report) invocation.report->SetFile(file_);
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const protocol::ReadBackStores stores = ReadFile();
     const auto restore = [&stores](session::ReaderSession& session) {
       const session::ResendOutcome outcome = session.Resend(stores);
-      const std::string json = "\"reportsWritten\": " + std::to_string(outcome.written);
+      const Json json{{"reportsWritten", outcome.written}};
       if (outcome.readerBusy) return BusyReaderLine(json);
       if (!outcome.AllAccepted()) return ReaderLine{false, DescribeResendFailure(outcome), json};
       return ReaderLine{
@@ -55,7 +53,7 @@ class RestoreCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, restore(invocation.reader.Session()));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
-    invocation.console.out << "Wrote the " << protocol::kStoredReportCount
+    invocation.confirm << "Wrote the " << protocol::kStoredReportCount
                            << " stored reports of \"" << file_ << "\" to the reader.\n";
     return kExitSuccess;
   }
@@ -79,7 +77,6 @@ class RestoreCommand : public Command {
 
   std::string file_;
   bool all_ = false;
-  bool json_ = false;
 };
 
 }  // namespace

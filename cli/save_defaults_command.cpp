@@ -37,10 +37,16 @@ class SaveDefaultsCommand : public Command {
                         std::string(session::kDeliveredEncryptionKey) + ").")
         ->type_name("KEY");
     command.add_flag("--force", force_, "Replace FILE.map when it exists already.");
+    AddJsonOption(command, "the file written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (invocation.report) {
+      invocation.report->SetFile(file_);
+      // It works on no reader.
+      invocation.report->ListEntriesAs("");
+    }
     std::string problem;
     const std::optional<std::string> key = ToReaderCodePage(key_, problem);
     if (!key) throw CommandFailure(kExitUsage, "--encryption-key: " + problem);
@@ -62,7 +68,7 @@ class SaveDefaultsCommand : public Command {
       throw CommandFailure(kExitFileProblem,
                            "\"" + file_ + "\" could not be written: " + failure->reason + ".");
     }
-    invocation.console.out << "Wrote the start-up settings to \"" << file_ << "\".\n";
+    invocation.confirm << "Wrote the start-up settings to \"" << file_ << "\".\n";
     return kExitSuccess;
   }
 

@@ -22,21 +22,21 @@ namespace cli {
 namespace {
 
 // The JSON member that names what the reader accepted, by the names verify gives the settings.
-std::string WrittenJson(const session::UpdateOutcome& outcome) {
+Json WrittenJson(const session::UpdateOutcome& outcome) {
   const auto sent = [](const session::RequestResult& result) {
     return result == protocol::SendResult::Sent;
   };
-  std::vector<std::string> names;
+  Json names = Json::array();
   if (sent(outcome.language)) {
-    names.push_back(JsonString(session::SettingOf(session::SettingKind::LanguageTable, 0).name));
+    names.push_back(session::SettingOf(session::SettingKind::LanguageTable, 0).name);
   }
   for (const session::SettingEntry& entry : session::CardTextTable()) {
     if (sent(outcome.cardTexts[static_cast<std::size_t>(entry.index)])) {
-      names.push_back(JsonString(entry.name));
+      names.push_back(entry.name);
     }
   }
-  if (sent(outcome.decode)) names.push_back(JsonString("decode settings"));
-  return "\"written\": " + JsonList(names);
+  if (sent(outcome.decode)) names.push_back("decode settings");
+  return Json{{"written", names}};
 }
 
 class UpdateCommand : public Command {
@@ -59,14 +59,12 @@ class UpdateCommand : public Command {
     command.add_flag("--all", all_,
                      "Update every reader attached, one after another: one line per reader, "
                      "then a summary. A reader that fails does not stop the others.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: per reader what was written or "
-                     "why not.");
+    AddJsonOption(command, "per reader what was written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("update", settingsFile_);
+    if (invocation.report) invocation.report->SetFile(settingsFile_);
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     const session::UpdateFiles files = session::CheckUpdateFiles(
@@ -88,7 +86,7 @@ class UpdateCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, update(invocation.reader.Session()));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
-    invocation.console.out << "Updated the reader from \"" << settingsFile_
+    invocation.confirm << "Updated the reader from \"" << settingsFile_
                            << "\": " << UpdateWording() << ".\n";
     return kExitSuccess;
   }
@@ -98,7 +96,6 @@ class UpdateCommand : public Command {
   std::string keyCodeFile_;
   CLI::Option* keyCodeFileOption_ = nullptr;
   bool all_ = false;
-  bool json_ = false;
 };
 
 }  // namespace
