@@ -31,8 +31,8 @@ struct Invocation {
   // file and entries; msrctl made it with the command's name and "schema": 1.
   std::optional<JsonReport> report;
   // Where a command confirms what it did ("Updated the reader ..."): standard output, or nowhere
-  // with --quiet or --json. What a command was asked to print (a read-back, the display's text) goes to
-  // console.out.
+  // with --quiet or --json. What a command was asked to print (a read-back, the display's text)
+  // goes to console.out.
   std::ostream& confirm;
 };
 

@@ -64,18 +64,17 @@ Json JsonObject(const session::HidInterfaceEntry& entry) {
     vendor = Hex4(entry.identity->vendorId);
     product = Hex4(entry.identity->productId);
   }
-  return Json{
-      {"path", JsonText(entry.path)},
-      {"opened", entry.opened},
-      {"access", entry.access ? Json(AccessText(*entry.access)) : Json(nullptr)},
-      {"vendorId", vendor},
-      {"productId", product},
-      {"version", attributes && attributes->VersionKnown
-                      ? Json(UsbVersionText(attributes->VersionNumber))
-                      : Json(nullptr)},
-      {"featureReportLength",
-       entry.featureReportLength ? Json(*entry.featureReportLength) : Json(nullptr)},
-      {"reader", entry.isReader}};
+  return Json{{"path", JsonText(entry.path)},
+              {"opened", entry.opened},
+              {"access", entry.access ? Json(AccessText(*entry.access)) : Json(nullptr)},
+              {"vendorId", vendor},
+              {"productId", product},
+              {"version", attributes && attributes->VersionKnown
+                              ? Json(UsbVersionText(attributes->VersionNumber))
+                              : Json(nullptr)},
+              {"featureReportLength",
+               entry.featureReportLength ? Json(*entry.featureReportLength) : Json(nullptr)},
+              {"reader", entry.isReader}};
 }
 
 }  // namespace

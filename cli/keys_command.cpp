@@ -58,10 +58,10 @@ class KeysCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, LineOf(outcome));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     invocation.confirm << "Programmed key " << key_ << ": "
-                           << (upperGiven && lowerGiven ? "upper and lower layer"
-                               : upperGiven             ? "upper layer"
-                                                        : "lower layer")
-                           << ".\n";
+                       << (upperGiven && lowerGiven ? "upper and lower layer"
+                           : upperGiven             ? "upper layer"
+                                                    : "lower layer")
+                       << ".\n";
     return kExitSuccess;
   }
 

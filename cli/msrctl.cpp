@@ -58,8 +58,8 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
                    "30 ...\" (direction, result, length, bytes in hex).");
   const std::string quiet =
       "Print only failures: no line for what succeeded, no summary of several "
-                   "readers. What a command was asked to print (the devices, a read-back, the "
-                   "display's text, a JSON document, a file written to standard output) is still "
+      "readers. What a command was asked to print (the devices, a read-back, the "
+      "display's text, a JSON document, a file written to standard output) is still "
       "printed.";
   program.add_flag("--quiet", quiet);
   const std::string json =

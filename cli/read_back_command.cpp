@@ -90,7 +90,7 @@ class ReadBackCommand : public Command {
     }
     if (invocation.report) return kExitSuccess;
     invocation.confirm << "Read the reader's " << protocol::kStoredReportCount
-                           << " stored reports into \"" << file_ << "\".\n";
+                       << " stored reports into \"" << file_ << "\".\n";
     return kExitSuccess;
   }
 

@@ -53,8 +53,8 @@ class RestoreCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, restore(invocation.reader.Session()));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
-    invocation.confirm << "Wrote the " << protocol::kStoredReportCount
-                           << " stored reports of \"" << file_ << "\" to the reader.\n";
+    invocation.confirm << "Wrote the " << protocol::kStoredReportCount << " stored reports of \""
+                       << file_ << "\" to the reader.\n";
     return kExitSuccess;
   }
 

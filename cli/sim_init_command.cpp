@@ -48,11 +48,10 @@ class SimInitCommand : public Command {
                                      "");
       }
     }
-    invocation.confirm << "Created " << count_ << " simulated reader"
-                           << (count_ == 1 ? "" : "s") << " in \"" << folder_
-                           << "\": " << readersim::ReaderStateFileName(1)
-                           << (count_ == 1 ? "" : " to " + readersim::ReaderStateFileName(count_))
-                           << ". Use them with --simulated-reader=" << folder_ << ".\n";
+    invocation.confirm << "Created " << count_ << " simulated reader" << (count_ == 1 ? "" : "s")
+                       << " in \"" << folder_ << "\": " << readersim::ReaderStateFileName(1)
+                       << (count_ == 1 ? "" : " to " + readersim::ReaderStateFileName(count_))
+                       << ". Use them with --simulated-reader=" << folder_ << ".\n";
     return kExitSuccess;
   }
 

@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/file_wording.h"
 #include "fileio/safe_write.h"
+#include "fileio/same_file.h"
 #include "readersim/reader_folder.h"
 #include "readersim/reader_state_file.h"
 #include "readersim/simulated_bus.h"
@@ -88,6 +89,13 @@ class SimulatedReaderAccess : public HidAccess {
     if (!listing.unusable.empty()) {
       throw CommandFailure(kExitFileProblem, DescribeUnusableStateEntries(listing.unusable));
     }
+    // Two names of one file would be two readers waiting on one lock: the command's own.
+    if (const auto same = fileio::FindSameFile(listing.stateFiles)) {
+      throw CommandFailure(kExitFileProblem,
+                           DescribeStateFileTwice(listing.stateFiles[same->first].string(),
+                                                  listing.stateFiles[same->second].string()));
+    }
+    folderReaders_ = listing.stateFiles.size();
     if (listing.stateFiles.empty()) {
       throw CommandFailure(kExitNoReader, "the folder \"" + statePath_ +
                                               "\" holds no simulated reader (no file "
@@ -138,9 +146,14 @@ class SimulatedReaderAccess : public HidAccess {
       case fileio::LockResult::Failed:
         throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(
                                                    file, readersim::ReaderStateProblem{0, reason}));
+      case fileio::LockResult::OutOfFiles:
+        throw CommandFailure(kExitFileProblem, DescribeOutOfFiles(file, reason, folderReaders_));
     }
     if (const auto problem = readersim::LoadReaderStateFile(file, *kept.reader)) {
-      throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(file, *problem));
+      throw CommandFailure(kExitFileProblem,
+                           problem->outOfFiles
+                               ? DescribeOutOfFiles(file, problem->reason, folderReaders_)
+                               : DescribeStateFileProblem(file, *problem));
     }
     kept.loaded = readersim::FormatReaderState(*kept.reader);
     return kept;
@@ -148,6 +161,8 @@ class SimulatedReaderAccess : public HidAccess {
 
   std::string statePath_;
   fileio::LockWait lockWait_;
+  // The state files of the folder, each held open for the command; 0 for one reader.
+  std::size_t folderReaders_ = 0;
   // The readers whose state was loaded, with their files; only these are saved, so a file that
   // is not a state stays as it is.
   std::vector<KeptReader> kept_;

@@ -86,8 +86,8 @@ class UpdateCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, update(invocation.reader.Session()));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
-    invocation.confirm << "Updated the reader from \"" << settingsFile_
-                           << "\": " << UpdateWording() << ".\n";
+    invocation.confirm << "Updated the reader from \"" << settingsFile_ << "\": " << UpdateWording()
+                       << ".\n";
     return kExitSuccess;
   }
 

@@ -99,6 +99,10 @@ std::string ErrorNumberText(int errorNumber) {
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : "access was refused";
 }
 
+bool IsOutOfFiles(int errorNumber) {
+  return errorNumber == EMFILE || errorNumber == ENFILE;
+}
+
 std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reason) {
   // Opening a named pipe would wait for a writer, so the type is checked first.
   std::error_code error;
@@ -123,8 +127,13 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t m
     read.reason = ErrorNumberText(ENOENT);
     return read;
   }
+  errno = 0;
   const std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path, read.reason));
-  if (!file) return read;
+  if (!file) {
+    // OpenRegularFile's last call set errno; its words in the reason leave it as it was.
+    read.outOfFiles = IsOutOfFiles(errno);
+    return read;
+  }
   // One byte past the bound tells a file that is too large, whatever size it claims.
   std::string bytes(maxBytes + 1, '\0');
   const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());

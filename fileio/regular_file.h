@@ -19,6 +19,9 @@ std::string NotRegularReason(std::filesystem::file_type type);
 // The system's words for an error number; "there is no such file" for a missing one.
 std::string ErrorNumberText(int errorNumber);
 
+// Whether an error number says that the process or the system may open no more files.
+bool IsOutOfFiles(int errorNumber);
+
 // Opens a regular file for reading in binary mode. nullptr, with reason set to words such as
 // "there is no such file" or "it is a named pipe, not a file saved on disk", when it is not a
 // regular file that can be opened. Nothing blocks: the type is checked before the open and again
@@ -30,6 +33,8 @@ struct RegularFileRead {
   std::optional<std::string> bytes;
   // There is no file at the path (bytes is empty, reason says so).
   bool missing = false;
+  // This process may open no more files: it holds as many as its open-file limit allows.
+  bool outOfFiles = false;
   // Why the file was not read: not a regular file, larger than the bound, a read error.
   std::string reason;
 };

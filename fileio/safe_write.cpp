@@ -217,7 +217,8 @@ std::optional<Failure> WriteFileSafely(const std::filesystem::path& path, std::s
   return WriteFilesSafely({{path, bytes}}, failed);
 }
 
-std::optional<Failure> WriteFilesSafely(const std::vector<FileToWrite>& files, std::size_t& failed) {
+std::optional<Failure> WriteFilesSafely(const std::vector<FileToWrite>& files,
+                                        std::size_t& failed) {
   const InterruptGuard untilWhole;
   std::vector<std::filesystem::path> targets;
   std::vector<std::filesystem::path> temporaries;
