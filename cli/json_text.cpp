@@ -65,9 +65,45 @@ std::string JsonCodePageText(std::string_view bytes) {
   return utf8;
 }
 
+namespace {
+
+// On one line, with a space after each comma and colon.
+std::string OneLine(const Json& value) {
+  if (value.is_object() && !value.empty()) {
+    std::string text = "{";
+    for (const auto& [name, member] : value.items()) {
+      text += (text.size() > 1 ? ", " : "") + OneLine(Json(name)) + ": " + OneLine(member);
+    }
+    return text + "}";
+  }
+  if (value.is_array() && !value.empty()) {
+    std::string text = "[";
+    for (const Json& element : value) text += (text.size() > 1 ? ", " : "") + OneLine(element);
+    return text + "]";
+  }
+  // The library writes the scalars: every string was made UTF-8 on its way in, and replace keeps
+  // a stray byte from ending the run.
+  return value.dump(-1, ' ', true, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
 std::string JsonPrinted(const Json& value) {
-  // Every string was made UTF-8 on its way in; replace keeps a stray byte from ending the run.
-  return value.dump(2, ' ', true, Json::error_handler_t::replace);
+  if (!value.is_object() || value.empty()) return OneLine(value);
+  std::string text = "{";
+  for (const auto& [name, member] : value.items()) {
+    text += (text.size() > 1 ? ",\n  " : "\n  ") + OneLine(Json(name)) + ": ";
+    if (!member.is_array() || member.empty()) {
+      text += OneLine(member);
+      continue;
+    }
+    std::string list = "[";
+    for (const Json& element : member) {
+      list += (list.size() > 1 ? ",\n    " : "\n    ") + OneLine(element);
+    }
+    text += list + "\n  ]";
+  }
+  return text + "\n}";
 }
 
 }  // namespace cli

@@ -22,7 +22,9 @@ std::string JsonText(std::string_view text);
 // Bytes in the reader's single-byte code page (what a reader holds) as a document's string.
 std::string JsonCodePageText(std::string_view bytes);
 
-// `value` as printed: indented by two spaces, plain ASCII.
+// `value` as printed, in plain ASCII: an object has a line per member, and each entry of a list
+// that is a member has a line of its own (one line per reader, for scripts that read lines);
+// everything deeper stands on its entry's line.
 std::string JsonPrinted(const Json& value);
 
 }  // namespace cli

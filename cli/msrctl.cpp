@@ -204,10 +204,12 @@ int RunMsrctl(const std::vector<std::string>& arguments, Console console,
               const HidAccessFactory& hidAccess) {
   // Standard output is flushed before each line on standard error, so that the two read in the
   // order they were written when both go to one file.
-  std::ostream* const tied = console.err.tie(&console.out);
+  // (A caller that gives one stream for both has them in order already.)
+  const bool apart = &console.err != &console.out;
+  std::ostream* const tied = apart ? console.err.tie(&console.out) : nullptr;
   const int status = RunParsed(arguments, console, hidAccess);
   console.out.flush();
-  console.err.tie(tied);
+  if (apart) console.err.tie(tied);
   return status;
 }
 

@@ -155,9 +155,7 @@ Json Written(const std::vector<std::string>& names) {
 
 class MsrctlJsonTest : public ::testing::Test {
  protected:
-  RunResult Run(std::vector<std::string> arguments) {
-    return RunOnBus(rig_.bus, arguments);
-  }
+  RunResult Run(std::vector<std::string> arguments) { return RunOnBus(rig_.bus, arguments); }
 
   TempFolder folder_;
   std::string map_ =
@@ -201,9 +199,9 @@ TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
 TEST_F(MsrctlJsonTest, UpdateOfOneReaderNamesTheReaderItFound) {
   const RunResult first = Run({"update", map_, "--json"});
   EXPECT_EQ(first.exitStatus, kExitSuccess) << first.err;
-  EXPECT_EQ(Parsed(first), Document("update", map_, kExitSuccess,
-                                    {Entry("sim:reader01", Written(kAllWritten), nullptr)},
-                                    nullptr));
+  EXPECT_EQ(Parsed(first),
+            Document("update", map_, kExitSuccess,
+                     {Entry("sim:reader01", Written(kAllWritten), nullptr)}, nullptr));
 
   const RunResult picked = Run({"--device", "sim:reader03", "update", map_, "--json"});
   EXPECT_EQ(picked.exitStatus, kExitSuccess) << picked.err;
@@ -245,8 +243,7 @@ TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
   EXPECT_EQ(differing["error"]["status"], kExitReaderDiffers);
   EXPECT_EQ(differing["error"]["class"], "differs");
   EXPECT_EQ(differing["error"]["message"].get<std::string>().rfind(
-                "differs: keyboard layout table, track 1 prefix (file \"T1<CR>\", reader \"caf",
-                0),
+                "differs: keyboard layout table, track 1 prefix (file \"T1<CR>\", reader \"caf", 0),
             0u)
       << differing;
   EXPECT_EQ(document["error"]["class"], "differs");
@@ -321,14 +318,21 @@ TEST_F(MsrctlJsonTest, AReadBackThatStopsHasNoStores) {
   const RunResult run = Run({"read-back", "--json"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
-  EXPECT_EQ(Parsed(run),
-            Document("read-back", "", kExitReaderFailed,
-                     {Entry("sim:reader01", Json{{"stores", nullptr}},
-                            Error(1, "reader", Message(run)))},
-                     Error(1, "reader", Message(run))));
+  EXPECT_EQ(
+      Parsed(run),
+      Document("read-back", "", kExitReaderFailed,
+               {Entry("sim:reader01", Json{{"stores", nullptr}}, Error(1, "reader", Message(run)))},
+               Error(1, "reader", Message(run))));
 }
 
 TEST_F(MsrctlJsonTest, KeysAndTheDisplayGiveWhatTheReaderTookAndAnswered) {
+  // A display command the reader refuses: its entry and the document say why.
+  rig_.devices[0]->RefuseSetFeature(1);
+  const RunResult refused = Run({"lcd", "clear", "--json"});
+  EXPECT_EQ(refused.exitStatus, kExitReaderFailed);
+  EXPECT_EQ(Parsed(refused)["readers"][0]["error"]["class"], "reader") << refused.out;
+  EXPECT_EQ(Parsed(refused)["error"], Error(1, "reader", Message(refused)));
+
   struct Case {
     std::vector<std::string> arguments;
     Json members;
@@ -358,13 +362,6 @@ TEST_F(MsrctlJsonTest, KeysAndTheDisplayGiveWhatTheReaderTookAndAnswered) {
   const RunResult text = Run({"lcd", "read-text", "--json"});
   const std::string shown = Parsed(text)["readers"][0]["text"];
   EXPECT_NE(shown.find("caf\xc3\xa9"), std::string::npos) << text.out;
-
-  // A display command the reader refuses: its entry and the document say why.
-  rig_.devices[0]->RefuseSetFeature(1);
-  const RunResult refused = Run({"lcd", "clear", "--json"});
-  EXPECT_EQ(refused.exitStatus, kExitReaderFailed);
-  EXPECT_EQ(Parsed(refused)["readers"][0]["error"]["class"], "reader") << refused.out;
-  EXPECT_EQ(Parsed(refused)["error"], Error(1, "reader", Message(refused)));
 }
 
 TEST_F(MsrctlJsonTest, CommandsWithoutAReaderAndTheVersionGiveDocumentsToo) {

@@ -220,9 +220,18 @@ TEST_F(MsrctlUpdateTest, AnAttachedReaderThisUserCannotUseIsNamedWithTheFix) {
   };
   const std::string attached =
       "msrctl: the card reader (" + testing::ReaderIdText() + ") is attached at \"/dev/hidraw4\", ";
+  // Each platform's own advice: Windows has no udev rule.
+#ifdef _WIN32
+  const std::string fix =
+      " Close any other program that uses the reader (the configuration window, another msrctl, "
+      "a terminal application), then unplug the reader, plug it in again and run the command "
+      "again.\n";
+#else
   const std::string fix =
       " Give this user access with the reader's udev rule (README, \"Linux: access to the "
-      "reader\"), then unplug the reader, plug it in again and run the command again.\n";
+      "reader\"): install it, run \"sudo udevadm control --reload\", then unplug the reader, plug "
+      "it in again and run the command again.\n";
+#endif
   const std::vector<Case> cases = {
       {"open refused for permission",
        [](hidhost::SimDeviceFaults& f) { f.permissionDenied = true; },
@@ -436,7 +445,9 @@ TEST(MsrctlKeysAndLcdTest, TextTheReaderCannotTakeIsRefusedBeforeAnythingIsSent)
 // The document of devices --json: `interfaces` the list as it stands in it, `error` as JSON.
 std::string DevicesDocument(const std::string& interfaces, const std::string& error) {
   const bool succeeded = error == "null";
-  return std::string("{\n  \"command\": \"devices\",\n  \"file\": null,\n  \"succeeded\": ") +
+  return std::string(
+             "{\n  \"schema\": 1,\n  \"command\": \"devices\",\n  \"file\": null,\n  "
+             "\"succeeded\": ") +
          (succeeded ? "true" : "false") + ",\n  \"exitStatus\": " + (succeeded ? "0" : "4") +
          ",\n  \"interfaces\": " + interfaces + ",\n  \"error\": " + error + "\n}\n";
 }
@@ -541,7 +552,8 @@ TEST(MsrctlDevicesTest, AListTheSystemDoesNotGiveInFullFails) {
                             "the command again.\"}"));
   const RunResult brokenJson = RunOnBus(broken, {"devices", "--json"});
   EXPECT_EQ(brokenJson.exitStatus, kExitNoReader);
-  EXPECT_EQ(brokenJson.out.rfind("{\n  \"command\": \"devices\"", 0), 0u) << brokenJson.out;
+  EXPECT_EQ(brokenJson.out.rfind("{\n  \"schema\": 1,\n  \"command\": \"devices\"", 0), 0u)
+      << brokenJson.out;
   EXPECT_NE(brokenJson.out.find("    {\"path\": \"/dev/hidraw0\""), std::string::npos);
   EXPECT_NE(brokenJson.out.find("\"class\": \"no-reader\", \"message\": \"the system failed"),
             std::string::npos)
