@@ -1,5 +1,6 @@
 #include "cli/msrctl.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -68,15 +69,11 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
   program.add_flag("--json", json);
 }
 
-// A --device PATH left empty (a script's unset variable) would otherwise pick the first reader.
-void RefuseEmptyDevice(const ReaderOptions& options) {
-  for (const std::string& path : options.devicePaths) {
-    if (path.empty()) {
-      throw CommandFailure(kExitUsage,
-                           "--device is given an empty PATH; name a reader as \"msrctl devices\" "
-                           "lists it, or leave --device out. Nothing was sent to a reader.");
-    }
-  }
+// A --device PATH left empty (a script's unset variable) would otherwise pick the first reader:
+// the command line is invalid, as one the parser refuses.
+bool HasEmptyDevice(const ReaderOptions& options) {
+  return std::find(options.devicePaths.begin(), options.devicePaths.end(), "") !=
+         options.devicePaths.end();
 }
 
 // Whether the command line asks for a JSON document: the global --json or the command's own.
@@ -148,6 +145,11 @@ int RunParsed(const std::vector<std::string>& arguments, Console console,
     console.err << "msrctl: " << DescribeParseError(error, program, arguments) << "\n";
     return kExitUsage;
   }
+  if (HasEmptyDevice(options)) {
+    console.err << "msrctl: --device is given an empty PATH; name a reader as \"msrctl devices\" "
+                   "lists it, or leave --device out. Nothing was sent to a reader.\n";
+    return kExitUsage;
+  }
   if (program.get_option("--version")->count() > 0) {
     if (program.get_option("--json")->count() == 0) {
       console.out << "msrctl " << VersionNumber() << "\n";
@@ -182,7 +184,6 @@ int RunParsed(const std::vector<std::string>& arguments, Console console,
   int status = kExitSuccess;
   std::string failureText;
   try {
-    RefuseEmptyDevice(options);
     status = commandOf.at(&command)->Run(invocation);
   } catch (const CommandFailure& failure) {
     console.err << "msrctl: " << failure.what() << "\n";

@@ -163,6 +163,20 @@ TEST_F(MsrctlEveryReaderTest, ReadBackOfEveryReaderKeepsAFileEachThatRestoresIt)
   EXPECT_EQ(restore.exitStatus, kExitSuccess) << restore.err;
   EXPECT_TRUE(testsupport::SameProgrammedData(rig_.Reader(0), rig_.Reader(1)));
 
+  // A reader whose file cannot be written ends as read-back of it alone would: a file problem.
+  std::filesystem::remove(backups / "sim_reader02.readback");
+  std::filesystem::create_directories(backups / "sim_reader02.readback");
+  const RunResult unwritable = Run({"read-back", "--all", "--out", backups.string(), "--json"});
+  EXPECT_EQ(unwritable.exitStatus, kExitFileProblem);
+  const std::vector<std::string> entries = Lines(unwritable.out);
+  ASSERT_EQ(entries.size(), 13u) << unwritable.out;
+  EXPECT_NE(entries[8].find("\"error\": {\"status\": 3, \"class\": \"file\", \"message\": "
+                            "\"read, but "),
+            std::string::npos)
+      << entries[8];
+  EXPECT_NE(entries[11].find("\"status\": 3, \"class\": \"file\""), std::string::npos)
+      << unwritable.out;
+
   // The --out of several readers must be a folder.
   const std::filesystem::path plain = folder_.Write("plain.txt", "kept");
   const RunResult onFile = Run({"read-back", "--all", "--out", plain.string()});

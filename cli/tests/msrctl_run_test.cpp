@@ -593,6 +593,17 @@ TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
       {{"frobnicate"}, "there is no command \"frobnicate\"; \"msrctl help\" lists the commands"},
       {{"export"}, "export: OUT.map is required"},
       {{"sim-init", "drawer", "x"}, "sim-init: N is a whole number, not \"x\""},
+      // The word that is wrong, not the last one typed.
+      {{"updte", "office.map"}, "there is no command \"updte\"; \"msrctl help\" lists"},
+      {{"update", "office.map", "--key-fil", "x.key"},
+       "update: there is no option \"--key-fil\"; \"msrctl help update\""},
+      {{"verify", "a.map", "b.map", "c.map"}, "verify: \"b.map\" is one argument too many"},
+      // An unset variable in a script: an empty --device, wherever it stands.
+      {{"--device", "", "update", "a.map"}, "--device is given an empty PATH"},
+      {{"update", "a.map", "--device="}, "update: --device needs its value (PATH)"},
+      {{"--device", "sim:reader01", "--device", "", "update", "a.map", "--json"},
+       "--device is given an empty PATH"},
+      {{"help", "--json"}, "help prints no JSON document; leave out --json."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
