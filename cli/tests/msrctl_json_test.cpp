@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/json_members.h"
 #include "cli/json_text.h"
 #include "cli/read_back_file.h"
 #include "cli/tests/in_process_run.h"
@@ -460,6 +464,78 @@ TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErro
     EXPECT_EQ(Parsed(run), Document(c.command, c.file, c.status, {},
                                     Error(c.status, c.statusClass, Message(run))));
     EXPECT_EQ(rig_.bus->CountCalls("SetFeature"), 0);
+  }
+}
+
+// The manual page's JSON section is written from the table of members: every member a document
+// holds is in it, and every member in it is held by a document.
+TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
+  const std::string backups = (folder_.path() / "backups").string();
+  readersim::EmulatedReader& reader = rig_.Reader(1);
+  const std::vector<std::vector<std::string>> runs = {
+      {"update", "--all", map_},
+      {"devices"},
+      {"keys", "--key", "3", "--upper", "a"},
+      {"lcd", "read-cursor"},
+      {"lcd", "read-text"},
+      {"read-back", "--all", "--out", backups},
+      {"restore", backups + "/sim_reader01.readback", "--device", "sim:reader02"},
+      {"export", (folder_.path() / "out.map").string(), "--device", "sim:reader01"},
+      {"save-defaults", (folder_.path() / "new.map").string()},
+      {"sim-init", (folder_.path() / "drawer").string(), "1"},
+      {"--version"},
+      {"verify", "--all", map_},
+  };
+  struct Held {
+    std::string command;
+    bool entry;
+    std::string name;
+    bool operator<(const Held& other) const {
+      return std::tie(command, entry, name) < std::tie(other.command, other.entry, other.name);
+    }
+  };
+  std::set<Held> held;
+  for (const std::vector<std::string>& arguments : runs) {
+    if (arguments.front() == "verify") {
+      ASSERT_TRUE(reader.OnSetFeature(testsupport::Frame131({0, 0x40, 2, 1}, "x")));
+    }
+    std::vector<std::string> withJson = arguments;
+    withJson.push_back("--json");
+    const RunResult run = Run(withJson);
+    const Json document = Parsed(run);
+    ASSERT_TRUE(document.is_object()) << run.out << run.err;
+    const std::string command =
+        document["command"].is_null() ? "--version" : document["command"].get<std::string>();
+    for (const auto& [name, value] : document.items()) {
+      held.insert({command, false, name});
+      if (name != "readers" && name != "interfaces") continue;
+      for (const Json& entry : value) {
+        for (const auto& [member, ignored] : entry.items()) held.insert({command, true, member});
+      }
+    }
+  }
+  const auto described = [](const Held& h) {
+    for (const JsonMember& member : JsonMembers()) {
+      // An interface of devices is no reader: its entries are described of their own.
+      const bool everyDocument = member.command.empty() && !(h.entry && h.command == "devices");
+      if ((member.command == h.command || everyDocument) && member.entry == h.entry &&
+          member.name == h.name) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const Held& h : held) {
+    EXPECT_TRUE(described(h)) << h.command << (h.entry ? " entry " : " ") << h.name
+                              << " is in a document but not in json_members.cpp";
+  }
+  for (const JsonMember& member : JsonMembers()) {
+    const bool found = std::any_of(held.begin(), held.end(), [&member](const Held& h) {
+      return (member.command.empty() || member.command == h.command) && member.entry == h.entry &&
+             member.name == h.name;
+    });
+    EXPECT_TRUE(found) << member.command << " " << member.name
+                       << " is in json_members.cpp but in no document";
   }
 }
 
