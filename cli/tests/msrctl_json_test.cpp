@@ -368,6 +368,11 @@ TEST_F(MsrctlJsonTest, KeysAndTheDisplayGiveWhatTheReaderTookAndAnswered) {
   EXPECT_NE(shown.find("caf\xc3\xa9"), std::string::npos) << text.out;
 }
 
+// A reader's state file in `folder`, as the system writes the path.
+Json StateFile(const std::string& folder, const std::string& name) {
+  return Literal((std::filesystem::path(folder) / (name + ".state")).string());
+}
+
 TEST_F(MsrctlJsonTest, CommandsWithoutAReaderAndTheVersionGiveDocumentsToo) {
   const std::string written = (folder_.path() / "new.map").string();
   const RunResult saved = Run({"save-defaults", written, "--json"});
@@ -385,13 +390,12 @@ TEST_F(MsrctlJsonTest, CommandsWithoutAReaderAndTheVersionGiveDocumentsToo) {
   const std::string drawer = (folder_.path() / "drawer").string();
   const RunResult made = Run({"sim-init", drawer, "2", "--json"});
   EXPECT_EQ(made.exitStatus, kExitSuccess) << made.err;
-  EXPECT_EQ(Parsed(made),
-            Document("sim-init", drawer, kExitSuccess,
-                     {Entry("sim:reader01",
-                            Json{{"stateFile", Literal(drawer + "/reader01.state")}}, nullptr),
-                      Entry("sim:reader02",
-                            Json{{"stateFile", Literal(drawer + "/reader02.state")}}, nullptr)},
-                     nullptr));
+  EXPECT_EQ(
+      Parsed(made),
+      Document("sim-init", drawer, kExitSuccess,
+               {Entry("sim:reader01", Json{{"stateFile", StateFile(drawer, "reader01")}}, nullptr),
+                Entry("sim:reader02", Json{{"stateFile", StateFile(drawer, "reader02")}}, nullptr)},
+               nullptr));
 
   const RunResult version = Run({"--version", "--json"});
   EXPECT_EQ(version.exitStatus, kExitSuccess);
