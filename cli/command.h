@@ -40,6 +40,13 @@ struct Invocation {
 // and what it holds, `holds`. msrctl then starts the invocation's report before Run.
 void AddJsonOption(CLI::App& command, const std::string& holds);
 
+// Whether `file` names standard input or output ("-"), as a file read or written whole may.
+bool IsStandardStream(const std::string& file);
+
+// A file written to standard output is what the command prints: refuses --json, whose document
+// would go there too (status kExitUsage), naming `option`.
+void RefuseJsonBesideStandardOutput(const Invocation& invocation, const std::string& option);
+
 class Command {
  public:
   virtual ~Command() = default;

@@ -40,7 +40,11 @@ class ExportCommand : public Command {
             "carry (a text longer than its box, a lone CR, ...) is refused, naming each such "
             "setting, and nothing is written; \"msrctl read-back --out FILE\" keeps any reader's "
             "memory exactly.");
-    command.add_option("OUT.map", settingsFile_, "The settings file to write.")->required();
+    command
+        .add_option("OUT.map", settingsFile_,
+                    "The settings file to write; - writes it on standard output (a key code file "
+                    "then needs --key-file).")
+        ->required();
     command
         .add_option("--key-file", keyCodeFile_,
                     "The key code file to write when the reader holds a layout other than "
@@ -54,7 +58,14 @@ class ExportCommand : public Command {
 
   int Run(Invocation& invocation) override {
     if (invocation.report) invocation.report->SetFile(settingsFile_);
-    if (keyCodeFile_.empty()) {
+    const bool toOutput = IsStandardStream(settingsFile_);
+    if (toOutput) RefuseJsonBesideStandardOutput(invocation, "export");
+    if (IsStandardStream(keyCodeFile_)) {
+      throw CommandFailure(kExitUsage,
+                           "export: the key code file is written to a file of its own, beside the "
+                           "settings file: name it with --key-file FILE.key.");
+    }
+    if (keyCodeFile_.empty() && !toOutput) {
       keyCodeFile_ = std::filesystem::path(settingsFile_).replace_extension(".key").string();
     }
     if (std::filesystem::path(settingsFile_) == std::filesystem::path(keyCodeFile_)) {
@@ -62,9 +73,11 @@ class ExportCommand : public Command {
                            "export: the settings file and the key code file are both \"" +
                                settingsFile_ + "\"; name two files.");
     }
-    RefuseExisting(settingsFile_);
-    invocation.reader.AddOutputFile("OUT.map", settingsFile_);
-    invocation.reader.AddOutputFile("--key-file", keyCodeFile_);
+    if (!toOutput) {
+      RefuseExisting(settingsFile_);
+      invocation.reader.AddOutputFile("OUT.map", settingsFile_);
+    }
+    if (!keyCodeFile_.empty()) invocation.reader.AddOutputFile("--key-file", keyCodeFile_);
 
     const session::ExportOutcome outcome = session::ExportReader(invocation.reader.Session());
     if (outcome.readBack.readerBusy) {
@@ -89,6 +102,12 @@ class ExportCommand : public Command {
       ReportOneReader(invocation, {false, text, keyJson});
       throw CommandFailure(kExitFileProblem, "export: " + text);
     }
+    if (withKeyFile && keyCodeFile_.empty()) {
+      throw CommandFailure(kExitUsage,
+                           "export -: the reader holds a keyboard layout other than English, whose "
+                           "table goes into a key code file: name it with --key-file FILE.key. "
+                           "Nothing was written.");
+    }
     if (withKeyFile) RefuseExisting(keyCodeFile_);
 
     // Both files or neither: a settings file that selects "Others" is of no use without its key
@@ -96,14 +115,22 @@ class ExportCommand : public Command {
     const std::string settingsText = session::FormatSettingsFile(exported.settings);
     const std::string keyText =
         withKeyFile ? keytext::FormatKeyCodeFile(exported.languageTable) : std::string();
-    std::vector<fileio::FileToWrite> files{{settingsFile_, settingsText}};
+    std::vector<fileio::FileToWrite> files;
+    if (!toOutput) files.push_back({settingsFile_, settingsText});
     if (withKeyFile) files.push_back({keyCodeFile_, keyText});
     std::size_t failed = 0;
     if (const auto failure = fileio::WriteFilesSafely(files, failed)) {
-      const std::string file = failed == 0 ? settingsFile_ : keyCodeFile_;
-      throw CommandFailure(kExitFileProblem,
-                           "\"" + file + "\" could not be written: " + failure->reason +
-                               (withKeyFile ? "; neither file was written." : "."));
+      const std::string file = files[failed].path.string();
+      throw CommandFailure(
+          kExitFileProblem,
+          "\"" + file + "\" could not be written: " + failure->reason +
+              (files.size() > 1 || toOutput ? "; neither file was written." : "."));
+    }
+    // Standard output last: the key code file it needs is in place by then.
+    if (toOutput) {
+      invocation.console.out << settingsText;
+      ReportOneReader(invocation, {true, "", keyJson});
+      return kExitSuccess;
     }
     ReportOneReader(invocation, {true, "", keyJson});
     if (invocation.report) return kExitSuccess;

@@ -11,6 +11,7 @@
 #include "cli/help_formatter.h"
 #include "cli/parse_wording.h"
 #include "cli/usb_text.h"
+#include "fileio/regular_file.h"
 
 namespace cli {
 
@@ -97,6 +98,17 @@ void AddJsonOption(CLI::App& command, const std::string& holds) {
       "lines: " +
       holds;
   command.add_flag("--json", description);
+}
+
+bool IsStandardStream(const std::string& file) {
+  return file == fileio::kStandardStream;
+}
+
+void RefuseJsonBesideStandardOutput(const Invocation& invocation, const std::string& option) {
+  if (!invocation.report) return;
+  throw CommandFailure(kExitUsage, option +
+                                       " - writes the file on standard output, where --json would "
+                                       "print its document too: name a file, or leave out --json.");
 }
 
 std::map<const CLI::App*, Command*> DescribeMsrctl(

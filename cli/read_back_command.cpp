@@ -48,7 +48,8 @@ class ReadBackCommand : public Command {
         .add_option("--out", file_,
                     "The read-back file to write (replaced when it exists); with several readers "
                     "the folder (made when missing) to write one file per reader into, named "
-                    "after its device path: sim_reader01.readback, dev_hidraw3.readback.")
+                    "after its device path: sim_reader01.readback, dev_hidraw3.readback. - "
+                    "writes the file of one reader on standard output.")
         ->type_name("FILE|DIR");
     command.add_flag("--all", all_,
                      "Read every reader attached, one after another, each into a file of its own "
@@ -61,7 +62,9 @@ class ReadBackCommand : public Command {
   int Run(Invocation& invocation) override {
     if (invocation.report && !file_.empty()) invocation.report->SetFile(file_);
     if (WorksOnSeveralReaders(invocation, all_)) return RunOnSeveral(invocation);
-    if (!file_.empty()) invocation.reader.AddOutputFile("--out", file_);
+    const bool toOutput = IsStandardStream(file_);
+    if (toOutput) RefuseJsonBesideStandardOutput(invocation, "read-back --out");
+    if (!file_.empty() && !toOutput) invocation.reader.AddOutputFile("--out", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
     const Json json = StoresJson(stores);
@@ -71,7 +74,9 @@ class ReadBackCommand : public Command {
             : ReaderLine{stores.has_value(),
                          stores ? std::string() : DescribeReadBackFailure(outcome), json};
     // The file is written before the reader's result is told, so the result says whether it was.
-    if (stores && !file_.empty()) {
+    if (stores && toOutput) {
+      invocation.console.out << FormatReadBackFile(*stores);
+    } else if (stores && !file_.empty()) {
       if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
         line.succeeded = false;
         line.status = kExitFileProblem;
@@ -88,7 +93,7 @@ class ReadBackCommand : public Command {
       }
       return kExitSuccess;
     }
-    if (invocation.report) return kExitSuccess;
+    if (invocation.report || toOutput) return kExitSuccess;
     invocation.confirm << "Read the reader's " << protocol::kStoredReportCount
                        << " stored reports into \"" << file_ << "\".\n";
     return kExitSuccess;
@@ -100,6 +105,11 @@ class ReadBackCommand : public Command {
       throw CommandFailure(kExitUsage,
                            "read-back of several readers writes one file per reader: name their "
                            "folder with --out DIR (or print them with --json).");
+    }
+    if (IsStandardStream(file_)) {
+      throw CommandFailure(kExitUsage,
+                           "read-back of several readers writes one file per reader into a "
+                           "folder: --out - is for one reader.");
     }
     if (!file_.empty()) MakeOutputFolder();
     std::vector<std::string> used;

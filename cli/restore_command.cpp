@@ -28,7 +28,7 @@ class RestoreCommand : public Command {
         "Write a file of \"msrctl read-back --out\" to the reader: its 53 stored reports, byte "
         "for byte, in the order they were read. The file is checked in full first; a file with "
         "a fault is refused and nothing is sent.");
-    command.add_option("FILE", file_, "The read-back file.")->required();
+    command.add_option("FILE", file_, "The read-back file; - reads standard input.")->required();
     command.add_flag("--all", all_,
                      "Write the file to every reader attached, one after another: one line per "
                      "reader, then a summary. A reader that fails does not stop the others.");

@@ -29,7 +29,8 @@ class SaveDefaultsCommand : public Command {
         "save-defaults",
         "Write the settings file that the window saves right after start-up: a starting point "
         "for editing. Nothing is sent to the reader.");
-    command.add_option("FILE.map", file_, "The settings file to write.")->required();
+    command.add_option("FILE.map", file_, "The settings file to write; - writes standard output.")
+        ->required();
     command
         .add_option("--encryption-key", key_,
                     "The data-encryption key written on the last line, at most 16 characters "
@@ -55,6 +56,13 @@ class SaveDefaultsCommand : public Command {
                                            std::to_string(key->size()) +
                                            " characters; a reader's key has at most 16.");
     }
+    session::ReaderSettings settings = session::StartupSettings();
+    settings.encryptionKey = *key;
+    if (IsStandardStream(file_)) {
+      RefuseJsonBesideStandardOutput(invocation, "save-defaults");
+      invocation.console.out << session::FormatSettingsFile(settings);
+      return kExitSuccess;
+    }
     const std::filesystem::path path(file_);
     if (!force_ && std::filesystem::exists(path)) {
       throw CommandFailure(kExitFileProblem, "\"" + file_ +
@@ -62,8 +70,6 @@ class SaveDefaultsCommand : public Command {
                                                  "--force to replace it.");
     }
 
-    session::ReaderSettings settings = session::StartupSettings();
-    settings.encryptionKey = *key;
     if (const auto failure = fileio::WriteFileSafely(path, session::FormatSettingsFile(settings))) {
       throw CommandFailure(kExitFileProblem,
                            "\"" + file_ + "\" could not be written: " + failure->reason + ".");

@@ -49,7 +49,8 @@ class UpdateCommand : public Command {
             CardTextsWording() +
             " and the decode settings. Both files are checked in full first; a file that does "
             "not load completely is refused and nothing is sent.");
-    command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
+    command.add_option("FILE.map", settingsFile_, "The settings file; - reads standard input.")
+        ->required();
     keyCodeFileOption_ =
         command
             .add_option("--key-file", keyCodeFile_,
@@ -67,6 +68,11 @@ class UpdateCommand : public Command {
     if (invocation.report) invocation.report->SetFile(settingsFile_);
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
+    if (keyCodeFileNamed && IsStandardStream(settingsFile_) && IsStandardStream(keyCodeFile_)) {
+      throw CommandFailure(kExitUsage,
+                           "FILE.map and --key-file are both \"-\", but standard input holds one "
+                           "file: name the other one.");
+    }
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
     if (files.result != session::UpdateFilesResult::Ready) {

@@ -30,7 +30,8 @@ class VerifyCommand : public Command {
             " and the decode settings. Each setting that differs is named with the file's value "
             "and the reader's. Nothing is written to the reader. Exit status 5 when a reader "
             "holds other settings, 1 when one cannot be read in full.");
-    command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
+    command.add_option("FILE.map", settingsFile_, "The settings file; - reads standard input.")
+        ->required();
     keyCodeFileOption_ =
         command
             .add_option("--key-file", keyCodeFile_,
@@ -50,6 +51,11 @@ class VerifyCommand : public Command {
     if (invocation.report) invocation.report->SetFile(settingsFile_);
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
+    if (keyCodeFileNamed && IsStandardStream(settingsFile_) && IsStandardStream(keyCodeFile_)) {
+      throw CommandFailure(kExitUsage,
+                           "FILE.map and --key-file are both \"-\", but standard input holds one "
+                           "file: name the other one.");
+    }
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
     if (files.result != session::UpdateFilesResult::Ready) {

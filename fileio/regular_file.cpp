@@ -5,6 +5,10 @@
 #include <memory>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +101,33 @@ std::string NotRegularReason(std::filesystem::file_type type) {
 std::string ErrorNumberText(int errorNumber) {
   if (errorNumber == ENOENT) return "there is no such file";
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : "access was refused";
+}
+
+std::FILE* OpenStandardInput(std::string& reason) {
+#ifdef _WIN32
+  const int descriptor = ::_dup(0);
+#else
+  const int descriptor = ::dup(0);
+#endif
+  if (descriptor < 0) {
+    reason = "standard input cannot be read (" + ErrorNumberText(errno) + ")";
+    return nullptr;
+  }
+#ifdef _WIN32
+  ::_setmode(descriptor, _O_BINARY);
+  std::FILE* file = ::_fdopen(descriptor, "rb");
+#else
+  std::FILE* file = ::fdopen(descriptor, "rb");
+#endif
+  if (file == nullptr) {
+    reason = "standard input cannot be read (" + ErrorNumberText(errno) + ")";
+#ifdef _WIN32
+    ::_close(descriptor);
+#else
+    ::close(descriptor);
+#endif
+  }
+  return file;
 }
 
 bool IsOutOfFiles(int errorNumber) {

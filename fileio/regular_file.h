@@ -28,6 +28,15 @@ bool IsOutOfFiles(int errorNumber);
 // on the open file, since the path may be replaced in between.
 std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reason);
 
+// The name a command line gives standard input (or output) where it reads (or writes) a file
+// whole: "msrctl update -".
+inline constexpr const char* kStandardStream = "-";
+
+// Standard input for reading in binary mode, on a descriptor of its own that closing the file
+// closes; nullptr with reason set when it cannot be had. The reader bounds what it reads, as for
+// a file.
+std::FILE* OpenStandardInput(std::string& reason);
+
 struct RegularFileRead {
   // The whole file, when it was read.
   std::optional<std::string> bytes;

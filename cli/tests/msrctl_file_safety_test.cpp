@@ -142,6 +142,50 @@ TEST(MsrctlFileSafetyTest, AnOutputThatIsTheStateFileIsRefusedBeforeAnythingIsSe
   }
 }
 
+TEST(MsrctlFileSafetyTest, AHyphenNamesStandardInputOrOutputForAFileReadOrWrittenWhole) {
+  TempFolder folder;
+  // Runs `script` in a shell, with "$0" standing for msrctl.
+  const auto shell = [&folder](const std::string& script) {
+    return testing::RunProcess("/bin/sh", {"-c", script, MSRCTL_PROGRAM}, folder.path());
+  };
+  const ProcessResult saved = shell("\"$0\" save-defaults - > office.map");
+  ASSERT_EQ(saved.exitStatus, kExitSuccess) << saved.err;
+  ASSERT_EQ(Msrctl(folder, {"save-defaults", "file.map"}).exitStatus, kExitSuccess);
+  EXPECT_EQ(ReadText(folder.path() / "office.map"), ReadText(folder.path() / "file.map"));
+
+  struct Case {
+    std::string script;
+    int status;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"\"$0\" --simulated-reader=a.state update - < office.map", kExitSuccess,
+       "Updated the reader"},
+      {"\"$0\" --simulated-reader=a.state export - | \"$0\" --simulated-reader=a.state verify -",
+       kExitSuccess, "The reader matches"},
+      {"\"$0\" --simulated-reader=a.state read-back --out - | \"$0\" "
+       "--simulated-reader=b.state restore -",
+       kExitSuccess, "Wrote the 53 stored reports"},
+      {"\"$0\" --simulated-reader=b.state verify - < office.map", kExitSuccess,
+       "The reader matches"},
+      {"\"$0\" --simulated-reader=a.state export - --json", kExitUsage,
+       "where --json would print its document too"},
+      {"\"$0\" --simulated-reader=a.state read-back --out - --all", kExitUsage,
+       "--out - is for one"},
+      {"\"$0\" --simulated-reader=a.state verify - --key-file - < office.map", kExitUsage,
+       "standard input holds one file"},
+      // A settings file cut short on standard input is refused as a file is.
+      {"head -c 40 office.map | \"$0\" --simulated-reader=a.state update -", kExitFileProblem,
+       "Nothing was sent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const ProcessResult run = shell(c.script);
+    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+  }
+}
+
 TEST(MsrctlFileSafetyTest, AFolderWithMoreReadersThanFilesMayBeOpenSaysSo) {
   TempFolder folder;
   ASSERT_EQ(Msrctl(folder, {"sim-init", "drawer", "40"}).exitStatus, kExitSuccess);
