@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/platform.h"
+#include "session/access_advice.h"
 #include "session/outcome_names.h"
 #include "session/setting_table.h"
 
@@ -226,8 +226,8 @@ std::string ReportTooShortMessage(int length) {
 std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader) {
   const session::InaccessibleReason reason = session::ReasonOf(reader);
   return "The card reader is attached (" + reader.path + "), but " + reason.clause +
-         (reason.lacksAccess ? ReaderAccessAdvice()
-                             : "unplug the reader, plug it in again and press \"Refresh\".");
+         (reason.lacksAccess ? " " + std::string(session::PlatformAccessAdvice().grant) : "") +
+         "unplug the reader, plug it in again and press \"Refresh\".";
 }
 
 std::string TraceProblemInfo(const std::string& reason) {

@@ -76,10 +76,12 @@ std::string Values(const session::SettingDifference& difference) {
   return " (file " + shown(difference.written) + ", reader " + shown(difference.held) + ")";
 }
 
-std::string ValueJson(const session::SettingDifference& difference, const std::string& bytes) {
-  if (difference.setting == session::SettingKind::LanguageTable) return "null";
-  if (IsNumber(difference)) return bytes.empty() ? "null" : Number(bytes);
-  return JsonCodePageString(Notation(difference, bytes));
+Json ValueJson(const session::SettingDifference& difference, const std::string& bytes) {
+  if (difference.setting == session::SettingKind::LanguageTable) return nullptr;
+  if (IsNumber(difference)) {
+    return bytes.empty() ? Json(nullptr) : Json(static_cast<unsigned char>(bytes.front()));
+  }
+  return JsonCodePageText(Notation(difference, bytes));
 }
 
 }  // namespace
@@ -101,15 +103,15 @@ std::string DescribeDifferences(const std::vector<session::SettingDifference>& d
   return text;
 }
 
-std::string DifferencesJson(const std::vector<session::SettingDifference>& differences) {
-  std::vector<std::string> objects;
+Json DifferencesJson(const std::vector<session::SettingDifference>& differences) {
+  Json objects = Json::array();
   for (const session::SettingDifference& difference : differences) {
-    objects.push_back("{\"setting\": " + JsonString(EntryOf(difference).name) +
-                      ", \"key\": " + JsonString(FileKey(difference)) +
-                      ", \"file\": " + ValueJson(difference, difference.written) +
-                      ", \"reader\": " + ValueJson(difference, difference.held) + "}");
+    objects.push_back(Json{{"setting", EntryOf(difference).name},
+                           {"key", FileKey(difference)},
+                           {"file", ValueJson(difference, difference.written)},
+                           {"reader", ValueJson(difference, difference.held)}});
   }
-  return JsonList(objects);
+  return objects;
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/json_text.h"
 #include "session/reader_check.h"
 
 namespace cli {
@@ -26,6 +27,6 @@ std::string DescribeDifferences(const std::vector<session::SettingDifference>& d
 // "file": "T1<CR>", "reader": "X"}, `key` the settings file's key of its line. Texts and sentinels
 // are strings in the settings file's notation, modes and the order numbers, the keyboard layout
 // table's values null.
-std::string DifferencesJson(const std::vector<session::SettingDifference>& differences);
+Json DifferencesJson(const std::vector<session::SettingDifference>& differences);
 
 }  // namespace cli

@@ -26,10 +26,26 @@ struct Invocation {
   ReaderAccess& reader;
   // The whole command line's description, for help.
   const CLI::App& program;
-  // Set by a command run with --json: its results, printed as one document on standard output
-  // once the command has ended, with the failure if there was one.
+  // Set when the command was given --json: its results, printed as one document on standard
+  // output once the command has ended, with the failure if there was one. The command adds its
+  // file and entries; msrctl made it with the command's name and "schema": 1.
   std::optional<JsonReport> report;
+  // Where a command confirms what it did ("Updated the reader ..."): standard output, or nowhere
+  // with --quiet or --json. What a command was asked to print (a read-back, the display's text)
+  // goes to console.out.
+  std::ostream& confirm;
 };
+
+// Adds --json to `command`: "Print the results as one JSON document ... instead of the lines: "
+// and what it holds, `holds`. msrctl then starts the invocation's report before Run.
+void AddJsonOption(CLI::App& command, const std::string& holds);
+
+// Whether `file` names standard input or output ("-"), as a file read or written whole may.
+bool IsStandardStream(const std::string& file);
+
+// A file written to standard output is what the command prints: refuses --json, whose document
+// would go there too (status kExitUsage), naming `option`.
+void RefuseJsonBesideStandardOutput(const Invocation& invocation, const std::string& option);
 
 class Command {
  public:

@@ -56,34 +56,30 @@ std::string Hex4(std::uint16_t value) {
 }
 
 // A text that may be missing: null when it is empty.
-std::string OptionalText(const std::string& text) {
-  return text.empty() ? "null" : JsonString(text);
-}
+Json OptionalText(const std::string& text) { return text.empty() ? Json(nullptr) : JsonText(text); }
 
-std::string JsonObject(const session::HidInterfaceEntry& entry) {
+Json JsonObject(const session::HidInterfaceEntry& entry) {
   const auto& attributes = entry.attributes;
-  const std::string null = "null";
-  std::string vendor = null;
-  std::string product = null;
+  Json vendor = nullptr;
+  Json product = nullptr;
   if (attributes) {
-    vendor = JsonString(Hex4(attributes->VendorID));
-    product = JsonString(Hex4(attributes->ProductID));
+    vendor = Hex4(attributes->VendorID);
+    product = Hex4(attributes->ProductID);
   } else if (entry.identity) {
-    vendor = JsonString(Hex4(entry.identity->vendorId));
-    product = JsonString(Hex4(entry.identity->productId));
+    vendor = Hex4(entry.identity->vendorId);
+    product = Hex4(entry.identity->productId);
   }
-  return "{\"path\": " + JsonString(entry.path) +
-         ", \"opened\": " + (entry.opened ? "true" : "false") +
-         ", \"access\": " + (entry.access ? JsonString(AccessText(*entry.access)) : null) +
-         ", \"vendorId\": " + vendor + ", \"productId\": " + product + ", \"version\": " +
-         (attributes && attributes->VersionKnown
-              ? JsonString(UsbVersionText(attributes->VersionNumber))
-              : null) +
-         ", \"featureReportLength\": " +
-         (entry.featureReportLength ? std::to_string(*entry.featureReportLength) : null) +
-         ", \"usbPort\": " + OptionalText(entry.location.usbPort) +
-         ", \"serialNumber\": " + OptionalText(entry.location.serialNumber) +
-         ", \"reader\": " + (entry.isReader ? "true" : "false") + "}";
+  return Json{{"path", JsonText(entry.path)},
+              {"opened", entry.opened},
+              {"access", entry.access ? Json(AccessText(*entry.access)) : Json(nullptr)},
+              {"vendorId", vendor},
+              {"productId", product},
+              {"version", attributes && attributes->VersionKnown
+                              ? Json(UsbVersionText(attributes->VersionNumber))
+                              : Json(nullptr)},
+              {"featureReportLength",
+               entry.featureReportLength ? Json(*entry.featureReportLength) : Json(nullptr)},
+              {"reader", entry.isReader}};
 }
 
 }  // namespace
@@ -118,8 +114,8 @@ std::string FormatDeviceTable(const session::HidInterfaceList& list) {
   return text;
 }
 
-std::vector<std::string> DeviceJsonEntries(const session::HidInterfaceList& list) {
-  std::vector<std::string> entries;
+std::vector<Json> DeviceJsonEntries(const session::HidInterfaceList& list) {
+  std::vector<Json> entries;
   for (const session::HidInterfaceEntry& entry : list.interfaces) {
     entries.push_back(JsonObject(entry));
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/json_text.h"
 #include "session/device_list.h"
 
 namespace cli {
@@ -15,6 +16,6 @@ namespace cli {
 std::string FormatDeviceTable(const session::HidInterfaceList& list);
 
 // One JSON object per interface; values that could not be read are null.
-std::vector<std::string> DeviceJsonEntries(const session::HidInterfaceList& list);
+std::vector<Json> DeviceJsonEntries(const session::HidInterfaceList& list);
 
 }  // namespace cli

@@ -20,17 +20,12 @@ class DevicesCommand : public Command {
         "length, this user's access (read-write, read-only, none), the USB port it is plugged "
         "into and its serial number (\"-\" when it has none: a device made by uhid sits on no "
         "USB port), the card reader marked. Works without a reader.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: an object per interface, or why "
-                     "the list could not be made.");
+    AddJsonOption(command, "an object per interface, or why the list could not be made.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) {
-      invocation.report.emplace("devices", "");
-      invocation.report->ListEntriesAs("interfaces");
-    }
+    if (invocation.report) invocation.report->ListEntriesAs("interfaces");
     const session::HidInterfaceList list = session::ListHidInterfaces(
         invocation.reader.Host(), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);
     if (list.listFailed) {
@@ -39,7 +34,7 @@ class DevicesCommand : public Command {
                            "again.");
     }
     if (invocation.report) {
-      for (std::string& entry : DeviceJsonEntries(list)) invocation.report->AddEntry(entry);
+      for (Json& entry : DeviceJsonEntries(list)) invocation.report->AddEntry(std::move(entry));
     } else {
       invocation.console.out << FormatDeviceTable(list);
     }
@@ -51,9 +46,6 @@ class DevicesCommand : public Command {
     }
     return kExitSuccess;
   }
-
- private:
-  bool json_ = false;
 };
 
 }  // namespace

@@ -29,9 +29,22 @@ ReaderLine KeptLine(Invocation& invocation, const std::string& path, ReaderLine 
   return line;
 }
 
+// Of two readers' statuses, the one the whole command ends with: a file problem, then a reader
+// that failed or could not be opened, then one that differs.
+int WorseStatus(int current, int status) {
+  const auto rank = [](int s) {
+    if (s == kExitFileProblem) return 3;
+    if (s == kExitReaderDiffers) return 1;
+    return 2;
+  };
+  if (rank(status) <= rank(current)) return current;
+  // A reader that could not be opened counts as one that failed.
+  return status == kExitNoReader ? kExitReaderFailed : status;
+}
+
 }  // namespace
 
-ReaderLine BusyReaderLine(std::string json) {
+ReaderLine BusyReaderLine(Json json) {
   return ReaderLine{false, {}, std::move(json), kExitFileProblem, true};
 }
 
@@ -76,7 +89,7 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
   }
 
   std::vector<std::string> failed;
-  int failedStatus = kExitReaderFailed;
+  int failedStatus = kExitReaderDiffers;
   session::VisitReaders(host, invocation.reader.Hooks(), buildconfig::READER_VENDOR_ID,
                         buildconfig::READER_PRODUCT_ID, paths,
                         [&](const std::string& path, session::ReaderSession& session,
@@ -88,14 +101,18 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
                             line.text = DescribeNoReader(connect, path, readers.present);
                             line.status = kExitNoReader;
                           }
-                          if (!line.succeeded) failed.push_back(path);
-                          if (line.status == kExitFileProblem) failedStatus = kExitFileProblem;
+                          if (!line.succeeded) {
+                            failed.push_back(path);
+                            failedStatus = WorseStatus(failedStatus, line.status);
+                          }
                           if (invocation.report) {
                             invocation.report->AddReader(
                                 path, line.json, line.succeeded ? kExitSuccess : line.status,
                                 line.text);
                           } else {
-                            invocation.console.out << path << ": " << line.text << "\n";
+                            // As it finishes, so that a script's log shows how far it got.
+                            (line.succeeded ? invocation.confirm : invocation.console.out)
+                                << path << ": " << line.text << std::endl;
                           }
                         });
 
@@ -122,7 +139,7 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
   }
   if (!incomplete.empty())
     throw CommandFailure(kExitNoReader, "readers " + counts + "." + incomplete);
-  if (!invocation.report) invocation.console.out << "Readers " << counts << ".\n";
+  if (!invocation.report) invocation.confirm << "Readers " << counts << ".\n";
   return kExitSuccess;
 }
 

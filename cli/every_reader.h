@@ -10,6 +10,7 @@
 
 #include "cli/command.h"
 #include "cli/exit_status.h"
+#include "cli/json_text.h"
 #include "session/reader_session.h"
 
 namespace cli {
@@ -18,8 +19,8 @@ namespace cli {
 struct ReaderLine {
   bool succeeded = false;
   std::string text;
-  // The command's own members of the reader's entry in the JSON document (--json).
-  std::string json;
+  // The command's own members of the reader's entry in the JSON document (--json), an object.
+  Json json = Json::object();
   // The exit status of a reader that failed, as the command on that reader alone would end.
   int status = kExitReaderFailed;
   // Another command held the reader all through the wait; the text is then filled in with its
@@ -28,7 +29,7 @@ struct ReaderLine {
 };
 
 // The line of a reader that another command held all through the wait: nothing was sent.
-ReaderLine BusyReaderLine(std::string json);
+ReaderLine BusyReaderLine(Json json);
 
 // Throws CommandFailure (kExitFileProblem) naming the invocation's reader when `readerBusy`.
 void RefuseBusyReader(Invocation& invocation, bool readerBusy);
@@ -38,8 +39,10 @@ void RefuseBusyReader(Invocation& invocation, bool readerBusy);
 // then the summary "Readers <done>: N of N." on standard output when every reader succeeded; with
 // --json each reader becomes an entry of the document instead, and no summary is printed.
 // Otherwise throws CommandFailure with the summary and the paths of the readers that did not
-// (status kExitFileProblem when what was done to one of them could not be kept, otherwise
-// kExitReaderFailed), or, when there is no reader, saying so (kExitNoReader). Each reader's result
+// (the worst of theirs: kExitFileProblem, then kExitReaderFailed for a reader that failed or could
+// not be opened, then kExitReaderDiffers), or, when there is no reader, saying so
+// (kExitNoReader). Each reader's line is written as it finishes; with --quiet only the lines of
+// readers that failed. Each reader's result
 // is kept (ReaderAccess::KeepReader) before its line is told, so the line says whether it was.
 // `done` says what a reader that succeeded did: "updated from \"office.map\"". The caller has
 // checked its files and asked WorksOnSeveralReaders first.

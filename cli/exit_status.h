@@ -14,5 +14,7 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitFileProblem = 3;
 // No reader to run the command on, or no access to the HID interfaces at all.
 inline constexpr int kExitNoReader = 4;
+// verify: the reader was read in full and holds other settings than the file.
+inline constexpr int kExitReaderDiffers = 5;
 
 }  // namespace cli

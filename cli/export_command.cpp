@@ -40,7 +40,11 @@ class ExportCommand : public Command {
             "carry (a text longer than its box, a lone CR, ...) is refused, naming each such "
             "setting, and nothing is written; \"msrctl read-back --out FILE\" keeps any reader's "
             "memory exactly.");
-    command.add_option("OUT.map", settingsFile_, "The settings file to write.")->required();
+    command
+        .add_option("OUT.map", settingsFile_,
+                    "The settings file to write; - writes it on standard output (a key code file "
+                    "then needs --key-file).")
+        ->required();
     command
         .add_option("--key-file", keyCodeFile_,
                     "The key code file to write when the reader holds a layout other than "
@@ -48,14 +52,20 @@ class ExportCommand : public Command {
                     "English.")
         ->type_name("OUT.key");
     command.add_flag("--force", force_, "Replace the files when they exist already.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: the files written, or why not.");
+    AddJsonOption(command, "the files written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("export", settingsFile_);
-    if (keyCodeFile_.empty()) {
+    if (invocation.report) invocation.report->SetFile(settingsFile_);
+    const bool toOutput = IsStandardStream(settingsFile_);
+    if (toOutput) RefuseJsonBesideStandardOutput(invocation, "export");
+    if (IsStandardStream(keyCodeFile_)) {
+      throw CommandFailure(kExitUsage,
+                           "export: the key code file is written to a file of its own, beside the "
+                           "settings file: name it with --key-file FILE.key.");
+    }
+    if (keyCodeFile_.empty() && !toOutput) {
       keyCodeFile_ = std::filesystem::path(settingsFile_).replace_extension(".key").string();
     }
     if (std::filesystem::path(settingsFile_) == std::filesystem::path(keyCodeFile_)) {
@@ -63,24 +73,26 @@ class ExportCommand : public Command {
                            "export: the settings file and the key code file are both \"" +
                                settingsFile_ + "\"; name two files.");
     }
-    RefuseExisting(settingsFile_);
-    invocation.reader.AddOutputFile("OUT.map", settingsFile_);
-    invocation.reader.AddOutputFile("--key-file", keyCodeFile_);
+    if (!toOutput) {
+      RefuseExisting(settingsFile_);
+      invocation.reader.AddOutputFile("OUT.map", settingsFile_);
+    }
+    if (!keyCodeFile_.empty()) invocation.reader.AddOutputFile("--key-file", keyCodeFile_);
 
     const session::ExportOutcome outcome = session::ExportReader(invocation.reader.Session());
     if (outcome.readBack.readerBusy) {
-      const ReaderLine line = ReportOneReader(invocation, BusyReaderLine("\"keyFile\": null"));
+      const ReaderLine line =
+          ReportOneReader(invocation, BusyReaderLine(Json{{"keyFile", nullptr}}));
       throw CommandFailure(line.status, line.text);
     }
     if (!outcome.readBack.AllAccepted()) {
       const std::string text = DescribeReadBackFailure(outcome.readBack);
-      ReportOneReader(invocation, {false, text, "\"keyFile\": null"});
+      ReportOneReader(invocation, {false, text, Json{{"keyFile", nullptr}}});
       throw CommandFailure(kExitReaderFailed, text + " Nothing was written.");
     }
     const session::SettingsExport& exported = outcome.exported;
     const bool withKeyFile = exported.NeedsKeyCodeFile();
-    const std::string keyJson =
-        "\"keyFile\": " + (withKeyFile ? JsonString(keyCodeFile_) : std::string("null"));
+    const Json keyJson{{"keyFile", withKeyFile ? Json(JsonText(keyCodeFile_)) : Json(nullptr)}};
     if (!exported.unrepresentable.empty()) {
       const std::string text =
           "a settings file cannot carry what the reader holds: " +
@@ -90,16 +102,39 @@ class ExportCommand : public Command {
       ReportOneReader(invocation, {false, text, keyJson});
       throw CommandFailure(kExitFileProblem, "export: " + text);
     }
+    if (withKeyFile && keyCodeFile_.empty()) {
+      throw CommandFailure(kExitUsage,
+                           "export -: the reader holds a keyboard layout other than English, whose "
+                           "table goes into a key code file: name it with --key-file FILE.key. "
+                           "Nothing was written.");
+    }
     if (withKeyFile) RefuseExisting(keyCodeFile_);
 
-    if (withKeyFile) {
-      Write(keyCodeFile_, keytext::FormatKeyCodeFile(exported.languageTable), "");
+    // Both files or neither: a settings file that selects "Others" is of no use without its key
+    // code file, and a key code file left alone would make the next export refuse it.
+    const std::string settingsText = session::FormatSettingsFile(exported.settings);
+    const std::string keyText =
+        withKeyFile ? keytext::FormatKeyCodeFile(exported.languageTable) : std::string();
+    std::vector<fileio::FileToWrite> files;
+    if (!toOutput) files.push_back({settingsFile_, settingsText});
+    if (withKeyFile) files.push_back({keyCodeFile_, keyText});
+    std::size_t failed = 0;
+    if (const auto failure = fileio::WriteFilesSafely(files, failed)) {
+      const std::string file = files[failed].path.string();
+      throw CommandFailure(
+          kExitFileProblem,
+          "\"" + file + "\" could not be written: " + failure->reason +
+              (files.size() > 1 || toOutput ? "; neither file was written." : "."));
     }
-    Write(settingsFile_, session::FormatSettingsFile(exported.settings),
-          withKeyFile ? " (the key code file \"" + keyCodeFile_ + "\" was written)" : "");
+    // Standard output last: the key code file it needs is in place by then.
+    if (toOutput) {
+      invocation.console.out << settingsText;
+      ReportOneReader(invocation, {true, "", keyJson});
+      return kExitSuccess;
+    }
     ReportOneReader(invocation, {true, "", keyJson});
     if (invocation.report) return kExitSuccess;
-    std::ostream& out = invocation.console.out;
+    std::ostream& out = invocation.confirm;
     if (withKeyFile) {
       out << "Exported the reader's settings to \"" << settingsFile_
           << "\" and its keyboard layout table to \"" << keyCodeFile_
@@ -121,17 +156,9 @@ class ExportCommand : public Command {
     }
   }
 
-  static void Write(const std::string& file, const std::string& text, const std::string& note) {
-    if (const auto failure = fileio::WriteFileSafely(std::filesystem::path(file), text)) {
-      throw CommandFailure(kExitFileProblem, "\"" + file + "\" could not be written: " +
-                                                 failure->reason + note + ".");
-    }
-  }
-
   std::string settingsFile_;
   std::string keyCodeFile_;
   bool force_ = false;
-  bool json_ = false;
 };
 
 }  // namespace

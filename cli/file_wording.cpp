@@ -88,6 +88,26 @@ std::string DescribeUnusableStateEntries(
          " Remove or rename them, or make each a state file, then run the command again.";
 }
 
+std::string DescribeStateFileTwice(const std::string& first, const std::string& second) {
+  return "the folder of simulated readers has two entries that lead to one state file, " +
+         Quoted(first) + " and " + Quoted(second) +
+         " (a link or a second name of it), and one file is one reader." + kNothingSent +
+         " Remove one of the two, or copy the file if two readers are meant.";
+}
+
+std::string DescribeOutOfFiles(const std::string& stateFile, const std::string& reason,
+                               std::size_t folderReaders) {
+  const std::string held = folderReaders > 0 ? " The command holds each of the folder's " +
+                                                   std::to_string(folderReaders) +
+                                                   " state files open while it runs."
+                                             : "";
+  return "simulated reader state " + Quoted(stateFile) +
+         " could not be opened: this command may open no more files (" + reason + ")." + held +
+         kNothingSent +
+         " Raise the open-file limit (\"ulimit -n\") or spread the readers over several "
+         "folders, and run the command again.";
+}
+
 std::string DescribeOutputIsStateFile(const std::string& option, const std::string& output,
                                       const std::string& stateFile) {
   return option + " " + Quoted(output) + " is the simulated reader's state file " +

@@ -26,6 +26,14 @@ std::string DescribeKeyCodeFile(const session::KeyCodeFileReport& report);
 std::string DescribeStateFileProblem(const std::string& stateFile,
                                      const readersim::ReaderStateProblem& problem);
 
+// Two entries of a folder of simulated readers that lead to one state file.
+std::string DescribeStateFileTwice(const std::string& first, const std::string& second);
+
+// A state file that could not be opened because this process may open no more files, as the
+// system says it (`reason`); `folderReaders` the state files of the folder, 0 for one reader.
+std::string DescribeOutOfFiles(const std::string& stateFile, const std::string& reason,
+                               std::size_t folderReaders);
+
 // A simulated reader's state file that another command held all through the wait `waited`.
 std::string DescribeStateFileBusy(const std::string& stateFile, std::chrono::milliseconds waited);
 

@@ -3,17 +3,24 @@
 #include <utility>
 
 #include "cli/exit_status.h"
-#include "cli/json_text.h"
 
 namespace cli {
 
 namespace {
 
-// Scripts branch on the kind of failure by name as well as by number.
-const char* StatusClass(int status) {
+Json ErrorJson(int status, const std::string& message) {
+  if (status == kExitSuccess) return nullptr;
+  return Json{{"status", status}, {"class", StatusClass(status)}, {"message", JsonText(message)}};
+}
+
+}  // namespace
+
+std::string_view StatusClass(int status) {
   switch (status) {
     case kExitReaderFailed:
       return "reader";
+    case kExitReaderDiffers:
+      return "differs";
     case kExitUsage:
       return "usage";
     case kExitFileProblem:
@@ -26,40 +33,26 @@ const char* StatusClass(int status) {
   return "other";
 }
 
-std::string ErrorJson(int status, const std::string& message) {
-  if (status == kExitSuccess) return "null";
-  return "{\"status\": " + std::to_string(status) +
-         ", \"class\": " + JsonString(StatusClass(status)) +
-         ", \"message\": " + JsonString(message) + "}";
-}
+JsonReport::JsonReport(std::string command) : command_(std::move(command)) {}
 
-const char* BoolJson(bool value) {
-  return value ? "true" : "false";
-}
-
-}  // namespace
-
-JsonReport::JsonReport(std::string command, std::string file)
-    : command_(std::move(command)), file_(std::move(file)) {}
-
-void JsonReport::AddReader(const std::string& path, const std::string& members, int status,
+void JsonReport::AddReader(const std::string& path, const Json& members, int status,
                            const std::string& message) {
-  readers_.push_back(
-      "{\"path\": " + JsonString(path) + ", \"succeeded\": " + BoolJson(status == kExitSuccess) +
-      (members.empty() ? "" : ", " + members) + ", \"error\": " + ErrorJson(status, message) + "}");
+  Json entry{{"path", JsonText(path)}, {"succeeded", status == kExitSuccess}};
+  for (const auto& [name, value] : members.items()) entry[name] = value;
+  entry["error"] = ErrorJson(status, message);
+  entries_.push_back(std::move(entry));
 }
 
 std::string JsonReport::Document(int exitStatus, const std::string& failure) const {
-  std::string json = "{\n  \"command\": " + JsonString(command_) +
-                     ",\n  \"file\": " + (file_.empty() ? "null" : JsonString(file_)) +
-                     ",\n  \"succeeded\": " + BoolJson(exitStatus == kExitSuccess) +
-                     ",\n  \"exitStatus\": " + std::to_string(exitStatus) + ",\n  " +
-                     JsonString(listName_) + ": [";
-  for (std::size_t i = 0; i < readers_.size(); ++i) {
-    json += (i == 0 ? "\n    " : ",\n    ") + readers_[i];
-  }
-  json += readers_.empty() ? "]" : "\n  ]";
-  return json + ",\n  \"error\": " + ErrorJson(exitStatus, failure) + "\n}\n";
+  Json document{{"schema", kJsonSchema}};
+  document["command"] = command_.empty() ? Json(nullptr) : Json(command_);
+  document["file"] = file_;
+  for (const auto& [name, value] : members_.items()) document[name] = value;
+  document["succeeded"] = exitStatus == kExitSuccess;
+  document["exitStatus"] = exitStatus;
+  if (!listName_.empty()) document[listName_] = entries_;
+  document["error"] = ErrorJson(exitStatus, failure);
+  return JsonPrinted(document) + "\n";
 }
 
 }  // namespace cli

@@ -36,6 +36,7 @@ class KeysCommand : public Command {
     lowerOption_ =
         command.add_option("--lower", lower_, "The lower-layer text, at most 127 characters.")
             ->type_name("TEXT");
+    AddJsonOption(command, "the key and the layers the reader took, or why not.");
     return command;
   }
 
@@ -54,18 +55,30 @@ class KeysCommand : public Command {
 
     const session::KeysOutcome outcome =
         invocation.reader.Session().ProgramKeys(key_, std::move(upper), std::move(lower));
-    RefuseBusyReader(invocation, outcome.readerBusy);
-    if (!outcome.AllAccepted())
-      throw CommandFailure(kExitReaderFailed, DescribeKeysFailure(outcome));
-    invocation.console.out << "Programmed key " << key_ << ": "
-                           << (upperGiven && lowerGiven ? "upper and lower layer"
-                               : upperGiven             ? "upper layer"
-                                                        : "lower layer")
-                           << ".\n";
+    const ReaderLine line = ReportOneReader(invocation, LineOf(outcome));
+    if (!line.succeeded) throw CommandFailure(line.status, line.text);
+    invocation.confirm << "Programmed key " << key_ << ": "
+                       << (upperGiven && lowerGiven ? "upper and lower layer"
+                           : upperGiven             ? "upper layer"
+                                                    : "lower layer")
+                       << ".\n";
     return kExitSuccess;
   }
 
  private:
+  static ReaderLine LineOf(const session::KeysOutcome& outcome) {
+    const auto sent = [](const session::RequestResult& result) {
+      return result == protocol::SendResult::Sent;
+    };
+    Json layers = Json::array();
+    if (sent(outcome.upper)) layers.push_back("upper");
+    if (sent(outcome.lower)) layers.push_back("lower");
+    const Json json{{"key", outcome.key}, {"layers", layers}};
+    if (outcome.readerBusy) return BusyReaderLine(json);
+    if (!outcome.AllAccepted()) return ReaderLine{false, DescribeKeysFailure(outcome), json};
+    return ReaderLine{true, "", json};
+  }
+
   static std::string ReaderText(const std::string& option, const std::string& argument) {
     std::string problem;
     const std::optional<std::string> bytes = ToReaderCodePage(argument, problem);

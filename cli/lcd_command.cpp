@@ -46,6 +46,8 @@ class LcdCommand : public Command {
     backlight_->add_option("STATE", backlightState_, "on or off.")
         ->required()
         ->check(CLI::IsMember({"on", "off"}));
+    AddJsonOption(command,
+                  "the action, and what the display answered to read-cursor and read-text.");
     return command;
   }
 
@@ -57,11 +59,12 @@ class LcdCommand : public Command {
     }
     const protocol::DisplayCommand command = Chosen();
     const session::DisplayOutcome outcome = invocation.reader.Session().Display(command);
-    RefuseBusyReader(invocation, outcome.readerBusy);
-    if (!outcome.AllAccepted()) {
-      throw CommandFailure(kExitReaderFailed, DescribeDisplayFailure(outcome));
-    }
-    std::ostream& out = invocation.console.out;
+    const ReaderLine line =
+        ReportOneReader(invocation, LineOf(lcd_->get_subcommands().front()->get_name(), outcome));
+    if (!line.succeeded) throw CommandFailure(line.status, line.text);
+    if (invocation.report) return kExitSuccess;
+    // What was read is what the command was asked to print; the rest only confirms.
+    std::ostream& out = invocation.confirm;
     switch (command.action) {
       case protocol::DisplayAction::Clear:
         out << "Cleared the display.\n";
@@ -74,10 +77,11 @@ class LcdCommand : public Command {
         break;
       case protocol::DisplayAction::ReadCursor:
         // "ROW COL", as "lcd cursor" takes them.
-        out << int{outcome.cursor->row} << " " << int{outcome.cursor->column} << "\n";
+        invocation.console.out << int{outcome.cursor->row} << " " << int{outcome.cursor->column}
+                               << "\n";
         break;
       case protocol::DisplayAction::ReadText:
-        out << FromReaderCodePage(*outcome.text) << "\n";
+        invocation.console.out << FromReaderCodePage(*outcome.text) << "\n";
         break;
       case protocol::DisplayAction::Backlight:
         out << "Switched the backlight " << backlightState_ << ".\n";
@@ -93,6 +97,18 @@ class LcdCommand : public Command {
     // The global options may follow the action too.
     action->fallthrough();
     return action;
+  }
+
+  // The action as typed ("read-cursor"), and what the display answered.
+  static ReaderLine LineOf(const std::string& action, const session::DisplayOutcome& outcome) {
+    Json json{{"action", action}};
+    if (outcome.cursor) {
+      json["cursor"] = Json{{"row", outcome.cursor->row}, {"column", outcome.cursor->column}};
+    }
+    if (outcome.text) json["text"] = JsonCodePageText(*outcome.text);
+    if (outcome.readerBusy) return BusyReaderLine(json);
+    if (!outcome.AllAccepted()) return ReaderLine{false, DescribeDisplayFailure(outcome), json};
+    return ReaderLine{true, "", json};
   }
 
   protocol::DisplayCommand Chosen() const {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/help_formatter.h"
+#include "cli/json_members.h"
 
 namespace cli {
 
@@ -72,7 +73,8 @@ void WriteOptionList(std::ostream& out, const std::vector<const CLI::Option*>& o
         shown += (shown.empty() ? "" : ", ") + ManBold(names.substr(from, comma - from));
         from = comma + 1;
       }
-      out << shown << OptionValue(option, false) << "\n";
+      // The value's name alone: the parser's own words for its checks stay out of the page.
+      out << shown << OptionValue(option, true) << "\n";
     }
     out << RoffText(option->get_description()) << "\n";
   }
@@ -125,6 +127,17 @@ void WriteFooterSections(std::ostream& out, const std::string& footer) {
   }
 }
 
+// The members of the JSON documents, as json_members.cpp describes them.
+void WriteJsonMembers(std::ostream& out) {
+  for (const JsonMember& member : JsonMembers()) {
+    out << ".TP\n";
+    if (!member.command.empty()) out << ManBold(std::string(member.command)) << ": ";
+    if (member.entry) out << "each entry's ";
+    out << ManBold(std::string(member.name)) << "\n"
+        << RoffText(std::string(member.meaning)) << "\n";
+  }
+}
+
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size())) {
@@ -173,6 +186,8 @@ std::string MsrctlManPage(const CLI::App& program, const std::string& manualTemp
       for (const CLI::App* command : program.get_subcommands({})) {
         WriteCommand(page, *command, program.get_name() + " " + command->get_name());
       }
+    } else if (line == "@JSON@") {
+      WriteJsonMembers(page);
     } else if (line == "@FOOTER@") {
       WriteFooterSections(page, program.get_footer());
     } else {

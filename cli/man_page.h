@@ -15,6 +15,7 @@ namespace cli {
 //   @DESCRIPTION@  the program's description
 //   @OPTIONS@      the global options of `program`
 //   @COMMANDS@     each command with its description, arguments and options
+//   @JSON@         every member of the JSON documents (json_members.h)
 //   @FOOTER@       each paragraph of the program's footer that starts with "Title:" as a
 //                  section TITLE, in upper case
 // and @VERSION@ anywhere replaced by `version`.

@@ -24,12 +24,16 @@ std::string HelpPointer(const std::string& command) {
                        : "\"msrctl help " + first + "\" describes its arguments and options.";
 }
 
-// The first argument the parser did not expect, from its message.
-std::string FirstExtra(const std::string& message) {
-  const std::size_t colon = message.find(": ");
-  if (colon == std::string::npos) return "";
-  const std::string extras = message.substr(colon + 2);
-  return extras.substr(0, extras.find(' '));
+// Of the arguments the parser did not expect (in each command it reached), the one that stands
+// first on the command line: the word that is wrong, those after it being taken as extras only
+// because of it.
+std::string FirstExtra(const CLI::App& program, const std::vector<std::string>& arguments) {
+  const std::vector<std::string> extras = program.remaining(true);
+  for (auto argument = arguments.begin() + (arguments.empty() ? 0 : 1); argument != arguments.end();
+       ++argument) {
+    if (std::find(extras.begin(), extras.end(), *argument) != extras.end()) return *argument;
+  }
+  return extras.empty() ? std::string() : extras.front();
 }
 
 // The argument that directly follows `option` on the command line, if any.
@@ -63,7 +67,7 @@ std::string DescribeParseError(const CLI::ParseError& error, const CLI::App& pro
   const std::string command = ChosenCommand(program);
   const std::string message = error.what();
   if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
-    return DescribeExtra(FirstExtra(message), command, arguments);
+    return DescribeExtra(FirstExtra(program, arguments), command, arguments);
   }
   std::string finding = message;
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {

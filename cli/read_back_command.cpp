@@ -22,17 +22,17 @@ namespace cli {
 
 namespace {
 
-// The five stores as a JSON object of their rows, each row in hex as the read-back file has it.
-std::string StoresJson(const protocol::ReadBackStores& stores) {
-  std::string json = "{";
+// {"stores": ...}: the five stores as an object of their rows, each row in hex as the read-back
+// file has it; null when not every report arrived.
+Json StoresJson(const std::optional<protocol::ReadBackStores>& stores) {
+  if (!stores) return Json{{"stores", nullptr}};
+  Json json = Json::object();
   for (const session::ReadStoreEntry& entry : session::ReadStoreTable()) {
-    std::vector<std::string> rows;
-    for (const protocol::StoreRow& row : stores.Rows(entry.store))
-      rows.push_back(JsonString(RowHex(row)));
-    json += (json.size() > 1 ? ", " : "") + JsonString(std::string(entry.jsonKey)) + ": " +
-            JsonList(rows);
+    Json rows = Json::array();
+    for (const protocol::StoreRow& row : stores->Rows(entry.store)) rows.push_back(RowHex(row));
+    json[std::string(entry.jsonKey)] = rows;
   }
-  return json + "}";
+  return Json{{"stores", json}};
 }
 
 class ReadBackCommand : public Command {
@@ -48,32 +48,35 @@ class ReadBackCommand : public Command {
         .add_option("--out", file_,
                     "The read-back file to write (replaced when it exists); with several readers "
                     "the folder (made when missing) to write one file per reader into, named "
-                    "after its device path: sim_reader01.readback, dev_hidraw3.readback.")
+                    "after its device path: sim_reader01.readback, dev_hidraw3.readback. - "
+                    "writes the file of one reader on standard output.")
         ->type_name("FILE|DIR");
     command.add_flag("--all", all_,
                      "Read every reader attached, one after another, each into a file of its own "
                      "in the folder --out names (or into the --json document): one line per "
                      "reader, then a summary.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: the stored reports as hex, or why "
-                     "they could not be read.");
+    AddJsonOption(command, "the stored reports as hex, or why they could not be read.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("read-back", file_);
+    if (invocation.report && !file_.empty()) invocation.report->SetFile(file_);
     if (WorksOnSeveralReaders(invocation, all_)) return RunOnSeveral(invocation);
-    if (!file_.empty()) invocation.reader.AddOutputFile("--out", file_);
+    const bool toOutput = IsStandardStream(file_);
+    if (toOutput) RefuseJsonBesideStandardOutput(invocation, "read-back --out");
+    if (!file_.empty() && !toOutput) invocation.reader.AddOutputFile("--out", file_);
     const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
     const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
-    const std::string json = "\"stores\": " + (stores ? StoresJson(*stores) : "null");
+    const Json json = StoresJson(stores);
     ReaderLine line =
         outcome.readerBusy
             ? BusyReaderLine(json)
             : ReaderLine{stores.has_value(),
                          stores ? std::string() : DescribeReadBackFailure(outcome), json};
     // The file is written before the reader's result is told, so the result says whether it was.
-    if (stores && !file_.empty()) {
+    if (stores && toOutput) {
+      invocation.console.out << FormatReadBackFile(*stores);
+    } else if (stores && !file_.empty()) {
       if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
         line.succeeded = false;
         line.status = kExitFileProblem;
@@ -90,9 +93,9 @@ class ReadBackCommand : public Command {
       }
       return kExitSuccess;
     }
-    if (invocation.report) return kExitSuccess;
-    invocation.console.out << "Read the reader's " << protocol::kStoredReportCount
-                           << " stored reports into \"" << file_ << "\".\n";
+    if (invocation.report || toOutput) return kExitSuccess;
+    invocation.confirm << "Read the reader's " << protocol::kStoredReportCount
+                       << " stored reports into \"" << file_ << "\".\n";
     return kExitSuccess;
   }
 
@@ -103,20 +106,27 @@ class ReadBackCommand : public Command {
                            "read-back of several readers writes one file per reader: name their "
                            "folder with --out DIR (or print them with --json).");
     }
+    if (IsStandardStream(file_)) {
+      throw CommandFailure(kExitUsage,
+                           "read-back of several readers writes one file per reader into a "
+                           "folder: --out - is for one reader.");
+    }
     if (!file_.empty()) MakeOutputFolder();
     std::vector<std::string> used;
     const auto readBack = [&](session::ReaderSession& session) {
       const session::ReadBackOutcome outcome = session.ReadBack();
       const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
-      const std::string storesJson = "\"stores\": " + (stores ? StoresJson(*stores) : "null");
-      if (!stores) return ReaderLine{false, DescribeReadBackFailure(outcome), storesJson};
-      if (file_.empty()) return ReaderLine{true, "read", storesJson};
+      Json json = StoresJson(stores);
+      if (!stores) return ReaderLine{false, DescribeReadBackFailure(outcome), json};
+      if (file_.empty()) return ReaderLine{true, "read", json};
       const std::string file = ReaderFile(session.Link().OpenedPath(), used);
-      const std::string json = storesJson + ", \"file\": " + JsonString(file);
+      json["file"] = JsonText(file);
       invocation.reader.RefuseStateFileAsOutput("--out", file);
       if (const auto failure = fileio::WriteFileSafely(file, FormatReadBackFile(*stores))) {
-        return ReaderLine{
-            false, "read, but \"" + file + "\" could not be written: " + failure->reason, json};
+        // As read-back of this reader alone ends: a file that could not be written.
+        return ReaderLine{false,
+                          "read, but \"" + file + "\" could not be written: " + failure->reason,
+                          json, kExitFileProblem};
       }
       return ReaderLine{true,
                         "read " + std::to_string(protocol::kStoredReportCount) +
@@ -158,7 +168,6 @@ class ReadBackCommand : public Command {
 
   std::string file_;
   bool all_ = false;
-  bool json_ = false;
 };
 
 }  // namespace

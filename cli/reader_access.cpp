@@ -1,5 +1,7 @@
 #include "cli/reader_access.h"
 
+#include <cstdlib>
+
 #include "build_config.h"
 #include "cli/command_failure.h"
 #include "cli/device_names.h"
@@ -52,6 +54,10 @@ hidhost::HidHost& ReaderAccess::Host() {
   access_ = factory_(options_);
   std::shared_ptr<hidhost::HidHost> opened = access_->Open();
   for (const auto& [option, output] : outputs_) RefuseStateFileAsOutput(option, output);
+  // The trace is appended to its file as the command goes, the state written over it after.
+  if (const char* traceFile = std::getenv(hidhost::kTraceFileVariable); traceFile && *traceFile) {
+    RefuseStateFileAsOutput(hidhost::kTraceFileVariable, traceFile);
+  }
   std::shared_ptr<hidhost::HidHost> host = hidhost::WithTraceFromEnvironment(
       std::move(opened), [this](const std::filesystem::path& file, const std::string& reason) {
         traceOut_ << "msrctl: " << DescribeTraceProblem(file.string(), reason) << '\n';

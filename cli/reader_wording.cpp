@@ -8,6 +8,7 @@
 #include "build_config.h"
 #include "cli/file_wording.h"
 #include "cli/usb_text.h"
+#include "session/access_advice.h"
 #include "session/outcome_names.h"
 #include "session/setting_table.h"
 
@@ -23,9 +24,10 @@ std::string ReaderModel() {
 }
 
 constexpr const char* kSeeDevices = " \"msrctl devices\" lists the HID interfaces present.";
-constexpr const char* kMayUse =
-    " Check that you may use it (the reader's udev rule gives access), then run the command "
-    "again.";
+std::string MayUse() {
+  return " Check that you may use it (" + std::string(session::PlatformAccessAdvice().decidedBy) +
+         "), then run the command again.";
+}
 
 // The search stops at the first interface with the reader's identifiers; the reader's commands
 // may be carried by another of its interfaces, which --device picks.
@@ -50,7 +52,7 @@ std::string DescribePickedInterface(const std::string& path,
     return "no HID interface has the path " + Quoted(path) + "." + kSeeDevices;
   }
   if (!entry->opened) {
-    return "the HID interface " + Quoted(path) + " could not be opened." + kMayUse;
+    return "the HID interface " + Quoted(path) + " could not be opened." + MayUse();
   }
   if (!entry->attributes) {
     return "the HID interface " + Quoted(path) +
@@ -180,9 +182,7 @@ std::string RefusedWhileAttachedAdvice(protocol::DisplayAction action) {
 
 // A reader that is attached but that this user cannot use: which node, why, and the fix.
 std::string DescribeInaccessibleReader(const readerlink::InaccessibleReader& reader) {
-  const std::string giveAccess =
-      " Give this user access with the reader's udev rule (README, \"Linux: access to the "
-      "reader\"), then ";
+  const std::string giveAccess = " " + std::string(session::PlatformAccessAdvice().grant);
   const session::InaccessibleReason reason = session::ReasonOf(reader);
   return "the " + ReaderModel() + " is attached at " + Quoted(reader.path) + ", but " +
          reason.clause + (reason.lacksAccess ? giveAccess : "") +
@@ -211,7 +211,9 @@ std::string DescribeNoReader(const session::ConnectOutcome& outcome, const std::
     // Without permission to open an interface nobody can tell whether it is the reader.
     return "no " + ReaderModel() + " was found, and " + std::to_string(unopened) +
            " HID interface(s) could not be opened to see whether it is one. Check that you may "
-           "use them (the reader's udev rule gives access), then run the command again.";
+           "use them (" +
+           std::string(session::PlatformAccessAdvice().decidedBy) +
+           "), then run the command again.";
   }
   return "no " + ReaderModel() + " was found. Attach the reader and run the command again." +
          kSeeDevices;

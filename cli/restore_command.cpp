@@ -28,23 +28,21 @@ class RestoreCommand : public Command {
         "Write a file of \"msrctl read-back --out\" to the reader: its 53 stored reports, byte "
         "for byte, in the order they were read. The file is checked in full first; a file with "
         "a fault is refused and nothing is sent.");
-    command.add_option("FILE", file_, "The read-back file.")->required();
+    command.add_option("FILE", file_, "The read-back file; - reads standard input.")->required();
     command.add_flag("--all", all_,
                      "Write the file to every reader attached, one after another: one line per "
                      "reader, then a summary. A reader that fails does not stop the others.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: per reader how many reports were "
-                     "written, or why not.");
+    AddJsonOption(command, "per reader how many reports were written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("restore", file_);
+    if (invocation.report) invocation.report->SetFile(file_);
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const protocol::ReadBackStores stores = ReadFile();
     const auto restore = [&stores](session::ReaderSession& session) {
       const session::ResendOutcome outcome = session.Resend(stores);
-      const std::string json = "\"reportsWritten\": " + std::to_string(outcome.written);
+      const Json json{{"reportsWritten", outcome.written}};
       if (outcome.readerBusy) return BusyReaderLine(json);
       if (!outcome.AllAccepted()) return ReaderLine{false, DescribeResendFailure(outcome), json};
       return ReaderLine{
@@ -55,8 +53,8 @@ class RestoreCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, restore(invocation.reader.Session()));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
-    invocation.console.out << "Wrote the " << protocol::kStoredReportCount
-                           << " stored reports of \"" << file_ << "\" to the reader.\n";
+    invocation.confirm << "Wrote the " << protocol::kStoredReportCount << " stored reports of \""
+                       << file_ << "\" to the reader.\n";
     return kExitSuccess;
   }
 
@@ -79,7 +77,6 @@ class RestoreCommand : public Command {
 
   std::string file_;
   bool all_ = false;
-  bool json_ = false;
 };
 
 }  // namespace

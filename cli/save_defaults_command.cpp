@@ -29,7 +29,8 @@ class SaveDefaultsCommand : public Command {
         "save-defaults",
         "Write the settings file that the window saves right after start-up: a starting point "
         "for editing. Nothing is sent to the reader.");
-    command.add_option("FILE.map", file_, "The settings file to write.")->required();
+    command.add_option("FILE.map", file_, "The settings file to write; - writes standard output.")
+        ->required();
     command
         .add_option("--encryption-key", key_,
                     "The data-encryption key written on the last line, at most 16 characters "
@@ -37,10 +38,16 @@ class SaveDefaultsCommand : public Command {
                         std::string(session::kDeliveredEncryptionKey) + ").")
         ->type_name("KEY");
     command.add_flag("--force", force_, "Replace FILE.map when it exists already.");
+    AddJsonOption(command, "the file written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (invocation.report) {
+      invocation.report->SetFile(file_);
+      // It works on no reader.
+      invocation.report->ListEntriesAs("");
+    }
     std::string problem;
     const std::optional<std::string> key = ToReaderCodePage(key_, problem);
     if (!key) throw CommandFailure(kExitUsage, "--encryption-key: " + problem);
@@ -49,6 +56,13 @@ class SaveDefaultsCommand : public Command {
                                            std::to_string(key->size()) +
                                            " characters; a reader's key has at most 16.");
     }
+    session::ReaderSettings settings = session::StartupSettings();
+    settings.encryptionKey = *key;
+    if (IsStandardStream(file_)) {
+      RefuseJsonBesideStandardOutput(invocation, "save-defaults");
+      invocation.console.out << session::FormatSettingsFile(settings);
+      return kExitSuccess;
+    }
     const std::filesystem::path path(file_);
     if (!force_ && std::filesystem::exists(path)) {
       throw CommandFailure(kExitFileProblem, "\"" + file_ +
@@ -56,13 +70,11 @@ class SaveDefaultsCommand : public Command {
                                                  "--force to replace it.");
     }
 
-    session::ReaderSettings settings = session::StartupSettings();
-    settings.encryptionKey = *key;
     if (const auto failure = fileio::WriteFileSafely(path, session::FormatSettingsFile(settings))) {
       throw CommandFailure(kExitFileProblem,
                            "\"" + file_ + "\" could not be written: " + failure->reason + ".");
     }
-    invocation.console.out << "Wrote the start-up settings to \"" << file_ << "\".\n";
+    invocation.confirm << "Wrote the start-up settings to \"" << file_ << "\".\n";
     return kExitSuccess;
   }
 

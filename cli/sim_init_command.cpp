@@ -1,6 +1,7 @@
 // msrctl sim-init DIR N: a folder of N new emulated readers, for trying commands on several
 // readers at once with --simulated-reader=DIR.
 
+#include <filesystem>
 #include <string>
 
 #include "cli/command_failure.h"
@@ -23,10 +24,12 @@ class SimInitCommand : public Command {
         "reader state files already is left as it is.");
     command.add_option("DIR", folder_, "The folder of the readers.")->required();
     command.add_option("N", count_, "How many readers, 1 to 99.")->required();
+    AddJsonOption(command, "each reader made, with its path and state file, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
+    if (invocation.report) invocation.report->SetFile(folder_);
     if (count_ < 1 || count_ > readersim::kMaxFolderReaders) {
       throw CommandFailure(kExitUsage,
                            "N is " + std::to_string(count_) + "; sim-init creates 1 to " +
@@ -36,11 +39,19 @@ class SimInitCommand : public Command {
       throw CommandFailure(kExitFileProblem, "no simulated readers were created in \"" + folder_ +
                                                  "\": " + problem->reason + ".");
     }
-    invocation.console.out << "Created " << count_ << " simulated reader"
-                           << (count_ == 1 ? "" : "s") << " in \"" << folder_
-                           << "\": " << readersim::ReaderStateFileName(1)
-                           << (count_ == 1 ? "" : " to " + readersim::ReaderStateFileName(count_))
-                           << ". Use them with --simulated-reader=" << folder_ << ".\n";
+    if (invocation.report) {
+      for (int number = 1; number <= count_; ++number) {
+        const std::filesystem::path file =
+            std::filesystem::path(folder_) / readersim::ReaderStateFileName(number);
+        invocation.report->AddReader(readersim::SimulatedReaderPathOf(file),
+                                     Json{{"stateFile", JsonText(file.string())}}, kExitSuccess,
+                                     "");
+      }
+    }
+    invocation.confirm << "Created " << count_ << " simulated reader" << (count_ == 1 ? "" : "s")
+                       << " in \"" << folder_ << "\": " << readersim::ReaderStateFileName(1)
+                       << (count_ == 1 ? "" : " to " + readersim::ReaderStateFileName(count_))
+                       << ". Use them with --simulated-reader=" << folder_ << ".\n";
     return kExitSuccess;
   }
 

@@ -9,6 +9,7 @@
 #include "cli/exit_status.h"
 #include "cli/file_wording.h"
 #include "fileio/safe_write.h"
+#include "fileio/same_file.h"
 #include "readersim/reader_folder.h"
 #include "readersim/reader_state_file.h"
 #include "readersim/simulated_bus.h"
@@ -98,6 +99,13 @@ class SimulatedReaderAccess : public HidAccess {
     if (!listing.unusable.empty()) {
       throw CommandFailure(kExitFileProblem, DescribeUnusableStateEntries(listing.unusable));
     }
+    // Two names of one file would be two readers waiting on one lock: the command's own.
+    if (const auto same = fileio::FindSameFile(listing.stateFiles)) {
+      throw CommandFailure(kExitFileProblem,
+                           DescribeStateFileTwice(listing.stateFiles[same->first].string(),
+                                                  listing.stateFiles[same->second].string()));
+    }
+    folderReaders_ = listing.stateFiles.size();
     if (listing.stateFiles.empty()) {
       throw CommandFailure(kExitNoReader, "the folder \"" + statePath_ +
                                               "\" holds no simulated reader (no file "
@@ -167,21 +175,28 @@ class SimulatedReaderAccess : public HidAccess {
       case fileio::LockResult::Failed:
         throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(
                                                    file, readersim::ReaderStateProblem{0, reason}));
+      case fileio::LockResult::OutOfFiles:
+        throw CommandFailure(kExitFileProblem, DescribeOutOfFiles(file, reason, folderReaders_));
     }
     return kept;
   }
 
   // Loads the state of a reader that Hold gave, once what a command killed while saving its file
   // left beside it is removed (no one else writes it now).
-  static void Load(KeptReader& kept) {
+  void Load(KeptReader& kept) const {
     if (const auto problem = readersim::LoadReaderStateFile(kept.file, *kept.reader)) {
-      throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(kept.file, *problem));
+      throw CommandFailure(kExitFileProblem,
+                           problem->outOfFiles
+                               ? DescribeOutOfFiles(kept.file, problem->reason, folderReaders_)
+                               : DescribeStateFileProblem(kept.file, *problem));
     }
     kept.loaded = readersim::FormatReaderState(*kept.reader);
   }
 
   std::string statePath_;
   fileio::LockWait lockWait_;
+  // The state files of the folder, each held open for the command; 0 for one reader.
+  std::size_t folderReaders_ = 0;
   // The readers whose state was loaded, with their files; only these are saved, so a file that
   // is not a state stays as it is.
   std::vector<KeptReader> kept_;

@@ -22,21 +22,21 @@ namespace cli {
 namespace {
 
 // The JSON member that names what the reader accepted, by the names verify gives the settings.
-std::string WrittenJson(const session::UpdateOutcome& outcome) {
+Json WrittenJson(const session::UpdateOutcome& outcome) {
   const auto sent = [](const session::RequestResult& result) {
     return result == protocol::SendResult::Sent;
   };
-  std::vector<std::string> names;
+  Json names = Json::array();
   if (sent(outcome.language)) {
-    names.push_back(JsonString(session::SettingOf(session::SettingKind::LanguageTable, 0).name));
+    names.push_back(session::SettingOf(session::SettingKind::LanguageTable, 0).name);
   }
   for (const session::SettingEntry& entry : session::CardTextTable()) {
     if (sent(outcome.cardTexts[static_cast<std::size_t>(entry.index)])) {
-      names.push_back(JsonString(entry.name));
+      names.push_back(entry.name);
     }
   }
-  if (sent(outcome.decode)) names.push_back(JsonString("decode settings"));
-  return "\"written\": " + JsonList(names);
+  if (sent(outcome.decode)) names.push_back("decode settings");
+  return Json{{"written", names}};
 }
 
 class UpdateCommand : public Command {
@@ -49,7 +49,8 @@ class UpdateCommand : public Command {
             CardTextsWording() +
             " and the decode settings. Both files are checked in full first; a file that does "
             "not load completely is refused and nothing is sent.");
-    command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
+    command.add_option("FILE.map", settingsFile_, "The settings file; - reads standard input.")
+        ->required();
     keyCodeFileOption_ =
         command
             .add_option("--key-file", keyCodeFile_,
@@ -59,16 +60,19 @@ class UpdateCommand : public Command {
     command.add_flag("--all", all_,
                      "Update every reader attached, one after another: one line per reader, "
                      "then a summary. A reader that fails does not stop the others.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: per reader what was written or "
-                     "why not.");
+    AddJsonOption(command, "per reader what was written, or why not.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("update", settingsFile_);
+    if (invocation.report) invocation.report->SetFile(settingsFile_);
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
+    if (keyCodeFileNamed && IsStandardStream(settingsFile_) && IsStandardStream(keyCodeFile_)) {
+      throw CommandFailure(kExitUsage,
+                           "FILE.map and --key-file are both \"-\", but standard input holds one "
+                           "file: name the other one.");
+    }
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
     if (files.result != session::UpdateFilesResult::Ready) {
@@ -88,8 +92,8 @@ class UpdateCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, update(invocation.reader.Session()));
     if (!line.succeeded) throw CommandFailure(line.status, line.text);
     if (invocation.report) return kExitSuccess;
-    invocation.console.out << "Updated the reader from \"" << settingsFile_
-                           << "\": " << UpdateWording() << ".\n";
+    invocation.confirm << "Updated the reader from \"" << settingsFile_ << "\": " << UpdateWording()
+                       << ".\n";
     return kExitSuccess;
   }
 
@@ -98,7 +102,6 @@ class UpdateCommand : public Command {
   std::string keyCodeFile_;
   CLI::Option* keyCodeFileOption_ = nullptr;
   bool all_ = false;
-  bool json_ = false;
 };
 
 }  // namespace

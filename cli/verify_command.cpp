@@ -28,9 +28,10 @@ class VerifyCommand : public Command {
         "file would write: the keyboard layout table, the " +
             CardTextsWording() +
             " and the decode settings. Each setting that differs is named with the file's value "
-            "and the reader's. Nothing is written to the reader. Exit status 1 when a reader "
-            "differs or cannot be read.");
-    command.add_option("FILE.map", settingsFile_, "The settings file.")->required();
+            "and the reader's. Nothing is written to the reader. Exit status 5 when a reader "
+            "holds other settings, 1 when one cannot be read in full.");
+    command.add_option("FILE.map", settingsFile_, "The settings file; - reads standard input.")
+        ->required();
     keyCodeFileOption_ =
         command
             .add_option("--key-file", keyCodeFile_,
@@ -40,16 +41,21 @@ class VerifyCommand : public Command {
     command.add_flag("--all", all_,
                      "Check every reader attached, one after another: one line per reader, then "
                      "a summary.");
-    command.add_flag("--json", json_,
-                     "Print the results as one JSON document: per reader each setting that "
-                     "differs, with the file's value and the reader's.");
+    AddJsonOption(command,
+                  "per reader each setting that differs, with the file's value and the "
+                  "reader's.");
     return command;
   }
 
   int Run(Invocation& invocation) override {
-    if (json_) invocation.report.emplace("verify", settingsFile_);
+    if (invocation.report) invocation.report->SetFile(settingsFile_);
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
+    if (keyCodeFileNamed && IsStandardStream(settingsFile_) && IsStandardStream(keyCodeFile_)) {
+      throw CommandFailure(kExitUsage,
+                           "FILE.map and --key-file are both \"-\", but standard input holds one "
+                           "file: name the other one.");
+    }
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);
     if (files.result != session::UpdateFilesResult::Ready) {
@@ -58,13 +64,14 @@ class VerifyCommand : public Command {
     const auto check = [&files](session::ReaderSession& session) {
       const session::CheckOutcome outcome =
           session::CheckReader(session, files.settings, files.languageTable);
-      const std::string json = "\"differences\": " + DifferencesJson(outcome.differences);
+      const Json json{{"differences", DifferencesJson(outcome.differences)}};
       if (outcome.readBack.readerBusy) return BusyReaderLine(json);
       if (!outcome.readBack.AllAccepted()) {
         return ReaderLine{false, DescribeReadBackFailure(outcome.readBack), json};
       }
       if (!outcome.differences.empty()) {
-        return ReaderLine{false, "differs: " + DescribeDifferences(outcome.differences), json};
+        return ReaderLine{false, "differs: " + DescribeDifferences(outcome.differences), json,
+                          kExitReaderDiffers};
       }
       return ReaderLine{true, "matches: " + UpdateWording(), json};
     };
@@ -74,11 +81,10 @@ class VerifyCommand : public Command {
     const ReaderLine line = ReportOneReader(invocation, check(invocation.reader.Session()));
     if (line.readerBusy) throw CommandFailure(line.status, line.text);
     if (!line.succeeded) {
-      throw CommandFailure(kExitReaderFailed,
-                           "the reader does not match " + file + ": " + line.text);
+      throw CommandFailure(line.status, "the reader does not match " + file + ": " + line.text);
     }
     if (invocation.report) return kExitSuccess;
-    invocation.console.out << "The reader matches " << file << ": " << UpdateWording() << ".\n";
+    invocation.confirm << "The reader matches " << file << ": " << UpdateWording() << ".\n";
     return kExitSuccess;
   }
 
@@ -87,7 +93,6 @@ class VerifyCommand : public Command {
   std::string keyCodeFile_;
   CLI::Option* keyCodeFileOption_ = nullptr;
   bool all_ = false;
-  bool json_ = false;
 };
 
 }  // namespace

@@ -35,7 +35,7 @@ namespace {
 // a wait; this many rounds in a row count as a busy file.
 constexpr int kMaxRounds = 1000;
 
-enum class Attempt { Held, Busy, Again, Failed };
+enum class Attempt { Held, Busy, Again, Failed, OutOfFiles };
 
 // One attempt: opens the file (or, while it does not exist, its folder) and tries its lock.
 Attempt TryLock(const std::filesystem::path& target, int& descriptor, std::string& reason) {
@@ -47,8 +47,9 @@ Attempt TryLock(const std::filesystem::path& target, int& descriptor, std::strin
     descriptor = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (descriptor < 0) {
-    reason = ErrorNumberText(errno);
-    return Attempt::Failed;
+    const int error = errno;
+    reason = ErrorNumberText(error);
+    return IsOutOfFiles(error) ? Attempt::OutOfFiles : Attempt::Failed;
   }
   struct stat opened {};
   if (::fstat(descriptor, &opened) != 0) {
@@ -120,6 +121,7 @@ LockResult FileLock::Take(const std::filesystem::path& path, const LockWait& wai
     }
     if (descriptor >= 0) ::close(descriptor);
     if (attempt == Attempt::Failed) return LockResult::Failed;
+    if (attempt == Attempt::OutOfFiles) return LockResult::OutOfFiles;
     if (attempt == Attempt::Busy) {
       if (waited >= wait.limit) return LockResult::Busy;
       WaitStep(wait);

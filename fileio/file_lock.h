@@ -28,6 +28,9 @@ enum class LockResult {
   Held,    // the lock is this command's
   Busy,    // another command held the file all through the wait
   Failed,  // the lock could not be taken: reason says why
+  // This process may open no more files (its open-file limit), so the file cannot be opened to
+  // be locked; reason gives the system's words.
+  OutOfFiles,
 };
 
 class FileLock {

@@ -5,6 +5,10 @@
 #include <memory>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,6 +103,37 @@ std::string ErrorNumberText(int errorNumber) {
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : "access was refused";
 }
 
+std::FILE* OpenStandardInput(std::string& reason) {
+#ifdef _WIN32
+  const int descriptor = ::_dup(0);
+#else
+  const int descriptor = ::dup(0);
+#endif
+  if (descriptor < 0) {
+    reason = "standard input cannot be read (" + ErrorNumberText(errno) + ")";
+    return nullptr;
+  }
+#ifdef _WIN32
+  ::_setmode(descriptor, _O_BINARY);
+  std::FILE* file = ::_fdopen(descriptor, "rb");
+#else
+  std::FILE* file = ::fdopen(descriptor, "rb");
+#endif
+  if (file == nullptr) {
+    reason = "standard input cannot be read (" + ErrorNumberText(errno) + ")";
+#ifdef _WIN32
+    ::_close(descriptor);
+#else
+    ::close(descriptor);
+#endif
+  }
+  return file;
+}
+
+bool IsOutOfFiles(int errorNumber) {
+  return errorNumber == EMFILE || errorNumber == ENFILE;
+}
+
 std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reason) {
   // Opening a named pipe would wait for a writer, so the type is checked first.
   std::error_code error;
@@ -123,8 +158,13 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t m
     read.reason = ErrorNumberText(ENOENT);
     return read;
   }
+  errno = 0;
   const std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(path, read.reason));
-  if (!file) return read;
+  if (!file) {
+    // OpenRegularFile's last call set errno; its words in the reason leave it as it was.
+    read.outOfFiles = IsOutOfFiles(errno);
+    return read;
+  }
   // One byte past the bound tells a file that is too large, whatever size it claims.
   std::string bytes(maxBytes + 1, '\0');
   const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());

@@ -112,8 +112,10 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(descriptor);
 }
 
-std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target,
-                                             std::string_view bytes) {
+// Writes `bytes` into a new temporary file beside `target`, named in `temporary`; nothing is left
+// behind when it fails.
+std::optional<Failure> PrepareTemporary(const std::filesystem::path& target, std::string_view bytes,
+                                        std::filesystem::path& temporary) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (!exists && errno != ENOENT) return Failure(ErrorNumberText(errno));
@@ -122,7 +124,6 @@ std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target
     return Failure(NotRegularReason(std::filesystem::status(target, ignored).type()));
   }
 
-  std::filesystem::path temporary;
   int descriptor = -1;
   for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
     temporary = TemporaryName(target);
@@ -135,9 +136,15 @@ std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target
 
   std::optional<Failure> problem = FillTemporary(descriptor, exists ? &existing : nullptr, bytes);
   if (::close(descriptor) != 0 && !problem) problem = Failure(ErrorNumberText(errno));
-  if (!problem && ::rename(temporary.c_str(), target.c_str()) != 0)
-    problem = Failure(ErrorNumberText(errno));
-  if (problem) {
+  if (problem) ::unlink(temporary.c_str());
+  return problem;
+}
+
+// Renames a temporary file that PrepareTemporary made over its target; removes it on failure.
+std::optional<Failure> CommitTemporary(const std::filesystem::path& temporary,
+                                       const std::filesystem::path& target) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const Failure problem(ErrorNumberText(errno));
     ::unlink(temporary.c_str());
     return problem;
   }
@@ -145,18 +152,21 @@ std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target
   return std::nullopt;
 }
 
+void RemoveTemporary(const std::filesystem::path& temporary) {
+  ::unlink(temporary.c_str());
+}
+
 #else
 
 // Without POSIX calls: the temporary file is still created exclusively and committed before the
 // rename; the file's attributes are the system's defaults.
-std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target,
-                                             std::string_view bytes) {
+std::optional<Failure> PrepareTemporary(const std::filesystem::path& target, std::string_view bytes,
+                                        std::filesystem::path& temporary) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(target, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     return Failure(NotRegularReason(status.type()));
   }
-  std::filesystem::path temporary;
   int descriptor = -1;
   for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
     temporary = TemporaryName(target);
@@ -177,15 +187,23 @@ std::optional<Failure> WriteThroughTemporary(const std::filesystem::path& target
   }
   if (!problem && ::_commit(descriptor) != 0) problem = Failure(ErrorNumberText(errno));
   if (::_close(descriptor) != 0 && !problem) problem = Failure(ErrorNumberText(errno));
-  if (!problem) {
-    std::filesystem::rename(temporary, target, error);
-    if (error) problem = Failure(error.message());
-  }
-  if (problem) {
-    std::filesystem::remove(temporary, error);
-    return problem;
-  }
-  return std::nullopt;
+  if (problem) std::filesystem::remove(temporary, error);
+  return problem;
+}
+
+std::optional<Failure> CommitTemporary(const std::filesystem::path& temporary,
+                                       const std::filesystem::path& target) {
+  std::error_code error;
+  std::filesystem::rename(temporary, target, error);
+  if (!error) return std::nullopt;
+  const Failure problem(error.message());
+  std::filesystem::remove(temporary, error);
+  return problem;
+}
+
+void RemoveTemporary(const std::filesystem::path& temporary) {
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
 }
 
 #endif
@@ -205,9 +223,37 @@ std::filesystem::path FollowSymlinks(const std::filesystem::path& path) {
 }
 
 std::optional<Failure> WriteFileSafely(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path target = FollowSymlinks(path);
+  std::size_t failed = 0;
+  return WriteFilesSafely({{path, bytes}}, failed);
+}
+
+std::optional<Failure> WriteFilesSafely(const std::vector<FileToWrite>& files,
+                                        std::size_t& failed) {
   const InterruptGuard untilWhole;
-  return WriteThroughTemporary(target, bytes);
+  std::vector<std::filesystem::path> targets;
+  std::vector<std::filesystem::path> temporaries;
+  for (const FileToWrite& file : files) {
+    targets.push_back(FollowSymlinks(file.path));
+    std::filesystem::path temporary;
+    if (auto problem = PrepareTemporary(targets.back(), file.bytes, temporary)) {
+      for (const std::filesystem::path& ready : temporaries) RemoveTemporary(ready);
+      failed = temporaries.size();
+      return problem;
+    }
+    temporaries.push_back(temporary);
+  }
+  // Every file is on disk beside its target: only the renames are left, which fail only when
+  // the folder changed meanwhile.
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+    if (auto problem = CommitTemporary(temporaries[i], targets[i])) {
+      for (std::size_t left = i + 1; left < temporaries.size(); ++left) {
+        RemoveTemporary(temporaries[left]);
+      }
+      failed = i;
+      return problem;
+    }
+  }
+  return std::nullopt;
 }
 
 void RemoveLeftTemporaries(const std::vector<std::filesystem::path>& targets) {

@@ -23,6 +23,17 @@ namespace fileio {
 [[nodiscard]] std::optional<Failure> WriteFileSafely(const std::filesystem::path& path,
                                                      std::string_view bytes);
 
+struct FileToWrite {
+  std::filesystem::path path;
+  std::string_view bytes;
+};
+
+// Writes several files as one, each as WriteFileSafely writes it: every file is written into its
+// temporary file and synced before any target is replaced, so a file that cannot be written
+// leaves every target as it was. Returns why it failed, with the index of the file in `failed`.
+[[nodiscard]] std::optional<Failure> WriteFilesSafely(const std::vector<FileToWrite>& files,
+                                                      std::size_t& failed);
+
 // Removes the temporary files that writes of `targets` (paths with their symlinks followed) killed
 // part-way left beside them, and nothing else: only regular files named as this write names them.
 // Each folder is listed once, however many of the targets it holds. Call it only while no other

@@ -9,7 +9,8 @@ TextLineReader::TextLineReader(LineBreak lineBreak, std::size_t maxLineLength)
     : lineBreak_(lineBreak), maxLineLength_(maxLineLength) {}
 
 bool TextLineReader::Open(const std::filesystem::path& path, std::string& reason) {
-  file_.reset(fileio::OpenRegularFile(path, reason));
+  file_.reset(path == fileio::kStandardStream ? fileio::OpenStandardInput(reason)
+                                              : fileio::OpenRegularFile(path, reason));
   return file_ != nullptr;
 }
 

@@ -37,7 +37,8 @@ class TextLineReader {
 
   // Opens path for reading. False, with reason set to words such as "there is no such file" or
   // "it is a named pipe, not a file saved on disk", when it is not a regular file that can be
-  // opened. Nothing blocks: a named pipe or a device is refused without being opened.
+  // opened. Nothing blocks: a named pipe or a device is refused without being opened. The path
+  // "-" (fileio::kStandardStream) reads standard input, as the command line names it.
   bool Open(const std::filesystem::path& path, std::string& reason);
 
   // Reads the next line into line, without its break. After TooLong or ReadFailed, and on a

@@ -326,7 +326,7 @@ std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::pat
                                                       EmulatedReader& reader) {
   const fileio::RegularFileRead read = fileio::ReadRegularFile(path, kMaxStateFileSize);
   if (read.missing) return std::nullopt;
-  if (!read.bytes) return ReaderStateProblem{0, read.reason};
+  if (!read.bytes) return ReaderStateProblem{0, read.reason, read.outOfFiles};
   return ApplyReaderState(*read.bytes, reader);
 }
 

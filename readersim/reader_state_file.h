@@ -33,6 +33,9 @@ namespace readersim {
 struct ReaderStateProblem {
   int lineNumber = 0;  // the line at fault; 0 for the file as a whole
   std::string reason;
+  // The file could not be opened because this process may open no more files: the file itself
+  // may be sound.
+  bool outOfFiles = false;
 };
 
 // The state file text of `reader`.

@@ -8,14 +8,15 @@ case " $* " in
   *" verify "*)
     cat << 'DOCUMENT'
 {
+  "schema": 1,
   "command": "verify",
   "file": "office.map",
   "succeeded": false,
   "exitStatus": 1,
   "readers": [
-    {"path": "/dev/hidraw1", "succeeded": false, "differences": [{"setting": "track 2 suffix", "key": "TK2S", "file": "<CR>", "reader": ";"}], "error": {"status": 1, "class": "reader", "message": "differs: track 2 suffix (file \"<CR>\", reader \";\")"}},
+    {"path": "/dev/hidraw1", "succeeded": false, "differences": [{"setting": "track 2 suffix", "key": "TK2S", "file": "<CR>", "reader": ";"}], "error": {"status": 5, "class": "differs", "message": "differs: track 2 suffix (file \"<CR>\", reader \";\")"}},
     {"path": "/dev/hidraw2", "succeeded": false, "differences": [], "error": {"status": 1, "class": "reader", "message": "read-back incomplete: the reader refused the card texts (frame 90 00); not read: card texts, decode settings. Check the reader's connection and run the command again."}},
-    {"path": "/dev/hidraw3", "succeeded": false, "differences": [{"setting": "track 2 suffix", "key": "TK2S", "file": "<CR>", "reader": ";"}], "error": {"status": 1, "class": "reader", "message": "differs: track 2 suffix (file \"<CR>\", reader \";\")"}}
+    {"path": "/dev/hidraw3", "succeeded": false, "differences": [{"setting": "track 2 suffix", "key": "TK2S", "file": "<CR>", "reader": ";"}], "error": {"status": 5, "class": "differs", "message": "differs: track 2 suffix (file \"<CR>\", reader \";\")"}}
   ],
   "error": {"status": 1, "class": "reader", "message": "readers that match \"office.map\": 0 of 3; not: /dev/hidraw1, /dev/hidraw2, /dev/hidraw3."}
 }
@@ -25,6 +26,7 @@ DOCUMENT
   *" update "*)
     cat << 'DOCUMENT'
 {
+  "schema": 1,
   "command": "update",
   "file": "office.map",
   "succeeded": false,

@@ -7,7 +7,7 @@ namespace apptest {
 
 #ifdef _WIN32
 inline constexpr const char* kAccessAdviceText =
-    " Close any other program that uses the reader (another copy of this window, msrctl, a "
+    " Close any other program that uses the reader (the configuration window, another msrctl, a "
     "terminal application), then unplug the reader, plug it in again and press \"Refresh\".";
 #else
 inline constexpr const char* kAccessAdviceText =

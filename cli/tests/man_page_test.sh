@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The manual pages against the programs: each page renders without a warning from groff, and its
-# text names every command and option the program's help shows.
+# The manual pages against the programs: each page renders without a warning from groff, its text
+# names every command and option the program's help shows, and none of the parser's own words.
+# (The JSON section is written from cli/json_members.cpp, which msrctl_tests holds to the
+# documents.)
 #   man_page_test.sh MSRCTL MSRCTL_PAGE [WINDOW WINDOW_PAGE]
 set -euo pipefail
 
@@ -55,6 +57,11 @@ for command in $commands; do
     expect_names "msrctl(1)" "$page" "msrctl $command $action"
   done
 done
+# The page names values as the help does, without the parser's words for its checks.
+if grep -nE 'REQUIRED|[A-Z]+ in \[|:\{|Value [0-9]+ not in' <<< "$page"; then
+  echo "msrctl(1) shows the parser's own text above"
+  failed=1
+fi
 for section in "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "JSON DOCUMENTS"; do
   expect_names "msrctl(1)" "$page" "$section"
 done

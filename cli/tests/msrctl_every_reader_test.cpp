@@ -122,14 +122,14 @@ TEST_F(MsrctlEveryReaderTest, DeviceGivenMoreThanOnceWorksOnExactlyThoseReadersI
       Run({"verify", map_.string(), "--device", "/dev/none", "--device", "sim:reader01", "--json"});
   EXPECT_EQ(missing.exitStatus, kExitReaderFailed);
   const std::vector<std::string> lines = Lines(missing.out);
-  ASSERT_EQ(lines.size(), 11u) << missing.out;
-  EXPECT_EQ(lines[6].rfind("    {\"path\": \"/dev/none\", \"succeeded\": false, \"error\": "
+  ASSERT_EQ(lines.size(), 12u) << missing.out;
+  EXPECT_EQ(lines[7].rfind("    {\"path\": \"/dev/none\", \"succeeded\": false, \"error\": "
                            "{\"status\": 4, ",
                            0),
             0u)
-      << lines[6];
-  EXPECT_EQ(lines[7].rfind("    {\"path\": \"sim:reader01\", \"succeeded\": true, ", 0), 0u)
       << lines[7];
+  EXPECT_EQ(lines[8].rfind("    {\"path\": \"sim:reader01\", \"succeeded\": true, ", 0), 0u)
+      << lines[8];
   EXPECT_NE(missing.err.find("that match " + quotedMap_ +
                              ": 1 of 2; not: /dev/none. Their entries "
                              "say why; run the command again on them."),
@@ -163,6 +163,20 @@ TEST_F(MsrctlEveryReaderTest, ReadBackOfEveryReaderKeepsAFileEachThatRestoresIt)
   EXPECT_EQ(restore.exitStatus, kExitSuccess) << restore.err;
   EXPECT_TRUE(testsupport::SameProgrammedData(rig_.Reader(0), rig_.Reader(1)));
 
+  // A reader whose file cannot be written ends as read-back of it alone would: a file problem.
+  std::filesystem::remove(backups / "sim_reader02.readback");
+  std::filesystem::create_directories(backups / "sim_reader02.readback");
+  const RunResult unwritable = Run({"read-back", "--all", "--out", backups.string(), "--json"});
+  EXPECT_EQ(unwritable.exitStatus, kExitFileProblem);
+  const std::vector<std::string> entries = Lines(unwritable.out);
+  ASSERT_EQ(entries.size(), 13u) << unwritable.out;
+  EXPECT_NE(entries[8].find("\"error\": {\"status\": 3, \"class\": \"file\", \"message\": "
+                            "\"read, but "),
+            std::string::npos)
+      << entries[8];
+  EXPECT_NE(entries[11].find("\"status\": 3, \"class\": \"file\""), std::string::npos)
+      << unwritable.out;
+
   // The --out of several readers must be a folder.
   const std::filesystem::path plain = folder_.Write("plain.txt", "kept");
   const RunResult onFile = Run({"read-back", "--all", "--out", plain.string()});
@@ -190,7 +204,7 @@ TEST_F(MsrctlEveryReaderTest, VerifyMatchesAfterUpdateAndNamesAChangedSuffixForI
   ASSERT_TRUE(rig_.Reader(1).OnSetFeature(testsupport::Frame131({0, 0x40, 7, 4}, "end\r")));
   const RunResult differing = Run({"verify", map_.string(), "--all"});
 
-  EXPECT_EQ(differing.exitStatus, kExitReaderFailed);
+  EXPECT_EQ(differing.exitStatus, kExitReaderDiffers);
   EXPECT_EQ(Lines(differing.out),
             (std::vector<std::string>{
                 MatchesLine("sim:reader01"),
@@ -203,7 +217,7 @@ TEST_F(MsrctlEveryReaderTest, VerifyMatchesAfterUpdateAndNamesAChangedSuffixForI
 
   // Without --all, the one reader picked.
   const RunResult one = Run({"verify", map_.string(), "--device", "sim:reader02"});
-  EXPECT_EQ(one.exitStatus, kExitReaderFailed);
+  EXPECT_EQ(one.exitStatus, kExitReaderDiffers);
   EXPECT_EQ(one.out, "");
   EXPECT_EQ(one.err, "msrctl: the reader does not match " + quotedMap_ +
                          ": differs: track 3 suffix (file \"\", reader \"end<0x0D>\")\n");
@@ -225,7 +239,7 @@ TEST_F(MsrctlEveryReaderTest, VerifyNamesEveryKindOfDifferenceWithBothValues) {
 
   const RunResult run = Run({"verify", map_.string(), "--device", "sim:reader01"});
 
-  EXPECT_EQ(run.exitStatus, kExitReaderFailed);
+  EXPECT_EQ(run.exitStatus, kExitReaderDiffers);
   EXPECT_EQ(run.err, "msrctl: the reader does not match " + quotedMap_ +
                          ": differs: keyboard layout table, track 1 prefix (file \"T1<CR>\", "
                          "reader \"T2<CR>\"), track 3 mode (file 2, reader 0), track 2 start "
@@ -240,7 +254,7 @@ TEST_F(MsrctlEveryReaderTest, ControlCharactersOfTheReadersTextsNeverReachTheTer
 
   const RunResult run = Run({"verify", map_.string(), "--device", "sim:reader01"});
 
-  EXPECT_EQ(run.exitStatus, kExitReaderFailed);
+  EXPECT_EQ(run.exitStatus, kExitReaderDiffers);
   EXPECT_NE(run.err.find("track 1 prefix (file \"T1<CR>\", reader "
                          "\"x<0x90><0x9D><0x81><0x7F><0x1B><0x07>y!\")"),
             std::string::npos)
@@ -407,7 +421,7 @@ TEST(MsrctlReaderFolderTest, SimInitMakesReadersThatCommandsListPickAndKeep) {
   ASSERT_EQ(RunWithSystemAccess({simulated, "--device", "sim:reader02", "update", map}).exitStatus,
             kExitSuccess);
   const RunResult partly = RunWithSystemAccess({simulated, "verify", map, "--all"});
-  EXPECT_EQ(partly.exitStatus, kExitReaderFailed);
+  EXPECT_EQ(partly.exitStatus, kExitReaderDiffers);
   EXPECT_NE(partly.err.find("1 of 3; not: sim:reader01, sim:reader03."), std::string::npos)
       << partly.err;
   const RunResult all = RunWithSystemAccess({simulated, "update", map, "--all"});

@@ -175,6 +175,35 @@ TEST_F(MsrctlExportTest, WhatASettingsFileCannotCarryIsRefusedAndNothingIsWritte
   }
 }
 
+TEST_F(MsrctlExportTest, BothFilesAreWrittenOrNeither) {
+  Send({ChangedLanguageChunk(0x20)});
+  // The settings file cannot be written: the key code file is not left behind.
+  std::filesystem::create_directories(out_);
+  const RunResult noSettings = Run({"export", out_.string(), "--force"});
+  EXPECT_EQ(noSettings.exitStatus, kExitFileProblem);
+  EXPECT_NE(noSettings.err.find("could not be written: it is a folder, not a file; neither file "
+                                "was written."),
+            std::string::npos)
+      << noSettings.err;
+  EXPECT_FALSE(std::filesystem::exists(key_));
+
+  // The key code file cannot be written: the settings file there stays as it was.
+  std::filesystem::remove(out_);
+  folder_.Write("out.map", "mine");
+  std::filesystem::create_directories(key_);
+  const RunResult noKey = Run({"export", out_.string(), "--force"});
+  EXPECT_EQ(noKey.exitStatus, kExitFileProblem);
+  EXPECT_NE(noKey.err.find("\"" + key_.string() + "\" could not be written"), std::string::npos)
+      << noKey.err;
+  EXPECT_EQ(ReadText(out_), "mine");
+
+  // Both can be written: both are, and the next export refuses neither for the other.
+  std::filesystem::remove(key_);
+  std::filesystem::remove(out_);
+  EXPECT_EQ(Run({"export", out_.string()}).exitStatus, kExitSuccess);
+  EXPECT_TRUE(std::filesystem::exists(out_) && std::filesystem::exists(key_));
+}
+
 TEST_F(MsrctlExportTest, AnExistingFileIsReplacedOnlyWithForce) {
   folder_.Write("out.map", "mine");
 

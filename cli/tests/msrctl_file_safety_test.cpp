@@ -132,6 +132,109 @@ TEST(MsrctlFileSafetyTest, AnOutputThatIsTheStateFileIsRefusedBeforeAnythingIsSe
     EXPECT_EQ(ReadText(folder.path() / "s.state"), state) << out;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.state")) << out;
   }
+  // The trace is appended to its file: onto the state file it would spoil the reader.
+  for (const std::string trace : {"s.state", "alias.readback"}) {
+    const ProcessResult run =
+        Msrctl(folder, {"--simulated-reader=s.state", "keys", "--key", "1", "--lower", "two"},
+               {"MSR_TRACE_FILE=" + trace});
+    ExpectRefused(run, kExitUsage, "MSR_TRACE_FILE \"" + trace + "\" is the simulated reader's");
+    EXPECT_EQ(ReadText(folder.path() / "s.state"), state) << trace;
+  }
+}
+
+TEST(MsrctlFileSafetyTest, AHyphenNamesStandardInputOrOutputForAFileReadOrWrittenWhole) {
+  TempFolder folder;
+  // Runs `script` in a shell, with "$0" standing for msrctl.
+  const auto shell = [&folder](const std::string& script) {
+    return testing::RunProcess("/bin/sh", {"-c", script, MSRCTL_PROGRAM}, folder.path());
+  };
+  const ProcessResult saved = shell("\"$0\" save-defaults - > office.map");
+  ASSERT_EQ(saved.exitStatus, kExitSuccess) << saved.err;
+  ASSERT_EQ(Msrctl(folder, {"save-defaults", "file.map"}).exitStatus, kExitSuccess);
+  EXPECT_EQ(ReadText(folder.path() / "office.map"), ReadText(folder.path() / "file.map"));
+
+  struct Case {
+    std::string script;
+    int status;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"\"$0\" --simulated-reader=a.state update - < office.map", kExitSuccess,
+       "Updated the reader"},
+      {"\"$0\" --simulated-reader=a.state export - | \"$0\" --simulated-reader=a.state verify -",
+       kExitSuccess, "The reader matches"},
+      {"\"$0\" --simulated-reader=a.state read-back --out - | \"$0\" "
+       "--simulated-reader=b.state restore -",
+       kExitSuccess, "Wrote the 53 stored reports"},
+      {"\"$0\" --simulated-reader=b.state verify - < office.map", kExitSuccess,
+       "The reader matches"},
+      {"\"$0\" --simulated-reader=a.state export - --json", kExitUsage,
+       "where --json would print its document too"},
+      {"\"$0\" --simulated-reader=a.state read-back --out - --all", kExitUsage,
+       "--out - is for one"},
+      {"\"$0\" --simulated-reader=a.state verify - --key-file - < office.map", kExitUsage,
+       "standard input holds one file"},
+      // A settings file cut short on standard input is refused as a file is.
+      {"head -c 40 office.map | \"$0\" --simulated-reader=a.state update -", kExitFileProblem,
+       "Nothing was sent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const ProcessResult run = shell(c.script);
+    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+  }
+}
+
+TEST(MsrctlFileSafetyTest, AFolderWithMoreReadersThanFilesMayBeOpenSaysSo) {
+  TempFolder folder;
+  ASSERT_EQ(Msrctl(folder, {"sim-init", "drawer", "40"}).exitStatus, kExitSuccess);
+  // Run by a shell whose open-file limit is below the readers' count.
+  const ProcessResult run = testing::RunProcess(
+      "/bin/sh",
+      {"-c", "ulimit -n 24 && exec \"$0\" --simulated-reader=drawer lcd clear", MSRCTL_PROGRAM},
+      folder.path());
+  ExpectRefused(run, kExitFileProblem, "this command may open no more files");
+  EXPECT_NE(run.err.find("ulimit -n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Correct the file"), std::string::npos) << run.err;
+}
+
+TEST(MsrctlFileSafetyTest, StandardOutputComesBeforeEachLineOnStandardErrorInOneFile) {
+  TempFolder folder;
+  ASSERT_EQ(Msrctl(folder, {"sim-init", "drawer", "3"}).exitStatus, kExitSuccess);
+  ASSERT_EQ(Msrctl(folder, {"save-defaults", "office.map"}).exitStatus, kExitSuccess);
+  ASSERT_EQ(Msrctl(folder, {"--simulated-reader=drawer", "--device", "sim:reader01", "update",
+                            "office.map"})
+                .exitStatus,
+            kExitSuccess);
+  const ProcessResult run = testing::RunProcess(
+      "/bin/sh",
+      {"-c", "\"$0\" --simulated-reader=drawer verify --all office.map > log 2>&1", MSRCTL_PROGRAM},
+      folder.path());
+  EXPECT_EQ(run.exitStatus, kExitReaderDiffers);
+  const std::vector<std::string> lines = testing::Lines(ReadText(folder.path() / "log"));
+  ASSERT_EQ(lines.size(), 4u) << ReadText(folder.path() / "log");
+  EXPECT_EQ(lines[0].rfind("sim:reader01: matches", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("sim:reader02: differs", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("sim:reader03: differs", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("msrctl: readers that match", 0), 0u) << lines[3];
+
+  // --quiet: only the readers that failed, then the failure.
+  const ProcessResult quiet = testing::RunProcess(
+      "/bin/sh",
+      {"-c", "\"$0\" --simulated-reader=drawer verify --all office.map --quiet > log 2>&1",
+       MSRCTL_PROGRAM},
+      folder.path());
+  EXPECT_EQ(quiet.exitStatus, kExitReaderDiffers);
+  const std::vector<std::string> failures = testing::Lines(ReadText(folder.path() / "log"));
+  ASSERT_EQ(failures.size(), 3u) << ReadText(folder.path() / "log");
+  EXPECT_EQ(failures[0].rfind("sim:reader02: differs", 0), 0u) << failures[0];
+  EXPECT_EQ(failures[2].rfind("msrctl: readers that match", 0), 0u) << failures[2];
+  // And nothing at all when every reader succeeded.
+  const ProcessResult silent = Msrctl(folder, {"--simulated-reader=drawer", "--quiet", "--device",
+                                               "sim:reader01", "verify", "office.map"});
+  EXPECT_EQ(silent.exitStatus, kExitSuccess) << silent.err;
+  EXPECT_EQ(silent.out + silent.err, "");
 }
 
 TEST(MsrctlFileSafetyTest, CommandsThatChangeNothingDoNotWriteTheState) {
@@ -223,6 +326,16 @@ TEST(MsrctlFileSafetyTest, AFolderOfReadersNamesEntriesThatCannotBeReaders) {
       {"sub.state",
        [](const std::filesystem::path& path) { std::filesystem::create_directories(path); },
        "it is a folder"},
+      {"alias.state",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("reader01.state", path);
+       },
+       "two entries that lead to one state file"},
+      {"second.state",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_hard_link(path.parent_path() / "reader01.state", path);
+       },
+       "two entries that lead to one state file"},
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -234,6 +347,8 @@ TEST(MsrctlFileSafetyTest, AFolderOfReadersNamesEntriesThatCannotBeReaders) {
         Msrctl(folder, {"--simulated-reader=drawer", "keys", "--key", "1", "--lower", "two"});
     ExpectRefused(run, kExitFileProblem, c.name);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    // At once, and naming the real cause rather than another command.
+    EXPECT_EQ(run.err.find("another command"), std::string::npos) << run.err;
     EXPECT_EQ(LowerKeyOf(good, 1), "one") << c.name;
   }
 }

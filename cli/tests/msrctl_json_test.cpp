@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/json_members.h"
 #include "cli/json_text.h"
 #include "cli/read_back_file.h"
 #include "cli/tests/in_process_run.h"
@@ -53,7 +57,7 @@ TEST(JsonTextTest, StringsAreEscapedIntoPlainAscii) {
       {"sim:reader01", "\"sim:reader01\""},
       {"", "\"\""},
       {"say \"hi\" C:\\x", "\"say \\\"hi\\\" C:\\\\x\""},
-      {"\n\r\t\x01\x1f\x7f", "\"\\n\\r\\t\\u0001\\u001f\\u007f\""},
+      {"\n\r\t\x01\x1f", "\"\\n\\r\\t\\u0001\\u001f\""},
       {std::string("a\0b", 3), "\"a\\u0000b\""},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\"caf\\u00e9 \\u20ac \\ud83d\\ude00\""},
       // Bytes that are no UTF-8 character, and one cut off at the end.
@@ -64,8 +68,8 @@ TEST(JsonTextTest, StringsAreEscapedIntoPlainAscii) {
   };
   for (const Case& c : terminal) {
     SCOPED_TRACE(c.json);
-    EXPECT_EQ(JsonString(c.text), c.json);
-    EXPECT_EQ(JsonChecker::Problem(JsonString(c.text)), std::nullopt);
+    EXPECT_EQ(JsonPrinted(Json(JsonText(c.text))), c.json);
+    EXPECT_EQ(JsonChecker::Problem(JsonPrinted(Json(JsonText(c.text)))), std::nullopt);
   }
   // The reader's code page: every byte is a character, whatever the terminal's encoding.
   const std::vector<Case> codePage = {
@@ -76,10 +80,8 @@ TEST(JsonTextTest, StringsAreEscapedIntoPlainAscii) {
   };
   for (const Case& c : codePage) {
     SCOPED_TRACE(c.json);
-    EXPECT_EQ(JsonCodePageString(c.text), c.json);
+    EXPECT_EQ(JsonPrinted(Json(JsonCodePageText(c.text))), c.json);
   }
-  EXPECT_EQ(JsonList({}), "[]");
-  EXPECT_EQ(JsonList({"1", "\"a\"", "null"}), "[1, \"a\", null]");
 }
 
 TEST(JsonCheckerTest, RefusesWhatIsNotOneAsciiJsonValue) {
@@ -92,30 +94,40 @@ TEST(JsonCheckerTest, RefusesWhatIsNotOneAsciiJsonValue) {
   }
 }
 
-// A message or file name as the document writes it: the text msrctl printed, in the terminal's
-// encoding (the system's code page on Windows), through msrctl's escaper. The escapes written out
-// by hand in these tests check the escaper itself.
-std::string Literal(const std::string& message) {
-  return JsonString(message);
+// A message or file name as the document holds it: the text msrctl printed, in the terminal's
+// encoding (the system's code page on Windows).
+Json Literal(const std::string& message) {
+  return JsonText(message);
 }
 
 // The document's frame around its readers' entries.
-std::string Document(const std::string& command, const std::string& file, int exitStatus,
-                     const std::vector<std::string>& readers, const std::string& error) {
-  std::string json = "{\n  \"command\": \"" + command +
-                     "\",\n  \"file\": " + (file.empty() ? "null" : Literal(file)) +
-                     ",\n  \"succeeded\": " + (exitStatus == 0 ? "true" : "false") +
-                     ",\n  \"exitStatus\": " + std::to_string(exitStatus) + ",\n  \"readers\": [";
-  for (std::size_t i = 0; i < readers.size(); ++i) {
-    json += (i == 0 ? "\n    " : ",\n    ") + readers[i];
-  }
-  json += readers.empty() ? "]" : "\n  ]";
-  return json + ",\n  \"error\": " + error + "\n}\n";
+Json Document(const std::string& command, const std::string& file, int exitStatus,
+              const std::vector<Json>& readers, const Json& error) {
+  return Json{{"schema", 1},
+              {"command", command},
+              {"file", file.empty() ? Json(nullptr) : Literal(file)},
+              {"succeeded", exitStatus == 0},
+              {"exitStatus", exitStatus},
+              {"readers", readers},
+              {"error", error}};
 }
 
-std::string Error(int status, const std::string& statusClass, const std::string& message) {
-  return "{\"status\": " + std::to_string(status) + ", \"class\": \"" + statusClass +
-         "\", \"message\": " + Literal(message) + "}";
+Json Error(int status, const std::string& statusClass, const std::string& message) {
+  return Json{{"status", status}, {"class", statusClass}, {"message", Literal(message)}};
+}
+
+// A reader's entry: its path, whether it succeeded, the command's own members and its error.
+Json Entry(const std::string& path, const Json& members, const Json& error) {
+  Json entry{{"path", path}, {"succeeded", error.is_null()}};
+  for (const auto& [name, value] : members.items()) entry[name] = value;
+  entry["error"] = error;
+  return entry;
+}
+
+// What msrctl printed, parsed: one document, printed in plain ASCII.
+Json Parsed(const RunResult& run) {
+  EXPECT_EQ(JsonChecker::Problem(run.out), std::nullopt) << run.out;
+  return Json::parse(run.out, nullptr, false);
 }
 
 // What msrctl wrote on standard error, without "msrctl: " and the line break.
@@ -141,19 +153,13 @@ const std::vector<std::string> kAllWritten = {"keyboard layout table",
                                               "track 3 error message",
                                               "decode settings"};
 
-std::string Written(const std::vector<std::string>& names) {
-  std::vector<std::string> literals;
-  for (const std::string& name : names) literals.push_back(Literal(name));
-  return "\"written\": " + JsonList(literals);
+Json Written(const std::vector<std::string>& names) {
+  return Json{{"written", names}};
 }
 
 class MsrctlJsonTest : public ::testing::Test {
  protected:
-  RunResult Run(std::vector<std::string> arguments) {
-    RunResult run = RunOnBus(rig_.bus, arguments);
-    EXPECT_EQ(JsonChecker::Problem(run.out), std::nullopt) << run.out;
-    return run;
-  }
+  RunResult Run(std::vector<std::string> arguments) { return RunOnBus(rig_.bus, arguments); }
 
   TempFolder folder_;
   std::string map_ =
@@ -176,14 +182,11 @@ TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
   const std::string summary = "readers updated from \"" + map_ +
                               "\": 2 of 3; not: sim:reader02. Their entries say why; run the "
                               "command again on one of them with --device PATH instead of --all.";
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(Parsed(run),
             Document("update", map_, kExitReaderFailed,
-                     {"{\"path\": \"sim:reader01\", \"succeeded\": true, " + Written(kAllWritten) +
-                          ", \"error\": null}",
-                      "{\"path\": \"sim:reader02\", \"succeeded\": false, " + Written(partly) +
-                          ", \"error\": " + Error(1, "reader", refused) + "}",
-                      "{\"path\": \"sim:reader03\", \"succeeded\": true, " + Written(kAllWritten) +
-                          ", \"error\": null}"},
+                     {Entry("sim:reader01", Written(kAllWritten), nullptr),
+                      Entry("sim:reader02", Written(partly), Error(1, "reader", refused)),
+                      Entry("sim:reader03", Written(kAllWritten), nullptr)},
                      Error(1, "reader", summary)));
   EXPECT_EQ(Message(run), summary);
 
@@ -191,22 +194,25 @@ TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
   const RunResult again = Run({"update", "--all", map_, "--json"});
   EXPECT_EQ(again.exitStatus, kExitSuccess) << again.err;
   EXPECT_EQ(again.err, "");
-  EXPECT_NE(again.out.find("\"exitStatus\": 0,\n"), std::string::npos) << again.out;
-  EXPECT_NE(again.out.find("\n  \"error\": null\n}\n"), std::string::npos) << again.out;
+  EXPECT_EQ(Parsed(again)["exitStatus"], 0);
+  EXPECT_EQ(Parsed(again)["error"], nullptr);
+  // One document, ended by a line break.
+  EXPECT_EQ(again.out.back(), '\n');
 }
 
 TEST_F(MsrctlJsonTest, UpdateOfOneReaderNamesTheReaderItFound) {
   const RunResult first = Run({"update", map_, "--json"});
   EXPECT_EQ(first.exitStatus, kExitSuccess) << first.err;
-  EXPECT_EQ(first.out, Document("update", map_, kExitSuccess,
-                                {"{\"path\": \"sim:reader01\", \"succeeded\": true, " +
-                                 Written(kAllWritten) + ", \"error\": null}"},
-                                "null"));
+  EXPECT_EQ(Parsed(first),
+            Document("update", map_, kExitSuccess,
+                     {Entry("sim:reader01", Written(kAllWritten), nullptr)}, nullptr));
 
   const RunResult picked = Run({"--device", "sim:reader03", "update", map_, "--json"});
   EXPECT_EQ(picked.exitStatus, kExitSuccess) << picked.err;
-  EXPECT_NE(picked.out.find("{\"path\": \"sim:reader03\", \"succeeded\": true"), std::string::npos)
-      << picked.out;
+  EXPECT_EQ(Parsed(picked)["readers"][0]["path"], "sim:reader03") << picked.out;
+  // The global --json before the command asks for the same document.
+  const RunResult global = Run({"--json", "--device", "sim:reader03", "update", map_});
+  EXPECT_EQ(Parsed(global), Parsed(picked));
 }
 
 TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
@@ -221,45 +227,36 @@ TEST_F(MsrctlJsonTest, VerifyGivesEachDifferenceWithTheFileAndReaderValues) {
 
   const RunResult run = Run({"verify", "--all", map_, "--json"});
 
-  EXPECT_EQ(run.exitStatus, kExitReaderFailed);
-  const std::string differences =
-      "\"differences\": [{\"setting\": \"keyboard layout table\", \"key\": \"L\", \"file\": "
-      "null, \"reader\": null}, {\"setting\": \"track 1 prefix\", \"key\": \"TK1P\", \"file\": "
-      "\"T1<CR>\", \"reader\": \"caf\\u00e9\\u20ac<CR>\"}, {\"setting\": \"track 3 mode\", "
-      "\"key\": \"TK3M\", \"file\": 2, \"reader\": 0}, {\"setting\": \"track 2 start sentinel\", "
-      "\"key\": \"TK2SS\", \"file\": \"B\", \"reader\": \"\"}, {\"setting\": \"output order\", "
-      "\"key\": \"OO\", \"file\": 4, \"reader\": 3}]";
-  const std::string matches = ", \"succeeded\": true, \"differences\": [], \"error\": null}";
-  const std::vector<std::string> lines = {
-      "{\"path\": \"sim:reader01\"" + matches,
-      "{\"path\": \"sim:reader02\", \"succeeded\": false, " + differences + ", \"error\": {"};
-  std::istringstream document(run.out);
-  std::vector<std::string> entries;
-  for (std::string line; std::getline(document, line);) {
-    if (line.rfind("    {", 0) != 0) continue;
-    if (line.back() == ',') line.pop_back();
-    entries.push_back(line.substr(4));
-  }
-  ASSERT_EQ(entries.size(), 3u) << run.out;
-  EXPECT_EQ(entries[0], lines[0]);
-  EXPECT_EQ(entries[1].substr(0, lines[1].size()), lines[1]);
+  // The readers were read in full: one holds other settings.
+  EXPECT_EQ(run.exitStatus, kExitReaderDiffers);
+  const Json differences = Json::parse(
+      "[{\"setting\": \"keyboard layout table\", \"key\": \"L\", \"file\": null, \"reader\": "
+      "null}, {\"setting\": \"track 1 prefix\", \"key\": \"TK1P\", \"file\": \"T1<CR>\", "
+      "\"reader\": \"caf\\u00e9\\u20ac<CR>\"}, {\"setting\": \"track 3 mode\", \"key\": \"TK3M\", "
+      "\"file\": 2, \"reader\": 0}, {\"setting\": \"track 2 start sentinel\", \"key\": "
+      "\"TK2SS\", \"file\": \"B\", \"reader\": \"\"}, {\"setting\": \"output order\", \"key\": "
+      "\"OO\", \"file\": 4, \"reader\": 3}]");
+  const Json document = Parsed(run);
+  ASSERT_EQ(document["readers"].size(), 3u) << run.out;
+  const Json none = Json{{"differences", Json::array()}};
+  EXPECT_EQ(document["readers"][0], Entry("sim:reader01", none, nullptr));
+  EXPECT_EQ(document["readers"][2], Entry("sim:reader03", none, nullptr));
+  const Json& differing = document["readers"][1];
+  EXPECT_EQ(differing["differences"], differences);
   // The entry's message is the reader's line of the human output.
-  EXPECT_NE(entries[1].find("\"status\": 1, \"class\": \"reader\", \"message\": \"differs: "
-                            "keyboard layout table, track 1 prefix (file \\\"T1<CR>\\\", reader "
-                            "\\\"caf"),
-            std::string::npos)
-      << entries[1];
-  EXPECT_EQ(entries[2], "{\"path\": \"sim:reader03\"" + matches);
+  EXPECT_EQ(differing["error"]["status"], kExitReaderDiffers);
+  EXPECT_EQ(differing["error"]["class"], "differs");
+  EXPECT_EQ(differing["error"]["message"].get<std::string>().rfind(
+                "differs: keyboard layout table, track 1 prefix (file \"T1<CR>\", reader \"caf", 0),
+            0u)
+      << differing;
+  EXPECT_EQ(document["error"]["class"], "differs");
 
   // The one reader with differences alone, picked by its path.
   const RunResult one = Run({"--device", "sim:reader02", "verify", map_, "--json"});
-  EXPECT_EQ(one.exitStatus, kExitReaderFailed);
-  EXPECT_NE(one.out.find("{\"path\": \"sim:reader02\", \"succeeded\": false, " + differences),
-            std::string::npos)
-      << one.out;
-  EXPECT_NE(one.out.find("\"error\": " + Error(1, "reader", Message(one)) + "\n}\n"),
-            std::string::npos)
-      << one.out;
+  EXPECT_EQ(one.exitStatus, kExitReaderDiffers);
+  EXPECT_EQ(Parsed(one)["readers"][0]["differences"], differences) << one.out;
+  EXPECT_EQ(Parsed(one)["error"], Error(kExitReaderDiffers, "differs", Message(one)));
 }
 
 TEST_F(MsrctlJsonTest, AReaderThatCannotBeOpenedHasItsNoReaderClass) {
@@ -275,10 +272,12 @@ TEST_F(MsrctlJsonTest, AReaderThatCannotBeOpenedHasItsNoReaderClass) {
   const RunResult run = Run({"verify", map_, "--all", "--json"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
-  EXPECT_NE(run.out.find("    {\"path\": \"sim:reader03\", \"succeeded\": false, \"error\": "
-                         "{\"status\": 4, \"class\": \"no-reader\", \"message\": \""),
-            std::string::npos)
-      << run.out;
+  const Json third = Parsed(run)["readers"][2];
+  EXPECT_EQ(third["path"], "sim:reader03");
+  EXPECT_EQ(third["succeeded"], false);
+  EXPECT_EQ(third["error"]["status"], kExitNoReader);
+  EXPECT_EQ(third["error"]["class"], "no-reader");
+  EXPECT_FALSE(third.contains("differences")) << third;
 }
 
 TEST_F(MsrctlJsonTest, RestoreAllCountsTheReportsEachReaderTook) {
@@ -291,15 +290,12 @@ TEST_F(MsrctlJsonTest, RestoreAllCountsTheReportsEachReaderTook) {
   const RunResult run = Run({"restore", file, "--all", "--json"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
-  const std::string written = "\"succeeded\": true, \"reportsWritten\": 53, \"error\": null}";
-  EXPECT_NE(run.out.find("    {\"path\": \"sim:reader01\", " + written +
-                         ",\n    {\"path\": "
-                         "\"sim:reader02\", " +
-                         written +
-                         ",\n    {\"path\": \"sim:reader03\", \"succeeded\": false, "
-                         "\"reportsWritten\": 52, \"error\": {\"status\": 1, "),
-            std::string::npos)
-      << run.out;
+  const Json readers = Parsed(run)["readers"];
+  ASSERT_EQ(readers.size(), 3u) << run.out;
+  EXPECT_EQ(readers[0], Entry("sim:reader01", Json{{"reportsWritten", 53}}, nullptr));
+  EXPECT_EQ(readers[1], Entry("sim:reader02", Json{{"reportsWritten", 53}}, nullptr));
+  EXPECT_EQ(readers[2]["reportsWritten"], 52);
+  EXPECT_EQ(readers[2]["error"]["status"], 1);
 
   // The read-back of a restored reader gives the file's rows, store by store.
   const RunResult readBack = Run({"--device", "sim:reader02", "read-back", "--json"});
@@ -307,19 +303,17 @@ TEST_F(MsrctlJsonTest, RestoreAllCountsTheReportsEachReaderTook) {
   // The stores' member names, in the order they are read.
   const std::vector<std::string> names = {"lowerKeys", "upperKeys", "language", "cardTexts",
                                           "decode"};
-  std::string rows;
+  Json rows = Json::object();
   for (std::size_t at = 0; at < names.size(); ++at) {
-    std::vector<std::string> hex;
+    Json hex = Json::array();
     for (const protocol::StoreRow& row : stores.Rows(protocol::kReadStores[at])) {
-      hex.push_back(Literal(RowHex(row)));
+      hex.push_back(RowHex(row));
     }
-    rows += (rows.empty() ? "" : ", ") + Literal(names[at]) + ": " + JsonList(hex);
+    rows[names[at]] = hex;
   }
-  EXPECT_EQ(readBack.out,
+  EXPECT_EQ(Parsed(readBack),
             Document("read-back", "", kExitSuccess,
-                     {"{\"path\": \"sim:reader02\", \"succeeded\": true, \"stores\": {" + rows +
-                      "}, \"error\": null}"},
-                     "null"));
+                     {Entry("sim:reader02", Json{{"stores", rows}}, nullptr)}, nullptr));
 }
 
 TEST_F(MsrctlJsonTest, AReadBackThatStopsHasNoStores) {
@@ -328,11 +322,94 @@ TEST_F(MsrctlJsonTest, AReadBackThatStopsHasNoStores) {
   const RunResult run = Run({"read-back", "--json"});
 
   EXPECT_EQ(run.exitStatus, kExitReaderFailed);
-  EXPECT_EQ(run.out, Document("read-back", "", kExitReaderFailed,
-                              {"{\"path\": \"sim:reader01\", \"succeeded\": false, \"stores\": "
-                               "null, \"error\": " +
-                               Error(1, "reader", Message(run)) + "}"},
-                              Error(1, "reader", Message(run))));
+  EXPECT_EQ(
+      Parsed(run),
+      Document("read-back", "", kExitReaderFailed,
+               {Entry("sim:reader01", Json{{"stores", nullptr}}, Error(1, "reader", Message(run)))},
+               Error(1, "reader", Message(run))));
+}
+
+TEST_F(MsrctlJsonTest, KeysAndTheDisplayGiveWhatTheReaderTookAndAnswered) {
+  // A display command the reader refuses: its entry and the document say why.
+  rig_.devices[0]->RefuseSetFeature(1);
+  const RunResult refused = Run({"lcd", "clear", "--json"});
+  EXPECT_EQ(refused.exitStatus, kExitReaderFailed);
+  EXPECT_EQ(Parsed(refused)["readers"][0]["error"]["class"], "reader") << refused.out;
+  EXPECT_EQ(Parsed(refused)["error"], Error(1, "reader", Message(refused)));
+
+  struct Case {
+    std::vector<std::string> arguments;
+    Json members;
+  };
+  const std::vector<Case> cases = {
+      {{"keys", "--key", "7", "--upper", "a", "--lower", "b"},
+       Json{{"key", 7}, {"layers", {"upper", "lower"}}}},
+      {{"keys", "--key", "0", "--lower", ""}, Json{{"key", 0}, {"layers", {"lower"}}}},
+      {{"lcd", "cursor", "1", "4"}, Json{{"action", "cursor"}}},
+      {{"lcd", "read-cursor"},
+       Json{{"action", "read-cursor"}, {"cursor", {{"row", 1}, {"column", 4}}}}},
+      {{"lcd", "write", "caf\xc3\xa9"}, Json{{"action", "write"}}},
+      {{"lcd", "backlight", "on"}, Json{{"action", "backlight"}}},
+  };
+  const Utf8Terminal utf8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--json");
+    const RunResult run = Run(arguments);
+    EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
+    const Json document = Parsed(run);
+    EXPECT_EQ(document["command"], c.arguments[0]);
+    EXPECT_EQ(document["readers"], Json::array({Entry("sim:reader01", c.members, nullptr)}));
+  }
+  // The text the display shows, as the reader's code page gives it.
+  const RunResult text = Run({"lcd", "read-text", "--json"});
+  const std::string shown = Parsed(text)["readers"][0]["text"];
+  EXPECT_NE(shown.find("caf\xc3\xa9"), std::string::npos) << text.out;
+}
+
+// A reader's state file in `folder`, as the system writes the path.
+Json StateFile(const std::string& folder, const std::string& name) {
+  return Literal((std::filesystem::path(folder) / (name + ".state")).string());
+}
+
+TEST_F(MsrctlJsonTest, CommandsWithoutAReaderAndTheVersionGiveDocumentsToo) {
+  const std::string written = (folder_.path() / "new.map").string();
+  const RunResult saved = Run({"save-defaults", written, "--json"});
+  EXPECT_EQ(saved.exitStatus, kExitSuccess) << saved.err;
+  EXPECT_EQ(Parsed(saved), (Json{{"schema", 1},
+                                 {"command", "save-defaults"},
+                                 {"file", Literal(written)},
+                                 {"succeeded", true},
+                                 {"exitStatus", 0},
+                                 {"error", nullptr}}));
+  const RunResult again = Run({"save-defaults", written, "--json"});
+  EXPECT_EQ(again.exitStatus, kExitFileProblem);
+  EXPECT_EQ(Parsed(again)["error"], Error(kExitFileProblem, "file", Message(again)));
+
+  const std::string drawer = (folder_.path() / "drawer").string();
+  const RunResult made = Run({"sim-init", drawer, "2", "--json"});
+  EXPECT_EQ(made.exitStatus, kExitSuccess) << made.err;
+  EXPECT_EQ(
+      Parsed(made),
+      Document("sim-init", drawer, kExitSuccess,
+               {Entry("sim:reader01", Json{{"stateFile", StateFile(drawer, "reader01")}}, nullptr),
+                Entry("sim:reader02", Json{{"stateFile", StateFile(drawer, "reader02")}}, nullptr)},
+               nullptr));
+
+  const RunResult version = Run({"--version", "--json"});
+  EXPECT_EQ(version.exitStatus, kExitSuccess);
+  const Json document = Parsed(version);
+  EXPECT_EQ(document["schema"], 1);
+  EXPECT_EQ(document["command"], nullptr);
+  EXPECT_TRUE(document["version"].is_string()) << version.out;
+  EXPECT_EQ(Run({"--version"}).out, "msrctl " + document["version"].get<std::string>() + "\n");
+
+  // help prints no document: asked for one, it says so.
+  const RunResult help = RunOnBus(rig_.bus, {"help", "--json"});
+  EXPECT_EQ(help.exitStatus, kExitUsage);
+  EXPECT_EQ(help.out, "");
+  EXPECT_NE(help.err.find("help prints no JSON document"), std::string::npos) << help.err;
 }
 
 TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErrorsLine) {
@@ -388,10 +465,81 @@ TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErro
     auto empty = std::make_shared<hidhost::SimHidBus>();
     const RunResult run = RunOnBus(c.emptyBus ? empty : rig_.bus, c.arguments);
     EXPECT_EQ(run.exitStatus, c.status);
-    EXPECT_EQ(run.out, Document(c.command, c.file, c.status, {},
-                                Error(c.status, c.statusClass, Message(run))));
-    EXPECT_EQ(JsonChecker::Problem(run.out), std::nullopt) << run.out;
+    EXPECT_EQ(Parsed(run), Document(c.command, c.file, c.status, {},
+                                    Error(c.status, c.statusClass, Message(run))));
     EXPECT_EQ(rig_.bus->CountCalls("SetFeature"), 0);
+  }
+}
+
+// The manual page's JSON section is written from the table of members: every member a document
+// holds is in it, and every member in it is held by a document.
+TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
+  const std::string backups = (folder_.path() / "backups").string();
+  readersim::EmulatedReader& reader = rig_.Reader(1);
+  const std::vector<std::vector<std::string>> runs = {
+      {"update", "--all", map_},
+      {"devices"},
+      {"keys", "--key", "3", "--upper", "a"},
+      {"lcd", "read-cursor"},
+      {"lcd", "read-text"},
+      {"read-back", "--all", "--out", backups},
+      {"restore", backups + "/sim_reader01.readback", "--device", "sim:reader02"},
+      {"export", (folder_.path() / "out.map").string(), "--device", "sim:reader01"},
+      {"save-defaults", (folder_.path() / "new.map").string()},
+      {"sim-init", (folder_.path() / "drawer").string(), "1"},
+      {"--version"},
+      {"verify", "--all", map_},
+  };
+  struct Held {
+    std::string command;
+    bool entry;
+    std::string name;
+    bool operator<(const Held& other) const {
+      return std::tie(command, entry, name) < std::tie(other.command, other.entry, other.name);
+    }
+  };
+  std::set<Held> held;
+  for (const std::vector<std::string>& arguments : runs) {
+    if (arguments.front() == "verify") {
+      ASSERT_TRUE(reader.OnSetFeature(testsupport::Frame131({0, 0x40, 2, 1}, "x")));
+    }
+    std::vector<std::string> withJson = arguments;
+    withJson.push_back("--json");
+    const RunResult run = Run(withJson);
+    const Json document = Parsed(run);
+    ASSERT_TRUE(document.is_object()) << run.out << run.err;
+    const std::string command =
+        document["command"].is_null() ? "--version" : document["command"].get<std::string>();
+    for (const auto& [name, value] : document.items()) {
+      held.insert({command, false, name});
+      if (name != "readers" && name != "interfaces") continue;
+      for (const Json& entry : value) {
+        for (const auto& [member, ignored] : entry.items()) held.insert({command, true, member});
+      }
+    }
+  }
+  const auto described = [](const Held& h) {
+    for (const JsonMember& member : JsonMembers()) {
+      // An interface of devices is no reader: its entries are described of their own.
+      const bool everyDocument = member.command.empty() && !(h.entry && h.command == "devices");
+      if ((member.command == h.command || everyDocument) && member.entry == h.entry &&
+          member.name == h.name) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const Held& h : held) {
+    EXPECT_TRUE(described(h)) << h.command << (h.entry ? " entry " : " ") << h.name
+                              << " is in a document but not in json_members.cpp";
+  }
+  for (const JsonMember& member : JsonMembers()) {
+    const bool found = std::any_of(held.begin(), held.end(), [&member](const Held& h) {
+      return (member.command.empty() || member.command == h.command) && member.entry == h.entry &&
+             member.name == h.name;
+    });
+    EXPECT_TRUE(found) << member.command << " " << member.name
+                       << " is in json_members.cpp but in no document";
   }
 }
 

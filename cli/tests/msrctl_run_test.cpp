@@ -223,9 +223,18 @@ TEST_F(MsrctlUpdateTest, AnAttachedReaderThisUserCannotUseIsNamedWithTheFix) {
   };
   const std::string attached =
       "msrctl: the card reader (" + testing::ReaderIdText() + ") is attached at \"/dev/hidraw4\", ";
+  // Each platform's own advice: Windows has no udev rule.
+#ifdef _WIN32
+  const std::string fix =
+      " Close any other program that uses the reader (the configuration window, another msrctl, "
+      "a terminal application), then unplug the reader, plug it in again and run the command "
+      "again.\n";
+#else
   const std::string fix =
       " Give this user access with the reader's udev rule (README, \"Linux: access to the "
-      "reader\"), then unplug the reader, plug it in again and run the command again.\n";
+      "reader\"): install it, run \"sudo udevadm control --reload\", then unplug the reader, plug "
+      "it in again and run the command again.\n";
+#endif
   const std::vector<Case> cases = {
       {"open refused for permission",
        [](hidhost::SimDeviceFaults& f) { f.permissionDenied = true; },
@@ -439,7 +448,9 @@ TEST(MsrctlKeysAndLcdTest, TextTheReaderCannotTakeIsRefusedBeforeAnythingIsSent)
 // The document of devices --json: `interfaces` the list as it stands in it, `error` as JSON.
 std::string DevicesDocument(const std::string& interfaces, const std::string& error) {
   const bool succeeded = error == "null";
-  return std::string("{\n  \"command\": \"devices\",\n  \"file\": null,\n  \"succeeded\": ") +
+  return std::string(
+             "{\n  \"schema\": 1,\n  \"command\": \"devices\",\n  \"file\": null,\n  "
+             "\"succeeded\": ") +
          (succeeded ? "true" : "false") + ",\n  \"exitStatus\": " + (succeeded ? "0" : "4") +
          ",\n  \"interfaces\": " + interfaces + ",\n  \"error\": " + error + "\n}\n";
 }
@@ -550,7 +561,8 @@ TEST(MsrctlDevicesTest, AListTheSystemDoesNotGiveInFullFails) {
                             "the command again.\"}"));
   const RunResult brokenJson = RunOnBus(broken, {"devices", "--json"});
   EXPECT_EQ(brokenJson.exitStatus, kExitNoReader);
-  EXPECT_EQ(brokenJson.out.rfind("{\n  \"command\": \"devices\"", 0), 0u) << brokenJson.out;
+  EXPECT_EQ(brokenJson.out.rfind("{\n  \"schema\": 1,\n  \"command\": \"devices\"", 0), 0u)
+      << brokenJson.out;
   EXPECT_NE(brokenJson.out.find("    {\"path\": \"/dev/hidraw0\""), std::string::npos);
   EXPECT_NE(brokenJson.out.find("\"class\": \"no-reader\", \"message\": \"the system failed"),
             std::string::npos)
@@ -590,6 +602,17 @@ TEST(MsrctlUsageTest, AnInvalidCommandLineIsOneLineAndStatusTwo) {
       {{"frobnicate"}, "there is no command \"frobnicate\"; \"msrctl help\" lists the commands"},
       {{"export"}, "export: OUT.map is required"},
       {{"sim-init", "drawer", "x"}, "sim-init: N is a whole number, not \"x\""},
+      // The word that is wrong, not the last one typed.
+      {{"updte", "office.map"}, "there is no command \"updte\"; \"msrctl help\" lists"},
+      {{"update", "office.map", "--key-fil", "x.key"},
+       "update: there is no option \"--key-fil\"; \"msrctl help update\""},
+      {{"verify", "a.map", "b.map", "c.map"}, "verify: \"b.map\" is one argument too many"},
+      // An unset variable in a script: an empty --device, wherever it stands.
+      {{"--device", "", "update", "a.map"}, "--device is given an empty PATH"},
+      {{"update", "a.map", "--device="}, "update: --device needs its value (PATH)"},
+      {{"--device", "sim:reader01", "--device", "", "update", "a.map", "--json"},
+       "--device is given an empty PATH"},
+      {{"help", "--json"}, "help prints no JSON document; leave out --json."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

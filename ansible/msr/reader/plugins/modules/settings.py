@@ -77,7 +77,9 @@ attributes:
   platform:
     platforms: posix
 notes:
-  - C(msrctl) is run with C(--json); its exit statuses and its JSON documents are described in
+  - C(msrctl) is run with C(--json) and must print documents of C("schema": 1); a reader that
+    holds other settings is told by C(msrctl verify)'s exit status 5 (class C(differs)), one
+    that cannot be read by 1. Its exit statuses and its JSON documents are described in
     the manual page msrctl(1) (C(man msrctl)) and in the README, both installed by the Debian
     package C(msrctl) (C(/usr/share/doc/msrctl/README.md)).
   - The package's udev rule lets only the user logged in at the terminal's seat open a reader.
@@ -152,8 +154,12 @@ readers:
 """
 
 import json
+import os
 
 from ansible.module_utils.basic import AnsibleModule
+
+# The shape of msrctl's documents that this module reads ("schema" in each).
+SCHEMA = 1
 
 
 def run_msrctl(module, command, readers):
@@ -165,6 +171,15 @@ def run_msrctl(module, command, readers):
         document = json.loads(out)
     except ValueError:
         document = None
+    if isinstance(document, dict) and document.get("schema") != SCHEMA:
+        module.fail_json(
+            msg="msrctl printed a document of schema %s; this module reads schema %d. Install "
+            "the msrctl and the collection of one release." % (document.get("schema"), SCHEMA),
+            rc=rc,
+            cmd=command,
+            changed=False,
+            readers=readers,
+        )
     if not isinstance(document, dict):
         if rc == 2:
             # msrctl refused its command line: no reader was written.
@@ -241,6 +256,22 @@ def main():
             changed=False,
             readers=[],
         )
+    # Checked before running it: run_command would fail the task itself, without readers.
+    if not os.path.isfile(program) or not os.access(program, os.X_OK):
+        module.fail_json(
+            msg="msrctl %s cannot be run: it is %s. Name the msrctl program (the package installs "
+            "/usr/bin/msrctl) with the option msrctl."
+            % (
+                program,
+                "a folder"
+                if os.path.isdir(program)
+                else "not a program this user may run"
+                if os.path.exists(program)
+                else "not there",
+            ),
+            changed=False,
+            readers=[],
+        )
 
     base = [program]
     if params["simulated_reader"]:
@@ -257,8 +288,9 @@ def main():
     rc, checked = run_msrctl(module, base + ["verify"] + files + scope, [])
     error = checked.get("error") or {}
     # A failure of the whole command (a file, no reader) comes before any reader is touched;
-    # a reader that differs or cannot be read is told in its own entry.
-    if rc != 0 and error.get("class") != "reader":
+    # a reader that differs (exit status 5, "differs") or cannot be read (1, "reader") is told in
+    # its own entry.
+    if rc != 0 and error.get("class") not in ("reader", "differs"):
         module.fail_json(msg=error_message(checked), rc=rc, changed=False, readers=[])
 
     readers = []
@@ -271,7 +303,7 @@ def main():
         readers.append(result)
         if entry.get("succeeded"):
             continue
-        if not differences:
+        if (entry.get("error") or {}).get("class") != "differs":
             failures.append("%s: %s" % (path, error_message(entry)))
             continue
         result["changed"] = True

@@ -1,0 +1,75 @@
+#include "cli/json_members.h"
+
+namespace cli {
+
+const std::vector<JsonMember>& JsonMembers() {
+  static const std::vector<JsonMember> members = {
+      {"", false, "schema",
+       "1, the shape of the document: raised when a member changes meaning or goes away, kept "
+       "when one is added."},
+      {"", false, "command", "The command as typed; null for --version."},
+      {"", false, "file",
+       "The file the command reads or writes (read-back: the --out file or folder; sim-init: the "
+       "folder), or null."},
+      {"", false, "succeeded", "Whether msrctl ended with exit status 0."},
+      {"", false, "exitStatus", "msrctl's exit status."},
+      {"", false, "readers",
+       "One object per reader worked on, in the order of the lines: path, succeeded, the "
+       "command's own members and error. Without --all or a repeated --device there is at most "
+       "one. save-defaults and --version have no list."},
+      {"", false, "error",
+       "null, or what failed: status (the exit status it gives), class (\"reader\" 1, \"usage\" "
+       "2, \"file\" 3, \"no-reader\" 4, \"differs\" 5) and message, the line written on standard "
+       "error without \"msrctl: \". A failure before any reader (a file that does not load, no "
+       "reader) gives a document with no readers and this error."},
+      {"", true, "path", "The reader's device path, as --device takes it."},
+      {"", true, "succeeded", "Whether the command succeeded on this reader."},
+      {"", true, "error",
+       "null, or as the document's error, for this reader alone: the status the command on it "
+       "alone would end with. A reader that could not be opened has only path, succeeded and "
+       "error."},
+      {"--version", false, "version", "msrctl's version, such as \"1.0.3\"."},
+      {"devices", false, "interfaces",
+       "Instead of readers: one object per HID interface, as the table's columns."},
+      {"devices", true, "path", "The interface's device path."},
+      {"devices", true, "opened", "Whether it could be opened to read what follows."},
+      {"devices", true, "access",
+       "This user's access: \"read-write\", \"read-only\", \"none\"; null when it cannot be "
+       "told."},
+      {"devices", true, "vendorId", "4 hex digits, or null when unknown."},
+      {"devices", true, "productId", "4 hex digits, or null when unknown."},
+      {"devices", true, "version",
+       "The device's version, or null when the system does not tell it."},
+      {"devices", true, "featureReportLength",
+       "The feature report length with its report-ID byte, or null."},
+      {"devices", true, "reader", "Whether it is the card reader."},
+      {"update", true, "written",
+       "The settings the reader accepted (\"keyboard layout table\", the 13 card texts such as "
+       "\"track 2 suffix\", \"decode settings\"); on a failure the ones that got through."},
+      {"verify", true, "differences",
+       "One object per setting the reader holds otherwise: setting (its name), key (its key in "
+       "the settings file, such as \"TK2S\"), file (what update of the file writes) and reader "
+       "(what the reader holds). Texts and sentinels are strings in the settings file's notation "
+       "(\"<CR>\"), track modes and the output order numbers, the keyboard layout table's values "
+       "null. Filled only when the reader was read in full: a reader whose error has the class "
+       "\"reader\" could not be read."},
+      {"export", true, "keyFile",
+       "The key code file written beside the settings file, or null (English, or a failure)."},
+      {"read-back", true, "stores",
+       "The five stores lowerKeys, upperKeys, language, cardTexts and decode, each a list of its "
+       "rows as 264 hex digits; null unless every report arrived."},
+      {"read-back", true, "file",
+       "With several readers and --out: the reader's file in the folder."},
+      {"restore", true, "reportsWritten",
+       "The stored reports the reader accepted (53 when it succeeded)."},
+      {"keys", true, "key", "The key number."},
+      {"keys", true, "layers", "The layers the reader accepted: \"upper\", \"lower\"."},
+      {"lcd", true, "action", "The action as typed: \"clear\", \"cursor\", \"read-text\", ..."},
+      {"lcd", true, "cursor", "read-cursor: the position, row and column."},
+      {"lcd", true, "text", "read-text: the text the display shows."},
+      {"sim-init", true, "stateFile", "The state file of the reader made."},
+  };
+  return members;
+}
+
+}  // namespace cli
