@@ -56,7 +56,9 @@ std::string Hex4(std::uint16_t value) {
 }
 
 // A text that may be missing: null when it is empty.
-Json OptionalText(const std::string& text) { return text.empty() ? Json(nullptr) : JsonText(text); }
+Json OptionalText(const std::string& text) {
+  return text.empty() ? Json(nullptr) : Json(JsonText(text));
+}
 
 Json JsonObject(const session::HidInterfaceEntry& entry) {
   const auto& attributes = entry.attributes;
@@ -79,6 +81,8 @@ Json JsonObject(const session::HidInterfaceEntry& entry) {
                               : Json(nullptr)},
               {"featureReportLength",
                entry.featureReportLength ? Json(*entry.featureReportLength) : Json(nullptr)},
+              {"usbPort", OptionalText(entry.location.usbPort)},
+              {"serialNumber", OptionalText(entry.location.serialNumber)},
               {"reader", entry.isReader}};
 }
 

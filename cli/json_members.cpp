@@ -42,6 +42,11 @@ const std::vector<JsonMember>& JsonMembers() {
        "The device's version, or null when the system does not tell it."},
       {"devices", true, "featureReportLength",
        "The feature report length with its report-ID byte, or null."},
+      {"devices", true, "usbPort",
+       "The USB port it is plugged into, as the system names it (\"1-2.3\"), or null when it "
+       "sits on none; --device usb:PORT names it."},
+      {"devices", true, "serialNumber",
+       "Its serial number, or null when it has none; --device serial:SERIAL names it."},
       {"devices", true, "reader", "Whether it is the card reader."},
       {"update", true, "written",
        "The settings the reader accepted (\"keyboard layout table\", the 13 card texts such as "
