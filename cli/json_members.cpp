@@ -73,6 +73,38 @@ const std::vector<JsonMember>& JsonMembers() {
       {"lcd", true, "cursor", "read-cursor: the position, row and column."},
       {"lcd", true, "text", "read-text: the text the display shows."},
       {"sim-init", true, "stateFile", "The state file of the reader made."},
+      {"check-layout", false, "layout", "The host layout checked, such as \"de(nodeadkeys)\"."},
+      {"check-layout", false, "table",
+       "The table checked: \"English\", the built-in German one, or the key code file."},
+      {"check-layout", false, "checked", "How many codes were typed."},
+      {"check-layout", false, "wrong",
+       "Instead of readers: one object per character that does not come out as itself."},
+      {"check-layout", false, "layouts",
+       "With --find, instead of wrong: the layouts under which the table types the most "
+       "characters right, best first."},
+      {"check-layout", true, "code", "wrong: the character's number in the reader's code page."},
+      {"check-layout", true, "character", "wrong: the character."},
+      {"check-layout", true, "modifier", "wrong: the table's modifier code for it."},
+      {"check-layout", true, "usage", "wrong: the table's key (a HID keyboard usage)."},
+      {"check-layout", true, "typed", "wrong: what the host types instead, \"\" for nothing."},
+      {"check-layout", true, "effect",
+       "wrong: \"typed\", \"dead key\", \"not combined\", \"no such key\", \"nothing\" or "
+       "\"composed\"."},
+      {"check-layout", true, "layout", "layouts: the layout's name, as --layout takes it."},
+      {"check-layout", true, "right", "layouts: how many characters come out right."},
+      {"check-layout", true, "checked", "layouts: how many were typed."},
+      {"preview", false, "layout", "The host layout typed on."},
+      {"preview", false, "table", "The table the reader types with."},
+      {"preview", false, "typed", "The host's text of the whole swipe."},
+      {"preview", false, "keystrokes",
+       "One object per key press: modifier (the boot keyboard report's modifier byte: 2 Shift, "
+       "64 AltGr) and usage."},
+      {"preview", false, "parts", "Instead of readers: one object per part, in the order typed."},
+      {"preview", true, "part", "The part's name: \"package prefix\", \"track 1 data\", ..."},
+      {"preview", true, "track", "1 to 3, or null for a part of no track."},
+      {"preview", true, "bytes", "What the reader holds for it."},
+      {"preview", true, "typed", "What the host types for it."},
+      {"preview", true, "wrong", "The characters that come out wrong, as check-layout lists them."},
   };
   return members;
 }

@@ -57,6 +57,12 @@ std::string JsonText(std::string_view text) {
   return utf8;
 }
 
+std::string JsonUnicodeText(std::u32string_view text) {
+  std::string utf8;
+  for (const char32_t character : text) AppendUtf8(utf8, character);
+  return utf8;
+}
+
 std::string JsonCodePageText(std::string_view bytes) {
   std::string utf8;
   for (const char byte : bytes) {

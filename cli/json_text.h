@@ -27,4 +27,7 @@ std::string JsonCodePageText(std::string_view bytes);
 // everything deeper stands on its entry's line.
 std::string JsonPrinted(const Json& value);
 
+// Unicode text (what a host typed) as a document's string.
+std::string JsonUnicodeText(std::u32string_view text);
+
 }  // namespace cli

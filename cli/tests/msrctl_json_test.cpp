@@ -459,6 +459,27 @@ TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErro
        "",
        kExitNoReader,
        "no-reader"},
+      {"a layout this host does not have",
+       {"check-layout", "--layout", "xx", "--json"},
+       false,
+       "check-layout",
+       "",
+       kExitUsage,
+       "usage"},
+      {"missing settings file to preview",
+       {"preview", "none.map", "--layout", "us", "--json"},
+       false,
+       "preview",
+       "none.map",
+       kExitFileProblem,
+       "file"},
+      {"no reader to preview",
+       {"preview", "--layout", "us", "--json"},
+       true,
+       "preview",
+       "",
+       kExitNoReader,
+       "no-reader"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -489,7 +510,12 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
       {"sim-init", (folder_.path() / "drawer").string(), "1"},
       {"--version"},
       {"verify", "--all", map_},
+      {"check-layout", "--layout", "de"},
+      {"check-layout", "--find"},
+      {"preview", map_, "--layout", "de"},
   };
+  // The lists whose entries are described member by member.
+  const std::set<std::string> lists = {"readers", "interfaces", "wrong", "layouts", "parts"};
   struct Held {
     std::string command;
     bool entry;
@@ -512,7 +538,7 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
         document["command"].is_null() ? "--version" : document["command"].get<std::string>();
     for (const auto& [name, value] : document.items()) {
       held.insert({command, false, name});
-      if (name != "readers" && name != "interfaces") continue;
+      if (!lists.contains(name)) continue;
       for (const Json& entry : value) {
         for (const auto& [member, ignored] : entry.items()) held.insert({command, true, member});
       }
@@ -520,8 +546,11 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
   }
   const auto described = [](const Held& h) {
     for (const JsonMember& member : JsonMembers()) {
-      // An interface of devices is no reader: its entries are described of their own.
-      const bool everyDocument = member.command.empty() && !(h.entry && h.command == "devices");
+      // An interface of devices, a character of check-layout and a part of preview are no
+      // readers: their entries are described of their own.
+      const bool ownEntries =
+          h.command == "devices" || h.command == "check-layout" || h.command == "preview";
+      const bool everyDocument = member.command.empty() && !(h.entry && ownEntries);
       if ((member.command == h.command || everyDocument) && member.entry == h.entry &&
           member.name == h.name) {
         return true;
