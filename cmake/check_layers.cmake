@@ -10,17 +10,19 @@ set(allowed_hidhost fileio)
 set(allowed_keytext fileio)
 set(allowed_readerlink hidhost fileio)
 set(allowed_readersim hidhost fileio)
+# The keystroke model and the host's layouts, between the HID layer and the session.
+set(allowed_typing keytext fileio)
 set(allowed_protocol readerlink keytext hidhost fileio)
-set(allowed_session protocol readerlink keytext hidhost fileio)
+set(allowed_session typing protocol readerlink keytext hidhost fileio)
 set(allowed_wedgeport hidhost readersim fileio)
 set(allowed_kernelrig readersim fileio)
-set(allowed_app session protocol readerlink keytext hidhost readersim fileio)
-set(allowed_cli session protocol readerlink keytext hidhost readersim fileio)
-set(allowed_testsupport session protocol readerlink keytext hidhost readersim fileio)
+set(allowed_app session typing protocol readerlink keytext hidhost readersim fileio)
+set(allowed_cli session typing protocol readerlink keytext hidhost readersim fileio)
+set(allowed_testsupport session typing protocol readerlink keytext hidhost readersim fileio)
 # The fuzz programs and the benchmarks sit on top of what they exercise.
-set(allowed_fuzz session protocol readerlink keytext hidhost readersim wedgeport fileio)
-set(allowed_bench app session protocol readerlink keytext hidhost readersim wedgeport fileio)
-set(layers fileio hidhost keytext readerlink readersim protocol session wedgeport kernelrig app cli
+set(allowed_fuzz session typing protocol readerlink keytext hidhost readersim wedgeport fileio)
+set(allowed_bench app session typing protocol readerlink keytext hidhost readersim wedgeport fileio)
+set(layers fileio hidhost keytext typing readerlink readersim protocol session wedgeport kernelrig app cli
            testsupport fuzz bench)
 
 if(NOT ROOT)
