@@ -39,12 +39,14 @@ uhid_event GetReplyError(std::uint32_t id) {
 
 }  // namespace
 
-uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product) {
+uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product,
+                             bool keyboard) {
   uhid_event event{};
   event.type = UHID_CREATE2;
   uhid_create2_req& create = event.u.create2;
   std::strncpy(reinterpret_cast<char*>(create.name), name.c_str(), sizeof create.name - 1);
-  const std::span<const std::uint8_t> descriptor = readersim::ReaderReportDescriptor();
+  const std::span<const std::uint8_t> descriptor =
+      keyboard ? readersim::ReaderReportDescriptor() : readersim::ReaderCommandsDescriptor();
   create.rd_size = static_cast<std::uint16_t>(descriptor.size());
   std::copy(descriptor.begin(), descriptor.end(), create.rd_data);
   create.bus = BUS_USB;

@@ -21,8 +21,10 @@
 
 namespace kernelrig {
 
-// The UHID_CREATE2 request for a USB device with these identifiers.
-uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product);
+// The UHID_CREATE2 request for a USB device with these identifiers; without `keyboard` the device
+// declares the reader's commands alone, as a reader whose keyboard is an interface of its own.
+uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product,
+                             bool keyboard = true);
 uhid_event MakeDestroyRequest();
 // The UHID_INPUT2 request that hands the kernel one input report (no report-ID byte: the device
 // has none).

@@ -1,7 +1,7 @@
 // uhid_reader: the emulated reader as a HID device of the running kernel.
 //
 //   uhid_reader [--vendor ID] [--product ID] [--state FILE] [--control FILE]
-//               [--feed-log FILE] [--frame-log FILE]
+//               [--feed-log FILE] [--frame-log FILE] [--no-keyboard]
 //
 // Creates a USB HID device on /dev/uhid (the build's reader identifiers
 // unless given, as 0x-prefixed hex or decimal), answers the kernel's feature
@@ -65,6 +65,7 @@ struct Options {
   std::filesystem::path controlFile;
   std::filesystem::path feedLog;
   std::filesystem::path frameLog;
+  bool keyboard = true;
 };
 
 int Fail(const std::string& message) {
@@ -91,6 +92,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view name = argv[i];
+    if (name == "--no-keyboard") {
+      options.keyboard = false;
+      continue;
+    }
     if (i + 1 >= argc) {
       Fail("option " + std::string(name) + " needs a value; see the top of uhid_reader.cpp");
       return std::nullopt;
@@ -114,8 +119,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.frameLog = value;
     } else {
       Fail("unknown option " + std::string(name) +
-           "; the options are --vendor, --product, --state, --control, --feed-log and "
-           "--frame-log");
+           "; the options are --vendor, --product, --state, --control, --feed-log, "
+           "--frame-log and --no-keyboard");
       return std::nullopt;
     }
   }
@@ -189,7 +194,8 @@ int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader,
   while (!stopRequested) {
     if (swipeRequested) {
       swipeRequested = 0;
-      typed.Add(endpoint.Swipe(readersim::TestCard()));
+      std::vector<kernelrig::TypedReport> keys = endpoint.Swipe(readersim::TestCard());
+      if (options.keyboard) typed.Add(std::move(keys));
     }
     pollfd wanted{uhid, POLLIN, 0};
     const int ready = ::ppoll(&wanted, 1, typed.Empty() ? nullptr : &interval, &waitMask);
@@ -233,7 +239,7 @@ int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader,
       return Fail(std::string("answering the kernel: ") + std::strerror(errno));
     }
     // The keys a feed made the reader type follow the answer to the report that completed it.
-    typed.Add(std::move(step.typed));
+    if (options.keyboard) typed.Add(std::move(step.typed));
   }
   Send(uhid, kernelrig::MakeDestroyRequest());
   return 0;
@@ -274,7 +280,8 @@ int main(int argc, char** argv) {
     return Fail(std::string("cannot open ") + kUhidPath + ": " + std::strerror(errno) +
                 " (load the uhid module and run as root)");
   }
-  if (!Send(uhid, kernelrig::MakeCreateRequest(kDeviceName, options->vendor, options->product))) {
+  if (!Send(uhid, kernelrig::MakeCreateRequest(kDeviceName, options->vendor, options->product,
+                                                   options->keyboard))) {
     ::close(uhid);
     return Fail(std::string("the kernel refused the device: ") + std::strerror(errno));
   }

@@ -53,10 +53,17 @@ constexpr std::array<std::uint8_t, 87> kDescriptor = {
     0xC0,              // end collection
 };
 
+// The bytes of the commands' collection, up to its end.
+constexpr std::size_t kCommandsLength = 22;
+
 }  // namespace
 
 std::span<const std::uint8_t> ReaderReportDescriptor() {
   return kDescriptor;
+}
+
+std::span<const std::uint8_t> ReaderCommandsDescriptor() {
+  return std::span<const std::uint8_t>(kDescriptor).first(kCommandsLength);
 }
 
 }  // namespace readersim

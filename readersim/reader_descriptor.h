@@ -12,4 +12,8 @@ namespace readersim {
 
 std::span<const std::uint8_t> ReaderReportDescriptor();
 
+// The vendor-defined collection alone, as a reader declares it whose keyboard is a USB interface
+// of its own: the start of ReaderReportDescriptor.
+std::span<const std::uint8_t> ReaderCommandsDescriptor();
+
 }  // namespace readersim
