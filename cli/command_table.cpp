@@ -14,6 +14,8 @@ const std::vector<CommandEntry>& CommandTable() {
       {"restore", "Write a read-back file to the reader.", MakeRestoreCommand},
       {"keys", "Program the texts a keypad key types.", MakeKeysCommand},
       {"lcd", "Send one command to the character display.", MakeLcdCommand},
+      {"check-layout", "Name what a table mistypes under a layout.", MakeCheckLayoutCommand},
+      {"preview", "Show what a swipe types with these settings.", MakePreviewCommand},
       {"save-defaults", "Write the start-up settings file.", MakeSaveDefaultsCommand},
       {"sim-init", "Create simulated readers in a folder.", MakeSimInitCommand},
       {"help", "List the commands, or describe one.", MakeHelpCommand},

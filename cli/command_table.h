@@ -21,6 +21,8 @@ std::unique_ptr<Command> MakeVerifyCommand();
 std::unique_ptr<Command> MakeExportCommand();
 std::unique_ptr<Command> MakeKeysCommand();
 std::unique_ptr<Command> MakeLcdCommand();
+std::unique_ptr<Command> MakeCheckLayoutCommand();
+std::unique_ptr<Command> MakePreviewCommand();
 std::unique_ptr<Command> MakeHelpCommand();
 
 struct CommandEntry {

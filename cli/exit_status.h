@@ -7,6 +7,8 @@ namespace cli {
 inline constexpr int kExitSuccess = 0;
 // The reader refused a request, or could not be found again, during the command.
 inline constexpr int kExitReaderFailed = 1;
+// check-layout: the table types some characters wrong under the layout.
+inline constexpr int kExitSomeMistyped = 1;
 // The command line is not a valid command.
 inline constexpr int kExitUsage = 2;
 // A file is invalid, or could not be read or written; or the reader or its state file was held

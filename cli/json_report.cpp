@@ -59,6 +59,7 @@ std::string JsonReport::Document(int exitStatus, const std::string& failure) con
     json += (i == 0 ? "\n    " : ",\n    ") + readers_[i];
   }
   json += readers_.empty() ? "]" : "\n  ]";
+  if (!members_.empty()) json += ",\n  " + members_;
   return json + ",\n  \"error\": " + ErrorJson(exitStatus, failure) + "\n}\n";
 }
 

@@ -25,6 +25,10 @@ class JsonReport {
   void ListEntriesAs(std::string name) { listName_ = std::move(name); }
   void AddEntry(std::string entry) { readers_.push_back(std::move(entry)); }
 
+  // Members of the document's own (written as JSON, "a": 1, "b": 2), after the list: what a
+  // command that works on no reader found.
+  void AddMembers(std::string members) { members_ = std::move(members); }
+
   // The whole document of a command that ended with `exitStatus`; `failure` is what msrctl wrote
   // on standard error, empty when it succeeded.
   std::string Document(int exitStatus, const std::string& failure) const;
@@ -34,6 +38,7 @@ class JsonReport {
   std::string file_;
   std::string listName_ = "readers";
   std::vector<std::string> readers_;
+  std::string members_;
 };
 
 }  // namespace cli

@@ -76,6 +76,12 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
+std::string JsonUnicodeString(std::u32string_view text) {
+  std::string json = "\"";
+  for (const char32_t character : text) AppendCharacter(json, character);
+  return json + "\"";
+}
+
 std::string JsonCodePageString(std::string_view bytes) {
   std::string json = "\"";
   for (const char byte : bytes) {

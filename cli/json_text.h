@@ -17,6 +17,9 @@ std::string JsonString(std::string_view text);
 // A string literal of bytes in the reader's single-byte code page: what a reader holds.
 std::string JsonCodePageString(std::string_view bytes);
 
+// A string literal of Unicode text: what a host typed.
+std::string JsonUnicodeString(std::u32string_view text);
+
 // An array of values already written as JSON: "[a, b]".
 std::string JsonList(const std::vector<std::string>& values);
 

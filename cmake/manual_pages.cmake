@@ -18,7 +18,7 @@ endfunction()
 # msrctl(1): from the same command table and help texts msrctl prints.
 add_executable(msrctl_man_page ${CMAKE_SOURCE_DIR}/cli/man_page.cpp
                                ${CMAKE_SOURCE_DIR}/cli/man_page_main.cpp)
-target_link_libraries(msrctl_man_page PRIVATE msrctlcore build_config)
+target_link_libraries(msrctl_man_page PRIVATE msrctlcore typing_host build_config)
 add_custom_command(
   OUTPUT ${msr_man_dir}/msrctl.1
   COMMAND ${CMAKE_COMMAND} -E make_directory ${msr_man_dir}

@@ -455,8 +455,9 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   EXPECT_EQ(Msrctl(folder, {"update", "--help"}).out, help.out);
 
   // Every help page fits a terminal of 80 columns.
-  for (const char* page : {"", "devices", "update", "read-back", "restore", "verify", "export",
-                           "keys", "lcd", "save-defaults", "sim-init", "help"}) {
+  for (const char* page :
+       {"", "devices", "update", "read-back", "restore", "verify", "export", "keys", "lcd",
+        "check-layout", "preview", "save-defaults", "sim-init", "help"}) {
     SCOPED_TRACE(page);
     const ProcessResult pageRun = Msrctl(folder, {"help", page});
     EXPECT_EQ(pageRun.exitStatus, kExitSuccess);
