@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Boots a Debian kernel under qemu (software emulation) with uhid, hid-generic, hidraw and evdev,
 # and runs msrctl and the wedgeport example in it against uhid_reader, through /dev/hidrawN and
-# the hidraw backend, and reads what the reader types as a keyboard. What the guest must see is worked out first on the simulated reader with the host's
-# msrctl. The guest's console is printed as it runs: its hidraw node and one line per check.
+# the hidraw backend, and reads what the reader types as a keyboard. What the guest must see is
+# worked out first on the simulated reader with the host's msrctl. The guest's console is printed
+# as it runs: its hidraw node and one line per check.
 #
 #   scripts/guest/kernel_end_to_end.sh --guest-programs DIR --host-msrctl PROGRAM
 #       --vendor ID --product ID --work DIR --kernel-cache DIR
 #
-# DIR of --guest-programs holds msrctl and the static uhid_reader, feed_file, run_as,
-# feature_probe and key_events. Exit 0 every check passed, 1 a check failed or the guest did not finish,
-# 77 qemu, a static busybox, cpio or the kernel cannot be had.
+# DIR of --guest-programs holds the static uhid_reader, msrctl, feed_file, run_as,
+# feature_probe and key_events. Exit 0 every check passed, 1 a check failed or the guest did not
+# finish, 77 qemu, a static busybox, cpio or the kernel cannot be had.
 set -euo pipefail
 
 guest_dir=$(cd "$(dirname "$0")" && pwd)
@@ -72,7 +73,10 @@ expected=$work/root/e2e/expected
   # What that reader types for the test card: its input reports, one a line in hex.
   "$host_msrctl" --simulated-reader=other.state swipe --json |
     grep -o '"[0-9a-f][0-9a-f]\( [0-9a-f][0-9a-f]\)\{8\}"' | tr -d '"' > "$expected/swipe.reports"
-  [ -s "$expected/swipe.reports" ] || { echo "kernel_end_to_end: the simulated swipe typed nothing" >&2; exit 1; }
+  [ -s "$expected/swipe.reports" ] || {
+    echo "kernel_end_to_end: the simulated reader typed nothing for a swipe" >&2
+    exit 1
+  }
   cat > "$work/root/e2e/display.commands" <<'COMMANDS'
 clear
 cursor 1 5
@@ -103,13 +107,6 @@ for program in uhid_reader msrctl feed_file run_as feature_probe key_events; do
   }
   cp "$guest_programs/$program" "$root/bin/"
 done
-# msrctl is not static (libxkbcommon has no static form): the loader and the libraries it needs
-# go along at the paths it looks for them.
-ldd "$guest_programs/msrctl" | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p; s/^[[:space:]]*\(\/[^ ]*\) .*/\1/p' |
-  while IFS= read -r library; do
-    mkdir -p "$root$(dirname "$library")"
-    cp -L "$library" "$root$library"
-  done
 cp "$kernel_cache"/{hid,uhid,hid-generic,evdev}.ko "$root/lib/modules/"
 cp "$guest_dir/kernel/init" "$root/init"
 cp "$guest_dir/kernel/checks.sh" "$root/e2e/checks.sh"
