@@ -105,6 +105,16 @@ const std::vector<JsonMember>& JsonMembers() {
       {"preview", true, "bytes", "What the reader holds for it."},
       {"preview", true, "typed", "What the host types for it."},
       {"preview", true, "wrong", "The characters that come out wrong, as check-layout lists them."},
+      {"swipe", false, "layout", "The host layout typed on."},
+      {"swipe", false, "table", "The table the reader types with: the one it holds."},
+      {"swipe", false, "typed", "The host's text of the whole swipe."},
+      {"swipe", false, "keystrokes", "The key presses the reader sent, as preview lists them."},
+      {"swipe", false, "parts",
+       "Empty: the reader's keyboard reports key presses, not the parts they belong to."},
+      {"swipe", false, "reader", "The simulated reader's device path."},
+      {"swipe", false, "reports",
+       "Each input report the reader sent, in hex with the report-ID byte first (\"00 02 00 04 "
+       "00 00 00 00 00\" is Shift + A), a report of all keys up after each key."},
   };
   return members;
 }

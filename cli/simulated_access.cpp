@@ -53,8 +53,11 @@ class SimulatedReaderAccess : public HidAccess {
       Load(one.front());
       Keep(std::move(one));
     }
+    bus_ = sim.bus;
     return sim.bus;
   }
+
+  std::shared_ptr<hidhost::SimHidBus> SimulatedBus() const override { return bus_; }
 
   std::optional<fileio::Failure> Close() override {
     std::string problems;
@@ -137,6 +140,7 @@ class SimulatedReaderAccess : public HidAccess {
           readersim::SimulatedReaderLocation(kept.devicePath, place + 1));
     }
     Keep(std::move(loaded));
+    bus_ = bus;
     return bus;
   }
 
@@ -197,6 +201,7 @@ class SimulatedReaderAccess : public HidAccess {
   fileio::LockWait lockWait_;
   // The state files of the folder, each held open for the command; 0 for one reader.
   std::size_t folderReaders_ = 0;
+  std::shared_ptr<hidhost::SimHidBus> bus_;
   // The readers whose state was loaded, with their files; only these are saved, so a file that
   // is not a state stays as it is.
   std::vector<KeptReader> kept_;

@@ -513,6 +513,7 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
       {"check-layout", "--layout", "de"},
       {"check-layout", "--find"},
       {"preview", map_, "--layout", "de"},
+      {"--simulated-reader", "swipe", "--layout", "de"},
   };
   // The lists whose entries are described member by member.
   const std::set<std::string> lists = {"readers", "interfaces", "wrong", "layouts", "parts"};
@@ -531,7 +532,10 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
     }
     std::vector<std::string> withJson = arguments;
     withJson.push_back("--json");
-    const RunResult run = Run(withJson);
+    // A card is swiped only through a reader of the simulated bus itself.
+    const RunResult run = arguments.size() > 1 && arguments[1] == "swipe"
+                              ? RunOnBus(testsupport::MakeBus(131).bus, withJson)
+                              : Run(withJson);
     const Json document = Parsed(run);
     ASSERT_TRUE(document.is_object()) << run.out << run.err;
     const std::string command =
