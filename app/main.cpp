@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
 #include "app/qt_user_dialogs.h"
+#include "app/readable_palette.h"
 #include "build_config.h"
 #include "readersim/host_choice.h"
 
@@ -124,6 +125,7 @@ void CheckCommandLine(int& argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   CheckCommandLine(argc, argv);
   QApplication application(argc, argv);
+  app::KeepTextReadable(application);
   NameTheProgram();
   QCommandLineParser parser;
   DescribeCommandLine(parser);

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/accessibility.h"
 #include "app/arrow_key_group.h"
 #include "app/classic_text_box.h"
 #include "app/key_programming_panel.h"
@@ -248,7 +249,8 @@ QGroupBox* ReaderToolsWindow::ArrangeSpecialKeys(const ControlLookup& controls,
   keypadRow->addWidget(specialKeys[kLayerLockIndex], 1, kSpecialKeysPerRow + 1);
   specialLayout->addLayout(keypadRow);
   specialLayout->addStretch();
-  new ArrowKeyGroup(specialKeys, special);
+  // One Tab stop, walked with the arrows, as the key numbers are.
+  new ArrowKeyGroup(specialKeys, special, ArrowKeyGroup::TabStops::One);
   return special;
 }
 
@@ -373,6 +375,7 @@ void ReaderToolsWindow::ArrangeStatusLine(const ControlLookup& controls) {
   // Two lines; a longer message scrolls.
   status_->setFixedHeight(2 * status_->fontMetrics().lineSpacing() + margins);
   status_->setAccessibleName(QStringLiteral("Status"));
+  statusAnnouncer_ = new LiveRegion(status_);
 }
 
 QSize ReaderToolsWindow::sizeHint() const {
@@ -410,6 +413,8 @@ void ReaderToolsWindow::ShowStatus(const QString& text) {
   status_->setPlainText(text);
   // The whole message stays readable where the line cuts it short.
   status_->setToolTip(text);
+  // Unseen, the window has nothing to announce: the information line says the same.
+  if (isVisible()) statusAnnouncer_->Announce(text);
 }
 
 QString ReaderToolsWindow::StatusText() const {
