@@ -95,7 +95,8 @@ void HideFromAccessibilityTree(QWidget* widget) {
   }();
   (void)installed;
   widget->setProperty(kHiddenProperty, true);
-  if (QWidget* parent = widget->parentWidget()) parent->setProperty(kHasHiddenChildrenProperty, true);
+  if (QWidget* parent = widget->parentWidget())
+    parent->setProperty(kHasHiddenChildrenProperty, true);
 }
 
 LiveRegion::LiveRegion(QWidget* region) : QObject(region), region_(region) {}

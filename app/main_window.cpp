@@ -19,6 +19,7 @@
 #include "app/delay_with_events.h"
 #include "app/main_window_controls.h"
 #include "app/main_window_layout.h"
+#include "app/outcome_wording.h"
 #include "app/platform.h"
 #include "app/programmed_data_window.h"
 #include "app/reader_tools_window.h"
@@ -67,6 +68,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   }
   session::SessionHooks hooks;
   hooks.delay = services_.delay;
+  // The search takes a second for each interface: the information line says how far it is.
+  hooks.searchProgress = [this](int examined, int total) {
+    SetInfo(QString::fromStdString(SearchProgressInfo(examined, total)));
+  };
   // The window repaints between the key code file's lines; operator input waits, as the busy
   // guard is on.
   hooks.pumpEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
@@ -212,14 +217,14 @@ void MainWindow::WireHandlers() {
   });
   // The button row's keys, the captions unchanged; a disabled button takes none.
   const std::pair<QPushButton*, const char*> keys[] = {{refreshButton_, kRefreshShortcut},
-                                                        {loadButton_, kLoadShortcut},
-                                                        {saveButton_, kSaveShortcut},
-                                                        {updateButton_, kUpdateShortcut}};
+                                                       {loadButton_, kLoadShortcut},
+                                                       {saveButton_, kSaveShortcut},
+                                                       {updateButton_, kUpdateShortcut}};
   for (const auto& [button, key] : keys) {
     const QKeySequence sequence(QString::fromLatin1(key));
     button->setShortcut(sequence);
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        button->text(), sequence.toString(QKeySequence::NativeText)));
+    button->setToolTip(
+        QStringLiteral("%1 (%2)").arg(button->text(), sequence.toString(QKeySequence::NativeText)));
   }
   // The first click's release has already made the box the current one.
   for (int sendIndex : {8, 9}) {

@@ -203,8 +203,30 @@ OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
       true};
 }
 
-std::string DescribeDisplayDone(protocol::DisplayAction action) {
-  return "Display command carried out: " + DisplayTask(action) + ".";
+std::string DisplayPreviewNote(const session::DisplayPreview& preview) {
+  if (!preview.differsFrom) return "The display shows this text as the box does.";
+  std::string note = "From character " + std::to_string(*preview.differsFrom + 1) +
+                     " on, the display shows this text otherwise (written from its first cell):";
+  for (std::size_t row = 0; row < preview.rows.size(); ++row) {
+    const std::string& cells = preview.rows[row];
+    const std::size_t end = cells.find_last_not_of(' ');
+    note += (row == 0 ? " row " : ", row ") + std::to_string(row) + " \"" +
+            cells.substr(0, end == std::string::npos ? 0 : end + 1) + "\"";
+  }
+  return note + ".";
+}
+
+std::string SearchProgressInfo(int examined, int total) {
+  return "Looking for the reader: interface " + std::to_string(examined) + " of " +
+         std::to_string(total);
+}
+
+std::string DescribeDisplayDone(const protocol::DisplayCommand& command) {
+  // The backlight's status says which way it was switched.
+  const std::string how = command.action != protocol::DisplayAction::Backlight ? ""
+                          : command.backlight != 0                             ? " on"
+                                                                               : " off";
+  return "Display command carried out: " + DisplayTask(command.action) + how + ".";
 }
 
 std::string ReaderBusyMessage(const std::string& readerPath, std::chrono::milliseconds waited) {

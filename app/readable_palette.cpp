@@ -18,8 +18,7 @@ double Linear(double channel) {
 
 double Luminance(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) +
-         0.0722 * Linear(rgb.blueF());
+  return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) + 0.0722 * Linear(rgb.blueF());
 }
 
 QColor Mix(const QColor& from, const QColor& to, double share) {
@@ -99,8 +98,8 @@ QPalette ReadablePalette(const QPalette& palette) {
        {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     for (const auto& [text, background] : kTextOn) {
       const QColor shown = palette.color(group, text);
-      const QColor fixed = Readable(shown, palette.color(group, background),
-                                    palette.color(QPalette::Active, text));
+      const QColor fixed =
+          Readable(shown, palette.color(group, background), palette.color(QPalette::Active, text));
       // Only what falls short is set, so that every other colour goes on following the scheme.
       if (fixed != shown) readable.setColor(group, text, fixed);
     }

@@ -24,11 +24,14 @@
 #include "app/accessibility.h"
 #include "app/arrow_key_group.h"
 #include "app/classic_text_box.h"
+#include "app/code_page_text.h"
 #include "app/key_programming_panel.h"
 #include "app/main_window_controls.h"
+#include "app/outcome_wording.h"
 #include "app/reader_tools_names.h"
 #include "app/window_placement.h"
 #include "protocol/key_text.h"
+#include "session/display_preview.h"
 #include "session/setting_table.h"
 
 namespace app {
@@ -36,8 +39,8 @@ namespace app {
 namespace {
 
 // The character display the text box mirrors.
-constexpr int kDisplayColumns = 20;
-constexpr int kDisplayRows = 2;
+using session::kDisplayColumns;
+using session::kDisplayRows;
 // Key numbers per row of the grid, and special keys per row.
 constexpr int kKeysPerRow = 16;
 constexpr int kSpecialKeysPerRow = 8;
@@ -75,6 +78,22 @@ void MirrorDisplay(ClassicTextBox& box) {
   box.setFixedSize(
       kDisplayColumns * cell + cell / 2 + margins + box.verticalScrollBar()->sizeHint().width(),
       BoxHeight(box, kDisplayRows));
+}
+
+// Beneath the display box: whether the display shows its text as the box does, kept up to date.
+QLabel* ArrangeDisplayPreview(ClassicTextBox& box, QWidget* parent) {
+  auto* note = new QLabel(parent);
+  note->setObjectName("lblDisplayPreview");
+  note->setWordWrap(true);
+  note->setMaximumWidth(box.width());
+  const auto update = [&box, note] {
+    const QString text = ToQString(DisplayPreviewNote(session::PreviewDisplayText(box.Text())));
+    note->setText(text);
+    box.setAccessibleDescription(text);
+  };
+  QObject::connect(&box, &QPlainTextEdit::textChanged, note, update);
+  update();
+  return note;
 }
 
 QGroupBox* Group(const char* name, const QString& title, QWidget* parent) {
@@ -288,11 +307,12 @@ QGroupBox* ReaderToolsWindow::ArrangeDisplay(const ControlLookup& controls,
   displayGrid->addWidget(displayButton("Command4"), 2, 0, 1, 2);
   displayGrid->addWidget(displayButton("Command6"), 2, 2, 1, 2);
   displayGrid->addWidget(displayText, 3, 0, 1, 4, Qt::AlignLeft);
-  displayGrid->addWidget(displayButton("Command7"), 4, 0, 1, 2);
-  displayGrid->addWidget(displayButton("Command8"), 4, 2, 1, 2);
-  displayGrid->addWidget(displayButton("Command9"), 5, 0, 1, 2);
-  displayGrid->addWidget(displayButton("Command10"), 5, 2, 1, 2);
-  displayGrid->setRowStretch(6, 1);
+  displayGrid->addWidget(ArrangeDisplayPreview(*displayText, display), 4, 0, 1, 4);
+  displayGrid->addWidget(displayButton("Command7"), 5, 0, 1, 2);
+  displayGrid->addWidget(displayButton("Command8"), 5, 2, 1, 2);
+  displayGrid->addWidget(displayButton("Command9"), 6, 0, 1, 2);
+  displayGrid->addWidget(displayButton("Command10"), 6, 2, 1, 2);
+  displayGrid->setRowStretch(7, 1);
   std::vector<QWidget*> displayButtons;
   for (const std::string& name : DisplayButtonNames()) {
     displayButtons.push_back(controls.Get<QPushButton>(name));

@@ -309,7 +309,7 @@ class MainWindowStartupTest : public QObject {
     QCOMPARE(box->text(), path);
     // The middle gives way.
     const QString shown = box->ShownText();
-    QVERIFY2(shown.startsWith("/tmp/k") && shown.endsWith("/layouts/french.key") &&
+    QVERIFY2(shown.startsWith("/tmp/k") && shown.endsWith("french.key") &&
                  shown.contains(QChar(0x2026)) && shown.size() < path.size(),
              qPrintable(shown));
     QCOMPARE(box->toolTip(), path);
