@@ -62,9 +62,9 @@ QAccessibleInterface* HidingFactory(const QString& key, QObject* object) {
 }
 
 // The notification a live region raises: its message as its name, at the region's place.
-class Notification : public QAccessibleObject {
+class RegionNotification : public QAccessibleObject {
  public:
-  explicit Notification(LiveRegion* live) : QAccessibleObject(live), live_(live) {}
+  explicit RegionNotification(LiveRegion* live) : QAccessibleObject(live), live_(live) {}
 
   QAccessibleInterface* parent() const override {
     return QAccessible::queryAccessibleInterface(live_->Region());
@@ -99,18 +99,20 @@ void HideFromAccessibilityTree(QWidget* widget) {
     parent->setProperty(kHasHiddenChildrenProperty, true);
 }
 
-LiveRegion::LiveRegion(QWidget* region) : QObject(region), region_(region) {}
+LiveRegion::LiveRegion(QWidget* region)
+    : QObject(region),
+      region_(region),
+      // Qt keeps the interface until this object goes.
+      notificationId_(QAccessible::registerAccessibleInterface(new RegionNotification(this))) {}
+
+QAccessibleInterface* LiveRegion::Notification() const {
+  return QAccessible::accessibleInterface(notificationId_);
+}
 
 void LiveRegion::Announce(const QString& message) {
   message_ = message;
-  if (!QAccessible::isActive()) return;
-  // Qt keeps the interface until this object goes. A notification that shows is what screen
-  // readers speak at once.
-  if (notificationId_ == 0) {
-    notificationId_ = QAccessible::registerAccessibleInterface(new Notification(this));
-  }
-  QAccessibleEvent shown(QAccessible::accessibleInterface(notificationId_),
-                         QAccessible::ObjectShow);
+  // A notification that shows is what screen readers speak at once, whatever has the focus.
+  QAccessibleEvent shown(Notification(), QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
 

@@ -27,12 +27,14 @@ class LiveRegion : public QObject {
   void Announce(const QString& message);
   // The latest message announced.
   const QString& Message() const { return message_; }
+  // The notification each message is raised as.
+  QAccessibleInterface* Notification() const;
   QWidget* Region() const { return region_; }
 
  private:
   QWidget* region_;
   QString message_;
-  QAccessible::Id notificationId_ = 0;
+  QAccessible::Id notificationId_;
 };
 
 }  // namespace app
