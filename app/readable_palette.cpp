@@ -12,6 +12,10 @@ namespace app {
 
 namespace {
 
+// How much lighter or darker than its palette colour a style draws a background at most, as
+// QColor::lighter and darker take it (percent).
+constexpr int kShadeFactor = 150;
+
 double Linear(double channel) {
   return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
@@ -29,13 +33,21 @@ QColor Mix(const QColor& from, const QColor& to, double share) {
                           static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * share));
 }
 
+// The contrast of `text` on `background` and on the shades of it that styles draw (the gradient
+// of a button, the bevel of a box), whichever is least.
+double LeastContrast(const QColor& text, const QColor& background) {
+  return std::min({ContrastRatio(text, background),
+                   ContrastRatio(text, background.lighter(kShadeFactor)),
+                   ContrastRatio(text, background.darker(kShadeFactor))});
+}
+
 // The text colour nearest to `text` on the way to `target` (or to black or white, whichever
 // reads on `background`) that reaches kTextContrast.
 QColor Readable(const QColor& text, const QColor& background, const QColor& target) {
-  if (ContrastRatio(text, background) >= kTextContrast) return text;
+  if (LeastContrast(text, background) >= kTextContrast) return text;
   QColor goal = target;
-  if (ContrastRatio(goal, background) < kTextContrast) {
-    goal = ContrastRatio(Qt::black, background) > ContrastRatio(Qt::white, background)
+  if (LeastContrast(goal, background) < kTextContrast) {
+    goal = LeastContrast(Qt::black, background) > LeastContrast(Qt::white, background)
                ? QColor(Qt::black)
                : QColor(Qt::white);
   }
@@ -43,7 +55,7 @@ QColor Readable(const QColor& text, const QColor& background, const QColor& targ
   double high = 1;
   for (int step = 0; step < 20; ++step) {
     const double middle = (low + high) / 2;
-    if (ContrastRatio(Mix(text, goal, middle), background) >= kTextContrast) {
+    if (LeastContrast(Mix(text, goal, middle), background) >= kTextContrast) {
       high = middle;
     } else {
       low = middle;

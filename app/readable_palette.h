@@ -16,11 +16,12 @@ namespace app {
 // luminance as the guideline defines it.
 double ContrastRatio(const QColor& first, const QColor& second);
 
-// The contrast every text keeps; a little above 4.5 so that rounding in drawing keeps it.
-inline constexpr double kTextContrast = 4.6;
+// The contrast every text keeps; a little above 4.5 so that the glyphs' smoothing keeps it.
+inline constexpr double kTextContrast = 4.8;
 
-// `palette` with every text colour that falls short moved toward the group's enabled text
-// colour, just as far as the contrast needs.
+// `palette` with every text colour that falls short, on its background or on the shades of it
+// that styles draw, moved toward the group's enabled text colour, just as far as the contrast
+// needs.
 QPalette ReadablePalette(const QPalette& palette);
 
 // Applies ReadablePalette to the application's palette now and whenever it changes (a new colour
