@@ -61,10 +61,13 @@ QAccessibleInterface* HidingFactory(const QString& key, QObject* object) {
   return new ListedChildrenOnly(widget, role);
 }
 
-// The notification a live region raises: its message as its name, at the region's place.
+// The notification a live region raises for one message: the message as its name, at the
+// region's place. Each message has one of its own, so that no screen reader reads an earlier
+// message from what it remembers of the object.
 class RegionNotification : public QAccessibleObject {
  public:
-  explicit RegionNotification(LiveRegion* live) : QAccessibleObject(live), live_(live) {}
+  RegionNotification(QObject* carrier, LiveRegion* live, QString message)
+      : QAccessibleObject(carrier), live_(live), message_(std::move(message)) {}
 
   QAccessibleInterface* parent() const override {
     return QAccessible::queryAccessibleInterface(live_->Region());
@@ -73,7 +76,7 @@ class RegionNotification : public QAccessibleObject {
   QAccessibleInterface* child(int) const override { return nullptr; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name ? live_->Message() : QString();
+    return t == QAccessible::Name ? message_ : QString();
   }
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override { return {}; }
@@ -84,6 +87,7 @@ class RegionNotification : public QAccessibleObject {
 
  private:
   LiveRegion* live_;
+  QString message_;
 };
 
 }  // namespace
@@ -99,18 +103,19 @@ void HideFromAccessibilityTree(QWidget* widget) {
     parent->setProperty(kHasHiddenChildrenProperty, true);
 }
 
-LiveRegion::LiveRegion(QWidget* region)
-    : QObject(region),
-      region_(region),
-      // Qt keeps the interface until this object goes.
-      notificationId_(QAccessible::registerAccessibleInterface(new RegionNotification(this))) {}
+LiveRegion::LiveRegion(QWidget* region) : QObject(region), region_(region) {}
 
 QAccessibleInterface* LiveRegion::Notification() const {
-  return QAccessible::accessibleInterface(notificationId_);
+  return carrier_ ? QAccessible::queryAccessibleInterface(carrier_) : nullptr;
 }
 
 void LiveRegion::Announce(const QString& message) {
   message_ = message;
+  // The previous message's notification goes with its carrier (Qt drops the interface of an
+  // object destroyed), so that only the latest one is kept.
+  delete carrier_;
+  carrier_ = new QObject(this);
+  QAccessible::registerAccessibleInterface(new RegionNotification(carrier_, this, message));
   // A notification that shows is what screen readers speak at once, whatever has the focus.
   QAccessibleEvent shown(Notification(), QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);

@@ -3,7 +3,7 @@
 // What the windows tell assistive tools beyond what Qt's own interfaces say: controls kept out of
 // the accessibility tree, and live regions whose every new message is announced.
 
-#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QObject>
 #include <QString>
 
@@ -27,14 +27,15 @@ class LiveRegion : public QObject {
   void Announce(const QString& message);
   // The latest message announced.
   const QString& Message() const { return message_; }
-  // The notification each message is raised as.
+  // The notification the latest message was raised as; null before the first.
   QAccessibleInterface* Notification() const;
   QWidget* Region() const { return region_; }
 
  private:
   QWidget* region_;
   QString message_;
-  QAccessible::Id notificationId_;
+  // The object the latest message's notification belongs to.
+  QObject* carrier_ = nullptr;
 };
 
 }  // namespace app

@@ -13,7 +13,8 @@ case $group in
     packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6svg6 libcli11-dev libgtest-dev
               libgmock-dev fonts-wqy-microhei dpkg-dev lintian gzip groff-base man-db bash-completion
               clang-format git clang
-              libclang-rt-14-dev qemu-system-x86 busybox-static cpio ansible-core)
+              libclang-rt-14-dev qemu-system-x86 busybox-static cpio ansible-core
+              xvfb dbus at-spi2-core python3-pyatspi)
     ;;
   windows)
     packages=(wine wine32:i386 wine64 googletest
