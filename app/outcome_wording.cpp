@@ -204,16 +204,9 @@ OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
 }
 
 std::string DisplayPreviewNote(const session::DisplayPreview& preview) {
-  if (!preview.differsFrom) return "The display shows this text as the box does.";
-  std::string note = "From character " + std::to_string(*preview.differsFrom + 1) +
-                     " on, the display shows this text otherwise (written from its first cell):";
-  for (std::size_t row = 0; row < preview.rows.size(); ++row) {
-    const std::string& cells = preview.rows[row];
-    const std::size_t end = cells.find_last_not_of(' ');
-    note += (row == 0 ? " row " : ", row ") + std::to_string(row) + " \"" +
-            cells.substr(0, end == std::string::npos ? 0 : end + 1) + "\"";
-  }
-  return note + ".";
+  if (!preview.differsFrom) return "The display shows the text as here.";
+  return "From character " + std::to_string(*preview.differsFrom + 1) +
+         " on, the display shows it otherwise:";
 }
 
 std::string SearchProgressInfo(int examined, int total) {

@@ -51,7 +51,7 @@ std::string TraceProblemInfo(const std::string& reason);
 std::string TraceProblemConsoleMessage(const std::string& traceFile, const std::string& reason);
 
 // What the tools window says beneath the display box: that the display shows the text as the box
-// does, or from which character it shows it otherwise and what its two rows then hold.
+// does, or from which character it shows it otherwise (the window then shows the two rows).
 std::string DisplayPreviewNote(const session::DisplayPreview& preview);
 
 // The information line during the reader search, before the `examined`-th of `total`

@@ -80,20 +80,42 @@ void MirrorDisplay(ClassicTextBox& box) {
       BoxHeight(box, kDisplayRows));
 }
 
-// Beneath the display box: whether the display shows its text as the box does, kept up to date.
-QLabel* ArrangeDisplayPreview(ClassicTextBox& box, QWidget* parent) {
-  auto* note = new QLabel(parent);
+// Beneath the display box: whether the display shows its text as the box does and, where it
+// does not, the two rows it shows, in the box's cells; kept up to date. The room for the rows is
+// kept while they are hidden, so the window does not change its size as the text changes.
+QWidget* ArrangeDisplayPreview(ClassicTextBox& box, QWidget* parent) {
+  auto* preview = new QWidget(parent);
+  auto* layout = new QVBoxLayout(preview);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* note = new QLabel(preview);
   note->setObjectName("lblDisplayPreview");
   note->setWordWrap(true);
-  note->setMaximumWidth(box.width());
-  const auto update = [&box, note] {
-    const QString text = ToQString(DisplayPreviewNote(session::PreviewDisplayText(box.Text())));
-    note->setText(text);
-    box.setAccessibleDescription(text);
+  note->setFixedWidth(box.width());
+  note->setMinimumHeight(2 * note->fontMetrics().lineSpacing());
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* rows = new QLabel(preview);
+  rows->setObjectName("lblDisplayRows");
+  rows->setFont(box.font());
+  rows->setFrameShape(QFrame::StyledPanel);
+  rows->setTextFormat(Qt::PlainText);
+  rows->setFixedSize(box.width(), BoxHeight(box, kDisplayRows));
+  QSizePolicy keepRoom = rows->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  rows->setSizePolicy(keepRoom);
+  layout->addWidget(note);
+  layout->addWidget(rows);
+  const auto update = [&box, note, rows] {
+    const session::DisplayPreview shown = session::PreviewDisplayText(box.Text());
+    const QString said = ToQString(DisplayPreviewNote(shown));
+    note->setText(said);
+    const QString cells = ToQString(shown.rows[0]) + QChar(u'\n') + ToQString(shown.rows[1]);
+    rows->setText(cells);
+    rows->setVisible(shown.differsFrom.has_value());
+    box.setAccessibleDescription(shown.differsFrom ? said + QChar(u'\n') + cells : said);
   };
   QObject::connect(&box, &QPlainTextEdit::textChanged, note, update);
   update();
-  return note;
+  return preview;
 }
 
 QGroupBox* Group(const char* name, const QString& title, QWidget* parent) {
