@@ -221,6 +221,13 @@ class WindowContrastTest : public QObject {
       Save(*picker, name + "_picker");
       failures += ShortTexts(*picker, measured);
       picker->CancelPicker();
+      // The programmed data as a read-back shows it.
+      connected->Click("UpLoad_Button");
+      auto* data = window->findChild<QWidget*>("Form2");
+      QVERIFY(data);
+      QVERIFY(QTest::qWaitForWindowExposed(data));
+      Save(*data, name + "_programmed_data");
+      failures += ShortTexts(*data, measured);
     }
     // Every caption, box and list was measured, not skipped.
     QVERIFY2(measured > 250, qPrintable(QString::number(measured)));
