@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
 
@@ -29,7 +31,8 @@ namespace {
 constexpr double kRequired = 4.5;
 
 QPalette LightScheme() {
-  return QStyleFactory::create("Fusion")->standardPalette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  return fusion->standardPalette();
 }
 
 // A dark scheme as desktops ship one: light text on dark grey, disabled text dimmed toward the
@@ -172,7 +175,7 @@ class WindowContrastTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
     app::KeepTextReadable(*qApp);
   }
 
