@@ -7,12 +7,24 @@
 
 namespace app {
 
-ArrowKeyGroup::ArrowKeyGroup(std::vector<QWidget*> members, QObject* parent)
-    : QObject(parent), members_(std::move(members)) {
+ArrowKeyGroup::ArrowKeyGroup(std::vector<QWidget*> members, QObject* parent, TabStops stops)
+    : QObject(parent), members_(std::move(members)), stops_(stops) {
   for (QWidget* member : members_) member->installEventFilter(this);
+  if (stops_ == TabStops::One && !members_.empty()) MakeTabStop(members_.front());
+}
+
+void ArrowKeyGroup::MakeTabStop(const QWidget* stop) {
+  // Tab passes over a member without Qt::TabFocus; a click still focuses it.
+  for (QWidget* member : members_) {
+    member->setFocusPolicy(member == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 bool ArrowKeyGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && stops_ == TabStops::One) {
+    MakeTabStop(static_cast<QWidget*>(watched));
+    return false;
+  }
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & ~Qt::KeypadModifier) return false;

@@ -15,8 +15,12 @@ class ArrowKeyGroup : public QObject {
   Q_OBJECT
 
  public:
+  // Each: every member is a Tab stop. One: the group is one Tab stop, the member that last had
+  // the focus (the first one at the start), as a group of options is.
+  enum class TabStops { Each, One };
+
   // Watches every member; the group is owned by `parent`.
-  ArrowKeyGroup(std::vector<QWidget*> members, QObject* parent);
+  ArrowKeyGroup(std::vector<QWidget*> members, QObject* parent, TabStops stops = TabStops::Each);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,8 +28,10 @@ class ArrowKeyGroup : public QObject {
  private:
   // The member nearest to `from` in the direction of `key`; null when there is none.
   QWidget* Next(const QWidget* from, int key) const;
+  void MakeTabStop(const QWidget* stop);
 
   std::vector<QWidget*> members_;
+  TabStops stops_;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/card_output_panel.h"
 
+#include <QAction>
+
 #include "keytext/key_token.h"
 #include "session/setting_table.h"
 
@@ -48,6 +50,17 @@ CardOutputPanel::CardOutputPanel(const ControlLookup& controls, QObject* parent)
 
 ClassicTextBox* CardOutputPanel::EditBox(int sendIndex) const {
   return editBoxes_.at(static_cast<std::size_t>(sendIndex));
+}
+
+void CardOutputPanel::OfferPicker(const QString& caption, const QKeySequence& shortcut) {
+  for (ClassicTextBox* box : editBoxes_) {
+    auto* open = new QAction(caption, box);
+    open->setObjectName("actPicker");
+    open->setShortcut(shortcut);
+    open->setShortcutContext(Qt::WidgetShortcut);
+    connect(open, &QAction::triggered, this, [this, box] { emit pickerRequested(box); });
+    box->addAction(open);
+  }
 }
 
 void CardOutputPanel::Show(const session::ReaderSettings& settings) {

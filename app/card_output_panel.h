@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include <QKeySequence>
 #include <QObject>
 
 #include "app/classic_text_box.h"
@@ -27,6 +28,13 @@ class CardOutputPanel : public QObject {
   void Read(session::ReaderSettings& settings) const;
   // Puts what is sent into the raw boxes, where it can be seen after "Update".
   void ShowRawTexts(const std::array<std::string, session::kCardTextCount>& rawTexts);
+
+  // Gives each edit box an entry of its context menu, with `shortcut` in the box, that asks for
+  // the control-code picker on that box.
+  void OfferPicker(const QString& caption, const QKeySequence& shortcut);
+
+ signals:
+  void pickerRequested(ClassicTextBox* box);
 
  private:
   std::array<ClassicTextBox*, session::kCardTextCount> editBoxes_{};

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextCursor>
+#include <QTimer>
+#include <QToolTip>
 
 #include "app/code_page_text.h"
 #include "keytext/code_page.h"
@@ -107,8 +109,9 @@ bool IsUnsupportedEdit(const QKeyEvent* event) {
 
 ClassicTextBox::ClassicTextBox(Lines lines, std::size_t maxLength, QWidget* parent)
     : QPlainTextEdit(parent), lines_(lines), maxLength_(maxLength) {
-  // The widget only shows and selects; every change goes through the rules in this class.
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Editable, so that assistive tools present it as a box to type into; every change still goes
+  // through the rules in this class (TakeStrayEdit catches what the widget would do itself).
+  setTextInteractionFlags(Qt::TextEditorInteraction);
   setAttribute(Qt::WA_InputMethodEnabled, true);
   setUndoRedoEnabled(false);
   setAcceptDrops(false);
@@ -123,6 +126,39 @@ ClassicTextBox::ClassicTextBox(Lines lines, std::size_t maxLength, QWidget* pare
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    if (rendering_ || strayEditPending_) return;
+    strayEditPending_ = true;
+    // Not inside the document's own change: the text is shown anew once it has finished.
+    QTimer::singleShot(0, this, &ClassicTextBox::TakeStrayEdit);
+  });
+}
+
+void ClassicTextBox::TakeStrayEdit() {
+  strayEditPending_ = false;
+  const QString now = toPlainText();
+  if (now == shown_) return;
+  // The changed span: what lies between the common start and the common end.
+  qsizetype prefix = 0;
+  while (prefix < now.size() && prefix < shown_.size() && now[prefix] == shown_[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < now.size() - prefix && suffix < shown_.size() - prefix &&
+         now[now.size() - 1 - suffix] == shown_[shown_.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const std::size_t from = CharacterIndex(text_, static_cast<int>(prefix));
+  const std::size_t to = CharacterIndex(text_, static_cast<int>(shown_.size() - suffix));
+  const QString inserted = now.mid(prefix, now.size() - suffix - prefix);
+  const std::optional<std::string> bytes = masked_ ? std::nullopt : ToCodePage(inserted);
+  if (!bytes) {
+    // A masked box shows bullets, so an edit of its shown text says nothing of its text.
+    Render(std::min(from, text_.size()), std::min(from, text_.size()));
+    if (!masked_) RefuseCharacter(inserted);
+    return;
+  }
+  std::string typed = keytext::NormalizeLineBreaks(*bytes);
+  if (lines_ == Lines::Single) typed = typed.substr(0, typed.find('\r'));
+  CommitEdit(keytext::TypeText(text_, from, to - from, typed, maxLength_));
 }
 
 void ClassicTextBox::SetText(std::string_view text) {
@@ -207,6 +243,9 @@ void ClassicTextBox::keyPressEvent(QKeyEvent* event) {
     DeleteBackward();
   } else if (event->key() == Qt::Key_Delete) {
     DeleteForward();
+  } else if (event->key() == Qt::Key_Menu ||
+             (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    ShowEditMenu(viewport()->mapToGlobal(cursorRect().bottomLeft()));
   } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     TypeEnter();
   } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
@@ -233,6 +272,15 @@ void ClassicTextBox::mouseDoubleClickEvent(QMouseEvent* event) {
   emit mouseDoubleClicked(event->button());
 }
 
+void ClassicTextBox::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  // Not for the mouse, which places the caret itself, nor on the way back from a menu.
+  if (selectAllOnFocus_ && event->reason() != Qt::MouseFocusReason &&
+      event->reason() != Qt::PopupFocusReason) {
+    SetSelection(0, text_.size());
+  }
+}
+
 void ClassicTextBox::TypeBytes(std::string_view typed) {
   const std::size_t start = SelStart();
   const keytext::TextEdit edit = keytext::TypeText(text_, start, SelLength(), typed, maxLength_);
@@ -246,7 +294,7 @@ void ClassicTextBox::TypeBytes(std::string_view typed) {
 void ClassicTextBox::TypeQString(const QString& typed) {
   const std::optional<std::string> bytes = ToCodePage(typed);
   if (!bytes) {
-    QApplication::beep();  // a character the reader's code page cannot carry
+    RefuseCharacter(typed);
     return;
   }
   std::string text = keytext::NormalizeLineBreaks(*bytes);
@@ -317,9 +365,32 @@ void ClassicTextBox::Paste() {
   if (!pasted.isEmpty()) TypeQString(pasted);
 }
 
+void ClassicTextBox::RefuseCharacter(const QString& typed) {
+  // The first character the code page cannot carry names the refusal.
+  QString character;
+  for (const uint codePoint : typed.toUcs4()) {
+    const auto unit = static_cast<char32_t>(codePoint);
+    character = QString::fromUcs4(&unit, 1);
+    if (!ToCodePage(character)) break;
+  }
+  QApplication::beep();
+  const QString reason =
+      tr("\u201C%1\u201D was not typed: the reader's code page (Windows-1252) has no such "
+         "character. Type a character of that code page.")
+          .arg(character);
+  // Beside the caret, where the operator looks; an assistive tool presents the tooltip too.
+  QToolTip::showText(viewport()->mapToGlobal(cursorRect().bottomLeft()), reason, this);
+  emit inputRefused(reason);
+}
+
 void ClassicTextBox::ShowEditMenu(const QPoint& globalPosition) {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addAction(tr("Undo"), QKeySequence::Undo, this, &ClassicTextBox::Undo)
+      ->setEnabled(!undo_.empty());
+  menu->addAction(tr("Redo"), QKeySequence::Redo, this, &ClassicTextBox::Redo)
+      ->setEnabled(!redo_.empty());
+  menu->addSeparator();
   const bool selected = SelLength() > 0;
   const bool copyable = selected && !masked_;
   menu->addAction(tr("Cut"), this, &ClassicTextBox::CutSelection)->setEnabled(copyable);
@@ -329,12 +400,19 @@ void ClassicTextBox::ShowEditMenu(const QPoint& globalPosition) {
   menu->addAction(tr("Delete"), this, &ClassicTextBox::DeleteForward)->setEnabled(selected);
   menu->addSeparator();
   menu->addAction(tr("Select All"), this, &QPlainTextEdit::selectAll);
+  if (!actions().isEmpty()) {
+    menu->addSeparator();
+    menu->addActions(actions());
+  }
   // Not exec(): the window's own handlers must not run inside a nested event loop.
   menu->popup(globalPosition);
 }
 
 void ClassicTextBox::Render(std::size_t anchor, std::size_t caret) {
-  setPlainText(masked_ ? MaskedForm(DisplayForm(text_)) : DisplayForm(text_));
+  shown_ = masked_ ? MaskedForm(DisplayForm(text_)) : DisplayForm(text_);
+  rendering_ = true;
+  setPlainText(shown_);
+  rendering_ = false;
   QTextCursor cursor = textCursor();
   cursor.setPosition(ShownPosition(text_, anchor));
   cursor.setPosition(ShownPosition(text_, caret), QTextCursor::KeepAnchor);

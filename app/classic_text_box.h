@@ -7,7 +7,10 @@
 // edits; every text they bring back was the box's own before, so the limit and the token rules
 // still hold. A text set by the program starts the history anew. The rules themselves live in
 // keytext/text_box_rules.h; this widget applies them to every keystroke, paste and program change,
-// and shows the text through a QPlainTextEdit that never edits anything itself.
+// and shows the text through a QPlainTextEdit that never edits anything itself. It is editable
+// text to assistive tools; an edit that reaches the shown text by another way (an assistive
+// tool's insert, a middle-click paste) is taken back and applied as typing, so the rules hold.
+// A typed character the code page cannot carry is refused with a note beside the caret.
 
 #include <cstddef>
 #include <functional>
@@ -55,17 +58,27 @@ class ClassicTextBox : public QPlainTextEdit {
   using KeyPressFilter = std::function<bool(int charCode)>;
   void SetKeyPressFilter(KeyPressFilter filter) { keyPressFilter_ = std::move(filter); }
 
+  // The box selects its whole text when it takes the focus other than by the mouse, so that what
+  // is typed replaces it (the one-character sentinel boxes).
+  void SetSelectAllOnFocus(bool selectAll) { selectAllOnFocus_ = selectAll; }
+
+  // Actions added to the box (QWidget::addAction) follow the editing entries of its context
+  // menu, which the mouse's right button, the menu key and Shift+F10 open.
+
  signals:
   // A mouse button was released over the box (any button).
   void mouseReleased(Qt::MouseButton button);
   // A mouse button was double-clicked over the box; the first click's release came before it.
   void mouseDoubleClicked(Qt::MouseButton button);
+  // Typed text was refused; `reason` is what the note beside the caret says.
+  void inputRefused(const QString& reason);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   // Typing: the selection is replaced by as much of typed (code page bytes) as fits.
@@ -80,8 +93,12 @@ class ClassicTextBox : public QPlainTextEdit {
   void CutSelection();
   void Paste();
   void ShowEditMenu(const QPoint& globalPosition);
+  // Refuses `typed`, naming its first character that has no byte in the code page.
+  void RefuseCharacter(const QString& typed);
   // Shows text_ with the given selection (anchor and caret as character indices).
   void Render(std::size_t anchor, std::size_t caret);
+  // The shown text changed without Render: applies the change as typing, or shows text_ again.
+  void TakeStrayEdit();
   // An operator's edit: remembers the text before it for undo, then shows the new one.
   void CommitEdit(const keytext::TextEdit& edit);
   void Undo();
@@ -100,6 +117,11 @@ class ClassicTextBox : public QPlainTextEdit {
   const std::size_t maxLength_;
   std::string text_;
   bool masked_ = false;
+  bool selectAllOnFocus_ = false;
+  // What Render last showed, and whether a stray edit waits to be taken.
+  QString shown_;
+  bool rendering_ = false;
+  bool strayEditPending_ = false;
   KeyPressFilter keyPressFilter_;
   std::vector<Snapshot> undo_;
   std::vector<Snapshot> redo_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -73,6 +74,11 @@ void ControlCodePicker::BuildControls() {
   txtMessage_ = new ClassicTextBox(ClassicTextBox::Lines::Multi, keytext::kEditBoxLimit, this);
   txtMessage_->setObjectName("txtMessage");
   txtMessage_->setGeometry(Pixels(240, 3120, 7695, 1215));
+  txtMessage_->setAccessibleName(QStringLiteral("Text"));
+  // Left of "OK", in the row the buttons leave free.
+  editedBox_ = new QLabel(this);
+  editedBox_->setObjectName("lblEditedBox");
+  editedBox_->setGeometry(Pixels(240, 4440, 4935, 375));
 
   connect(BuildCommandButton("Command1", "OK", 5400, this), &QPushButton::clicked, this,
           &ControlCodePicker::ConfirmPicker);
@@ -96,6 +102,12 @@ QAbstractButton* ControlCodePicker::BuildCodeButton(int index) {
       Pixels(kColumnX[slot % kCodesPerRow], kRowY[slot / kCodesPerRow], kCodeWidth, kCodeHeight));
   connect(button, &QToolButton::clicked, this, [this, index] { InsertControlCode(index); });
   return button;
+}
+
+void ControlCodePicker::SetEditedBoxName(const QString& name) {
+  editedBox_->setText(QStringLiteral("For: %1").arg(name));
+  txtMessage_->setAccessibleName(QStringLiteral("Text for %1").arg(name));
+  setAccessibleDescription(QStringLiteral("Control codes for %1").arg(name));
 }
 
 void ControlCodePicker::ShowModal() {

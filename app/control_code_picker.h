@@ -11,6 +11,7 @@
 #include "app/picker_outcome.h"
 
 class QAbstractButton;
+class QLabel;
 
 namespace app {
 
@@ -25,6 +26,9 @@ class ControlCodePicker : public QDialog {
   explicit ControlCodePicker(PickerOutcome& outcome, QWidget* parent = nullptr);
 
   ClassicTextBox* TxtMessage() const { return txtMessage_; }
+  // Names the edit box the picker works on, in its text box's accessible name and in a line
+  // beside "OK" ("For: Track 1 prefix").
+  void SetEditedBoxName(const QString& name);
   bool IsOK() const { return outcome_.IsOK(); }
   const std::string& Message() const { return outcome_.Message(); }
 
@@ -45,6 +49,7 @@ class ControlCodePicker : public QDialog {
 
   PickerOutcome& outcome_;
   ClassicTextBox* txtMessage_ = nullptr;
+  QLabel* editedBox_ = nullptr;
 };
 
 }  // namespace app

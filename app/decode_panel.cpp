@@ -45,6 +45,9 @@ DecodePanel::DecodePanel(const ControlLookup& controls)
     const QString trackName = QStringLiteral("Track ") + QString::fromStdString(number);
     NameList(trackModes_[track], controls.Get<QLabel>("lblModeTK" + number),
              trackName + QStringLiteral(" decode mode"));
+    // The one character is selected as the box takes the focus, so typing replaces it.
+    startSentinels_[track]->SetSelectAllOnFocus(true);
+    endSentinels_[track]->SetSelectAllOnFocus(true);
     startSentinels_[track]->setAccessibleName(trackName + QStringLiteral(" start sentinel"));
     endSentinels_[track]->setAccessibleName(trackName + QStringLiteral(" end sentinel"));
   }

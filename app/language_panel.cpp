@@ -36,9 +36,8 @@ void LanguagePanel::Select(int index) {
 }
 
 void LanguagePanel::SetKeyCodeFile(const QString& path) {
+  // A long path loses its middle in the box (PathBox), so the file name stays in view.
   keyFile_->setText(path);
-  // A long path is cut at its end rather than scrolled to it, so its folder stays readable.
-  keyFile_->setCursorPosition(0);
   keyFile_->setToolTip(path);
 }
 

@@ -20,7 +20,7 @@ class LanguagePanel {
   // Chooses the table as a click on its option does: "Others" enables "Select..." and the path
   // box, "English" disables them. Other values change nothing.
   void Select(int index);
-  // Shows the key code file path: the box shows the start of the path, the tooltip all of it.
+  // Shows the key code file path: the box its start and its file name, the tooltip all of it.
   void SetKeyCodeFile(const QString& path);
   QString KeyCodeFile() const { return keyFile_->text(); }
 

@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
 #include "app/qt_user_dialogs.h"
+#include "app/readable_palette.h"
 #include "app/running_mark.h"
 #include "build_config.h"
 #include "hidhost/platform_device_watch.h"
@@ -131,6 +132,7 @@ int main(int argc, char* argv[]) {
   CheckCommandLine(argc, argv);
   app::MarkRunning();
   QApplication application(argc, argv);
+  app::KeepTextReadable(application);
   NameTheProgram();
   QCommandLineParser parser;
   DescribeCommandLine(parser);

@@ -5,16 +5,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGroupBox>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 
+#include "app/accessibility.h"
 #include "app/app_settings.h"
 #include "app/code_page_text.h"
 #include "app/delay_with_events.h"
 #include "app/main_window_controls.h"
 #include "app/main_window_layout.h"
+#include "app/outcome_wording.h"
 #include "app/platform.h"
 #include "app/programmed_data_window.h"
 #include "app/reader_tools_window.h"
@@ -28,6 +33,23 @@ constexpr int kClientWidth = 802;
 constexpr int kClientHeight = 450;
 constexpr int kConnectDelayMs = 100;
 constexpr const char* kDeliveredKeyCodeFile = "germany.key";
+
+// Lets the covering panel's tooltip show only where no control lies (a frame's empty inside
+// counts as background).
+class BackgroundToolTip : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* panel = static_cast<QWidget*>(watched);
+    const QWidget* under = panel->childAt(static_cast<QHelpEvent*>(event)->pos());
+    if (!under || qobject_cast<const QGroupBox*>(under)) return false;
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -46,6 +68,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   }
   session::SessionHooks hooks;
   hooks.delay = services_.delay;
+  // The search takes a second for each interface: the information line says how far it is.
+  hooks.searchProgress = [this](int examined, int total) {
+    SetInfo(QString::fromStdString(SearchProgressInfo(examined, total)));
+  };
   // The window repaints between the key code file's lines; operator input waits, as the busy
   // guard is on.
   hooks.pumpEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
@@ -84,6 +110,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   display_ = std::make_unique<DisplayPanel>(lookup);
   readBack_ = std::make_unique<ReadBackPanel>(lookup);
   coveringPanel_ = lookup.Get<QWidget>("Picture1");
+  infoAnnouncer_ = new LiveRegion(cardOutput_->Info());
   refreshButton_ = lookup.Get<QPushButton>("Command14");
   loadButton_ = lookup.Get<QPushButton>("Command12");
   saveButton_ = lookup.Get<QPushButton>("Command11");
@@ -114,6 +141,7 @@ void MainWindow::SetInfo(const QString& text) {
   cardOutput_->Info()->SetText(ToCodePage(text).value_or(std::string()));
   // A message longer than the line can be read whole where the line cuts it short.
   cardOutput_->Info()->setToolTip(text);
+  infoAnnouncer_->Announce(text);
   if (toolsCommandRunning_) tools_->ShowStatus(text);
 }
 
@@ -183,6 +211,23 @@ void MainWindow::WireHandlers() {
           [this] { RunExclusive([this] { LoadSettings(); }); });
   connect(asciiTableButton_, &QAbstractButton::clicked, this,
           [this] { RunExclusive([this] { OpenControlCodePicker(); }); });
+  // From the keyboard: an edit box's context menu or kPickerShortcut, on that box.
+  cardOutput_->OfferPicker(asciiTableButton_->text(),
+                           QKeySequence(QString::fromLatin1(kPickerShortcut)));
+  connect(cardOutput_, &CardOutputPanel::pickerRequested, this, [this](ClassicTextBox* box) {
+    RunExclusive([this, box] { OpenControlCodePicker(box); });
+  });
+  // The button row's keys, the captions unchanged; a disabled button takes none.
+  const std::pair<QPushButton*, const char*> keys[] = {{refreshButton_, kRefreshShortcut},
+                                                       {loadButton_, kLoadShortcut},
+                                                       {saveButton_, kSaveShortcut},
+                                                       {updateButton_, kUpdateShortcut}};
+  for (const auto& [button, key] : keys) {
+    const QKeySequence sequence(QString::fromLatin1(key));
+    button->setShortcut(sequence);
+    button->setToolTip(
+        QStringLiteral("%1 (%2)").arg(button->text(), sequence.toString(QKeySequence::NativeText)));
+  }
   // The first click's release has already made the box the current one.
   for (int sendIndex : {8, 9}) {
     connect(cardOutput_->EditBox(sendIndex), &ClassicTextBox::mouseDoubleClicked, this,
@@ -206,6 +251,8 @@ void MainWindow::WireReaderToolsAccess() {
   coveringPanel_->setToolTip(
       QStringLiteral("Right-click here or press %1 for the keypad, display and encryption tools.")
           .arg(QString::fromLatin1(kReaderToolsShortcut)));
+  // Only over the background itself: a control without a tooltip of its own would show it too.
+  coveringPanel_->installEventFilter(new BackgroundToolTip(coveringPanel_));
 }
 
 void MainWindow::OpenReaderTools() {

@@ -37,6 +37,7 @@ class QPushButton;
 
 namespace app {
 
+class LiveRegion;
 struct OutcomeText;
 class DeviceChangeNotifier;
 class ProgrammedDataWindow;
@@ -47,6 +48,13 @@ inline constexpr const char* kDeviceNotFoundMessage =
     "Device not found. Please attach the device and then run the program again.";
 // The keys that open the keypad, display and encryption tools.
 inline constexpr const char* kReaderToolsShortcut = "Ctrl+K";
+// In an edit box: the control-code picker on that box.
+inline constexpr const char* kPickerShortcut = "F4";
+// The buttons of the main window's button row.
+inline constexpr const char* kRefreshShortcut = "F5";
+inline constexpr const char* kLoadShortcut = "Ctrl+O";
+inline constexpr const char* kSaveShortcut = "Ctrl+S";
+inline constexpr const char* kUpdateShortcut = "Ctrl+U";
 
 // What the window is built on; tests hand in their own.
 struct MainWindowServices {
@@ -116,6 +124,8 @@ class MainWindow : public QWidget {
   // The control-code picker on CurrentEditBox: shows it modally and returns at once; when it
   // closes with "OK", that edit box receives the picker's whole text.
   void OpenControlCodePicker();
+  // The same on `box`, as its context menu and kPickerShortcut open it; CurrentEditBox stays.
+  void OpenControlCodePicker(ClassicTextBox* box);
   const PickerOutcome& LastPickerOutcome() const { return pickerOutcome_; }
 
   // The tool window with the keypad, display and encryption controls.
@@ -204,6 +214,8 @@ class MainWindow : public QWidget {
   // Deleted when the operator closes it; the next read-back creates it again.
   QPointer<ProgrammedDataWindow> programmedData_;
   QWidget* coveringPanel_ = nullptr;
+  // The information line's messages, announced to screen readers.
+  LiveRegion* infoAnnouncer_ = nullptr;
   QPushButton* refreshButton_ = nullptr;
   QPushButton* loadButton_ = nullptr;
   QPushButton* saveButton_ = nullptr;

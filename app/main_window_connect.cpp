@@ -66,9 +66,12 @@ void MainWindow::OnTimer1Tick() {
 void MainWindow::ConnectReader() {
   connectStepStarted_ = true;
   const BusyCursor hourglass;
+  // The search's progress takes the line; a step that ends without a report gives it back.
+  const QString before = ToQString(cardOutput_->Info()->Text());
   const session::ConnectOutcome outcome = session_->Connect();
   switch (outcome.result) {
     case session::ConnectResult::SetupFailed:
+      SetInfo(before);
       break;
     case session::ConnectResult::Found:
       SetInfo("Device Found");

@@ -144,6 +144,9 @@ void AddInformationLine(std::vector<ControlSpec>& controls) {
   ControlSpec info{"info", K::SingleLineBox, kPanel, 1200, 4800, 6855, 1095, ""};
   info.font = F::Large;
   info.backColor = 0xE0E0E0;
+  // Dark on the fixed grey in every colour scheme, and when the line is disabled: it is the one
+  // text that says what happened.
+  info.foreColor = 0x000000;
   controls.push_back(info);
 }
 

@@ -45,6 +45,7 @@ struct ControlSpec {
   bool rawBox = false;  // lies beneath its edit box; only the program writes it, so no focus
   int index = -1;       // position in its control array; -1 for a single control
   std::optional<std::uint32_t> backColor = std::nullopt;  // 0xRRGGBB; none: the kind's own colour
+  std::optional<std::uint32_t> foreColor = std::nullopt;  // of the text, the same way
 };
 
 // The parent name of the controls that live in the reader tools window rather than the main

@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/accessibility.h"
 #include "app/classic_text_box.h"
 #include "app/code_page_text.h"
 #include "app/main_window_controls.h"
+#include "app/path_box.h"
 
 namespace app {
 
@@ -84,11 +86,8 @@ QWidget* CreateControl(const ControlSpec& entry, QWidget* parent) {
       return box;
     }
     case ControlKind::PathBox: {
-      auto* box = new QLineEdit(Caption(entry), parent);
-      box->setReadOnly(true);
-      QPalette palette = box->palette();
-      palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-      box->setPalette(palette);
+      auto* box = new PathBox(parent);
+      box->setText(Caption(entry));
       return box;
     }
   }
@@ -118,13 +117,17 @@ std::vector<QWidget*> BuildMainWindowControls(QWidget& window, QWidget& toolsWin
     if (entry.font != ControlFont::Standard) control->setFont(FontOf(entry.font));
     if (entry.tagX) control->setProperty("tag", QStringLiteral("X"));
     if (entry.index >= 0) control->setProperty("index", entry.index);
-    if (entry.backColor) {
+    if (entry.backColor || entry.foreColor) {
+      // In every colour group: the colours stay whatever the scheme, and disabled too.
       QPalette palette = control->palette();
-      palette.setColor(QPalette::Base, QColor::fromRgb(*entry.backColor));
+      if (entry.backColor) palette.setColor(QPalette::Base, QColor::fromRgb(*entry.backColor));
+      if (entry.foreColor) palette.setColor(QPalette::Text, QColor::fromRgb(*entry.foreColor));
       control->setPalette(palette);
     }
     if (entry.rawBox) {
       control->setFocusPolicy(Qt::NoFocus);
+      // Covered by its edit box, it is no control of the operator's.
+      HideFromAccessibilityTree(control);
       rawBoxes.push_back(control);
     }
     control->setEnabled(entry.enabled);

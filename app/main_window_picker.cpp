@@ -6,9 +6,13 @@
 namespace app {
 
 void MainWindow::OpenControlCodePicker() {
-  ClassicTextBox* box = CurrentEditBox();
+  OpenControlCodePicker(CurrentEditBox());
+}
+
+void MainWindow::OpenControlCodePicker(ClassicTextBox* box) {
   // Loading the picker resets the outcome.
   auto* picker = new ControlCodePicker(pickerOutcome_, this);
+  picker->SetEditedBoxName(box->accessibleName());
   picker->TxtMessage()->SetText(box->Text());
   // The picker is modal without a nested event loop: the rest happens when it closes. Modality
   // keeps the operator's input away from every other window meanwhile.

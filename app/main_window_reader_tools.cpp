@@ -102,7 +102,7 @@ void MainWindow::SendDisplayCommand(DisplayPanel::Button button) {
   // A command carried out writes nothing to the information line; the tools window's own
   // status line says it was done.
   if (outcome.AllAccepted()) {
-    tools_->ShowStatus(QString::fromStdString(DescribeDisplayDone(outcome.action)));
+    tools_->ShowStatus(QString::fromStdString(DescribeDisplayDone(*prepared.command)));
     return;
   }
   ReportOutcome(DescribeDisplay(outcome), outcome.readerLost);

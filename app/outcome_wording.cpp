@@ -203,8 +203,23 @@ OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome) {
       true};
 }
 
-std::string DescribeDisplayDone(protocol::DisplayAction action) {
-  return "Display command carried out: " + DisplayTask(action) + ".";
+std::string DisplayPreviewNote(const session::DisplayPreview& preview) {
+  if (!preview.differsFrom) return "The display shows the text as here.";
+  return "From character " + std::to_string(*preview.differsFrom + 1) +
+         " on, the display shows it otherwise:";
+}
+
+std::string SearchProgressInfo(int examined, int total) {
+  return "Looking for the reader: interface " + std::to_string(examined) + " of " +
+         std::to_string(total);
+}
+
+std::string DescribeDisplayDone(const protocol::DisplayCommand& command) {
+  // The backlight's status says which way it was switched.
+  const std::string how = command.action != protocol::DisplayAction::Backlight ? ""
+                          : command.backlight != 0                             ? " on"
+                                                                               : " off";
+  return "Display command carried out: " + DisplayTask(command.action) + how + ".";
 }
 
 std::string ReaderBusyMessage(const std::string& readerPath, std::chrono::milliseconds waited) {
@@ -225,9 +240,14 @@ std::string ReportTooShortMessage(int length) {
 
 std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& reader) {
   const session::InaccessibleReason reason = session::ReasonOf(reader);
-  return "The card reader is attached (" + reader.path + "), but " + reason.clause +
-         (reason.lacksAccess ? " " + std::string(session::PlatformAccessAdvice().grant) : "") +
-         "unplug the reader, plug it in again and press \"Refresh\".";
+  // Appended piece by piece: GCC 12 warns of an overlapping copy in the one-expression form.
+  std::string message = "The card reader is attached (" + reader.path + "), but " + reason.clause;
+  if (reason.lacksAccess) {
+    message += ' ';
+    message += session::PlatformAccessAdvice().grant;
+  }
+  message += "unplug the reader, plug it in again and press \"Refresh\".";
+  return message;
 }
 
 std::string TraceProblemInfo(const std::string& reason) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "readerlink/reader_connection.h"
+#include "session/display_preview.h"
 #include "session/session_outcomes.h"
 
 namespace app {
@@ -30,7 +31,7 @@ OutcomeText DescribeKeys(const session::KeysOutcome& outcome);
 // commands write nothing to the information line then.
 OutcomeText DescribeDisplay(const session::DisplayOutcome& outcome);
 // What the tools window's status line says of a display command that was carried out.
-std::string DescribeDisplayDone(protocol::DisplayAction action);
+std::string DescribeDisplayDone(const protocol::DisplayCommand& command);
 
 // The warning for a command that found the reader at `readerPath` held by another command all
 // through the wait `waited`: nothing was sent.
@@ -48,6 +49,14 @@ std::string InaccessibleReaderMessage(const readerlink::InaccessibleReader& read
 std::string TraceProblemInfo(const std::string& reason);
 // The same for the console, with the file's path.
 std::string TraceProblemConsoleMessage(const std::string& traceFile, const std::string& reason);
+
+// What the tools window says beneath the display box: that the display shows the text as the box
+// does, or from which character it shows it otherwise (the window then shows the two rows).
+std::string DisplayPreviewNote(const session::DisplayPreview& preview);
+
+// The information line during the reader search, before the `examined`-th of `total`
+// interfaces: "Looking for the reader: interface 3 of 9".
+std::string SearchProgressInfo(int examined, int total);
 
 // The information line while the reader is attached but not accessible.
 inline constexpr const char* kReaderNotAccessibleInfo = "Reader found but not accessible";

@@ -21,13 +21,17 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/accessibility.h"
 #include "app/arrow_key_group.h"
 #include "app/classic_text_box.h"
+#include "app/code_page_text.h"
 #include "app/key_programming_panel.h"
 #include "app/main_window_controls.h"
+#include "app/outcome_wording.h"
 #include "app/reader_tools_names.h"
 #include "app/window_placement.h"
 #include "protocol/key_text.h"
+#include "session/display_preview.h"
 #include "session/setting_table.h"
 
 namespace app {
@@ -35,8 +39,8 @@ namespace app {
 namespace {
 
 // The character display the text box mirrors.
-constexpr int kDisplayColumns = 20;
-constexpr int kDisplayRows = 2;
+using session::kDisplayColumns;
+using session::kDisplayRows;
 // Key numbers per row of the grid, and special keys per row.
 constexpr int kKeysPerRow = 16;
 constexpr int kSpecialKeysPerRow = 8;
@@ -74,6 +78,44 @@ void MirrorDisplay(ClassicTextBox& box) {
   box.setFixedSize(
       kDisplayColumns * cell + cell / 2 + margins + box.verticalScrollBar()->sizeHint().width(),
       BoxHeight(box, kDisplayRows));
+}
+
+// Beneath the display box: whether the display shows its text as the box does and, where it
+// does not, the two rows it shows, in the box's cells; kept up to date. The room for the rows is
+// kept while they are hidden, so the window does not change its size as the text changes.
+QWidget* ArrangeDisplayPreview(ClassicTextBox& box, QWidget* parent) {
+  auto* preview = new QWidget(parent);
+  auto* layout = new QVBoxLayout(preview);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* note = new QLabel(preview);
+  note->setObjectName("lblDisplayPreview");
+  note->setWordWrap(true);
+  note->setFixedWidth(box.width());
+  note->setMinimumHeight(2 * note->fontMetrics().lineSpacing());
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* rows = new QLabel(preview);
+  rows->setObjectName("lblDisplayRows");
+  rows->setFont(box.font());
+  rows->setFrameShape(QFrame::StyledPanel);
+  rows->setTextFormat(Qt::PlainText);
+  rows->setFixedSize(box.width(), BoxHeight(box, kDisplayRows));
+  QSizePolicy keepRoom = rows->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  rows->setSizePolicy(keepRoom);
+  layout->addWidget(note);
+  layout->addWidget(rows);
+  const auto update = [&box, note, rows] {
+    const session::DisplayPreview shown = session::PreviewDisplayText(box.Text());
+    const QString said = ToQString(DisplayPreviewNote(shown));
+    note->setText(said);
+    const QString cells = ToQString(shown.rows[0]) + QChar(u'\n') + ToQString(shown.rows[1]);
+    rows->setText(cells);
+    rows->setVisible(shown.differsFrom.has_value());
+    box.setAccessibleDescription(shown.differsFrom ? said + QChar(u'\n') + cells : said);
+  };
+  QObject::connect(&box, &QPlainTextEdit::textChanged, note, update);
+  update();
+  return preview;
 }
 
 QGroupBox* Group(const char* name, const QString& title, QWidget* parent) {
@@ -248,7 +290,8 @@ QGroupBox* ReaderToolsWindow::ArrangeSpecialKeys(const ControlLookup& controls,
   keypadRow->addWidget(specialKeys[kLayerLockIndex], 1, kSpecialKeysPerRow + 1);
   specialLayout->addLayout(keypadRow);
   specialLayout->addStretch();
-  new ArrowKeyGroup(specialKeys, special);
+  // One Tab stop, walked with the arrows, as the key numbers are.
+  new ArrowKeyGroup(specialKeys, special, ArrowKeyGroup::TabStops::One);
   return special;
 }
 
@@ -286,11 +329,12 @@ QGroupBox* ReaderToolsWindow::ArrangeDisplay(const ControlLookup& controls,
   displayGrid->addWidget(displayButton("Command4"), 2, 0, 1, 2);
   displayGrid->addWidget(displayButton("Command6"), 2, 2, 1, 2);
   displayGrid->addWidget(displayText, 3, 0, 1, 4, Qt::AlignLeft);
-  displayGrid->addWidget(displayButton("Command7"), 4, 0, 1, 2);
-  displayGrid->addWidget(displayButton("Command8"), 4, 2, 1, 2);
-  displayGrid->addWidget(displayButton("Command9"), 5, 0, 1, 2);
-  displayGrid->addWidget(displayButton("Command10"), 5, 2, 1, 2);
-  displayGrid->setRowStretch(6, 1);
+  displayGrid->addWidget(ArrangeDisplayPreview(*displayText, display), 4, 0, 1, 4);
+  displayGrid->addWidget(displayButton("Command7"), 5, 0, 1, 2);
+  displayGrid->addWidget(displayButton("Command8"), 5, 2, 1, 2);
+  displayGrid->addWidget(displayButton("Command9"), 6, 0, 1, 2);
+  displayGrid->addWidget(displayButton("Command10"), 6, 2, 1, 2);
+  displayGrid->setRowStretch(7, 1);
   std::vector<QWidget*> displayButtons;
   for (const std::string& name : DisplayButtonNames()) {
     displayButtons.push_back(controls.Get<QPushButton>(name));
@@ -373,6 +417,7 @@ void ReaderToolsWindow::ArrangeStatusLine(const ControlLookup& controls) {
   // Two lines; a longer message scrolls.
   status_->setFixedHeight(2 * status_->fontMetrics().lineSpacing() + margins);
   status_->setAccessibleName(QStringLiteral("Status"));
+  statusAnnouncer_ = new LiveRegion(status_);
 }
 
 QSize ReaderToolsWindow::sizeHint() const {
@@ -410,6 +455,8 @@ void ReaderToolsWindow::ShowStatus(const QString& text) {
   status_->setPlainText(text);
   // The whole message stays readable where the line cuts it short.
   status_->setToolTip(text);
+  // Unseen, the window has nothing to announce: the information line says the same.
+  if (isVisible()) statusAnnouncer_->Announce(text);
 }
 
 QString ReaderToolsWindow::StatusText() const {

@@ -27,6 +27,7 @@ class QScrollArea;
 
 namespace app {
 
+class LiveRegion;
 class ReaderToolsWindow : public QWidget {
   Q_OBJECT
 
@@ -74,6 +75,7 @@ class ReaderToolsWindow : public QWidget {
 
   QWidget* content_ = nullptr;
   QPlainTextEdit* status_ = nullptr;
+  LiveRegion* statusAnnouncer_ = nullptr;
   QCheckBox* revealKey_ = nullptr;
   QButtonGroup* keyNumbers_ = nullptr;
   QButtonGroup* encryptionOptions_ = nullptr;

@@ -19,9 +19,9 @@ struct Session {
     session.Connect();
   }
   readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
-  session::ReaderSession session{sim.bus,
-                                 session::SessionHooks{[](double) {}, nullptr, nullptr, {}},
-                                 buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
+  session::ReaderSession session{
+      sim.bus, session::SessionHooks{[](double) {}, nullptr, nullptr, {}, nullptr},
+      buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
 };
 
 void PerFrame(benchmark::State& state, int frames) {

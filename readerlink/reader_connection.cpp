@@ -1,5 +1,7 @@
 #include "readerlink/reader_connection.h"
 
+#include <algorithm>
+
 namespace readerlink {
 
 namespace {
@@ -44,12 +46,30 @@ void ReaderLink::ResetReaderConnection() {
   }
 }
 
-void ReaderLink::OpenReader() {
+std::optional<std::string> ReaderLink::PathToExamine(hidhost::DeviceListHandle list,
+                                                     std::uint32_t index) {
+  std::optional<std::string> path = host_->GetInterfacePath(list, index);
+  if (path && onlyPath_ && *path != *onlyPath_) return std::nullopt;
+  return path;
+}
+
+int ReaderLink::CountToExamine(hidhost::DeviceListHandle list) {
+  int count = 0;
+  for (std::uint32_t index = 0; host_->EnumerateInterface(list, index) == hidhost::EnumResult::Ok;
+       ++index) {
+    if (PathToExamine(list, index)) ++count;
+  }
+  return count;
+}
+
+void ReaderLink::OpenReader(const SearchProgress& progress) {
   inaccessible_.reset();
   openedPath_.clear();
   const hidhost::DeviceListHandle list = host_->OpenDeviceList();
   if (list == hidhost::kInvalidDeviceList) return;
 
+  const int total = progress ? CountToExamine(list) : 0;
+  int examined = 0;
   for (std::uint32_t index = 0;; ++index) {
     if (host_->EnumerateInterface(list, index) != hidhost::EnumResult::Ok) {
       // Any enumeration failure ends the search.
@@ -57,9 +77,11 @@ void ReaderLink::OpenReader() {
       host_->DestroyDeviceList(list);
       return;
     }
-    const std::optional<std::string> path = host_->GetInterfacePath(list, index);
-    if (!path || (onlyPath_ && *path != *onlyPath_)) continue;
+    const std::optional<std::string> path = PathToExamine(list, index);
+    if (!path) continue;
 
+    // An interface the count did not see (the walk failed where it had not) still counts.
+    if (progress) progress(++examined, std::max(total, examined));
     delay_(OPEN_DELAY_MS);
     connection_.DeviceHandle = host_->OpenPath(*path, hidhost::Access::ReadWrite);
     std::optional<hidhost::SystemReason> openError;

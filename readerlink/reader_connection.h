@@ -48,6 +48,10 @@ struct InaccessibleReader {
 // processing its events; tests hand in one that records and returns at once.
 using DelayFunction = std::function<void(double milliseconds)>;
 
+// Told before each interface the search examines (before its wait): the how-manieth it is,
+// from 1, and how many the search will examine in all.
+using SearchProgress = std::function<void(int examined, int total)>;
+
 class ReaderLink {
  public:
   ReaderLink(std::shared_ptr<hidhost::HidHost> host, DelayFunction delay, std::uint16_t vendorId,
@@ -66,8 +70,9 @@ class ReaderLink {
   // carries feature reports, or not open. The reader whose node cannot be
   // opened (known as the reader from what the system tells without an open),
   // or that opens only for reading without feature reports, is passed over
-  // and remembered (Inaccessible).
-  void OpenReader();
+  // and remembered (Inaccessible). With `progress`, the interfaces to examine are counted first
+  // (a walk of the same list that opens nothing), and `progress` is told before each one.
+  void OpenReader(const SearchProgress& progress = {});
   // Restricts every later search to the interface with this device path (a front end that picks
   // one of several attached readers); nullopt searches every interface again.
   void RestrictToPath(std::optional<std::string> path) { onlyPath_ = std::move(path); }
@@ -99,6 +104,10 @@ class ReaderLink {
   bool GetFeature(std::span<std::uint8_t> report);
 
  private:
+  // The path of interface `index` when the search examines it.
+  std::optional<std::string> PathToExamine(hidhost::DeviceListHandle list, std::uint32_t index);
+  // How many interfaces of `list` the search examines.
+  int CountToExamine(hidhost::DeviceListHandle list);
   // Examines the interface just opened; true when it is the reader.
   bool AcceptOpenedInterface();
   // Remembers interface `index` as the reader that could not be opened, when the system names it

@@ -81,7 +81,7 @@ ConnectOutcome ReaderSession::ConnectPath(const std::string& path) {
 
 ConnectOutcome ReaderSession::RunConnect() {
   link_.ResetReaderConnection();
-  link_.OpenReader();
+  link_.OpenReader(hooks_.searchProgress);
   ConnectOutcome outcome;
   outcome.featureReportLength = link_.FeatureReportLength();
   if (!link_.Connection().ErrorText.empty()) {

@@ -31,6 +31,8 @@ struct SessionHooks {
   std::function<void(const KeyCodeFileReport&)> keyCodeFileProblem;
   // How long a command waits for the reader while another command holds it (ReaderHold), and how.
   fileio::LockWait readerWait;
+  // Told, during the connect step's search, before each interface it examines; may be none.
+  readerlink::SearchProgress searchProgress;
 };
 
 class ReaderHold;

@@ -4,6 +4,7 @@
 // waited and key code file problems collected.
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "build_config.h"
@@ -37,13 +38,17 @@ struct SessionRig {
   readersim::SimulatedReaderBus sim;
   std::vector<double> waits;
   std::vector<session::KeyCodeFileReport> keyCodeFileProblems;
+  // What the connect step's search reported before each interface: {examined, total}.
+  std::vector<std::pair<int, int>> searchProgress;
   session::ReaderSession session{
       sim.bus,
-      session::SessionHooks{[this](double ms) { waits.push_back(ms); }, nullptr,
-                            [this](const session::KeyCodeFileReport& report) {
-                              keyCodeFileProblems.push_back(report);
-                            },
-                            ReaderWaitWithoutSleeping()},
+      session::SessionHooks{
+          [this](double ms) { waits.push_back(ms); }, nullptr,
+          [this](const session::KeyCodeFileReport& report) {
+            keyCodeFileProblems.push_back(report);
+          },
+          ReaderWaitWithoutSleeping(),
+          [this](int examined, int total) { searchProgress.emplace_back(examined, total); }},
       buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID};
 };
 

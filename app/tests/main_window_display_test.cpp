@@ -2,6 +2,7 @@
 // the command buffer held, the answers of the two reads, the refusal of a cursor that is not a
 // number, and a refused request reported instead of passing silently.
 
+#include <QLabel>
 #include <QtTest>
 
 #include "app/reader_tools_window.h"
@@ -280,6 +281,49 @@ class MainWindowDisplayTest : public QObject {
     QVERIFY(!rig.Reader().Display().Backlight());
     QCOMPARE(rig.Sent(), (std::vector<Bytes>{Frame131({0x00, 0xB0, 0x05, 0x01}),
                                              Frame131({0x00, 0xB0, 0x05, 0x00})}));
+  }
+
+  // The status line says which way the backlight went.
+  void theBacklightStatusSaysOnOrOff() {
+    apptest::EmulatedReaderWindow rig;
+    rig.OpenTools();
+    rig.Click("Command9");
+    QCOMPARE(rig.Window().ReaderTools().StatusText(),
+             QStringLiteral("Display command carried out: switch the backlight on."));
+    rig.Click("Command10");
+    QCOMPARE(rig.Window().ReaderTools().StatusText(),
+             QStringLiteral("Display command carried out: switch the backlight off."));
+  }
+
+  // Beneath the display box: whether the display shows the text as the box does, and where not,
+  // what the emulated display then holds once the text is written.
+  void theDisplayBoxSaysWhereTheDisplayShowsItsTextOtherwise() {
+    apptest::EmulatedReaderWindow rig;
+    rig.OpenTools();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.Window().ReaderTools()));
+    app::ClassicTextBox* box = apptest::TextBox(rig.Window(), "Text_Lcd_Data");
+    auto* note = rig.Window().ReaderTools().findChild<QLabel*>("lblDisplayPreview");
+    QVERIFY(note && note->isVisible());
+    box->SetText("Hello");
+    auto* rows = rig.Window().ReaderTools().findChild<QLabel*>("lblDisplayRows");
+    QCOMPARE(note->text(), QStringLiteral("The display shows the text as here."));
+    QVERIFY(!rows->isVisible());
+    QCOMPARE(box->accessibleDescription(), note->text());
+
+    box->SetText("ABCDEFGHIJKLMNOPQRST\r\nxy");
+    QCOMPARE(note->text(), QStringLiteral("From character 23 on, the display shows it otherwise:"));
+    QVERIFY(rows->isVisible());
+    QCOMPARE(rows->text(), QStringLiteral("xyCDEFGHIJKLMNOPQRST\n                    "));
+    QCOMPARE(box->accessibleDescription(), note->text() + "\n" + rows->text());
+    rig.Click(kClear);
+    rig.Click(kWriteText);
+    QCOMPARE(rig.Reader().Display().Row(0), std::string("xyCDEFGHIJKLMNOPQRST"));
+    QCOMPARE(rig.Reader().Display().Row(1), std::string(20, ' '));
+    rig.Window()
+        .ReaderTools()
+        .findChild<QWidget*>("grpDisplay")
+        ->grab()
+        .save(APP_TEST_OUTPUT_DIR "/display_preview.png");
   }
 
   void theDisplayButtonsFollowTheReader() {

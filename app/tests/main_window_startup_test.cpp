@@ -1,5 +1,6 @@
 // The main window as start-up leaves it, before Timer1's first tick.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include "app/main_window_controls.h"
+#include "app/path_box.h"
 #include "session/setting_table.h"
 #include "window_fixture.h"
 
@@ -296,16 +298,23 @@ class MainWindowStartupTest : public QObject {
     QVERIFY(!apptest::Control(window, "Command2_57"));
   }
 
-  void aLongKeyCodeFilePathShowsItsStartAndAllOfItAsATooltip() {
+  void aLongKeyCodeFilePathShowsItsStartAndItsFileNameAndAllOfItAsATooltip() {
     apptest::WindowFixture fixture;
     const QString path = "/tmp/" + QString(200, 'k') + "/layouts/french.key";
     fixture.settings->setValue("KeyCode/File", path);
     app::MainWindow& window = fixture.Open();
     window.show();
-    auto* box = apptest::ControlAs<QLineEdit>(window, "txtKeyFile");
+    auto* box = apptest::ControlAs<app::PathBox>(window, "txtKeyFile");
+    QVERIFY(box);
     QCOMPARE(box->text(), path);
-    QCOMPARE(box->cursorPosition(), 0);
+    // The middle gives way.
+    const QString shown = box->ShownText();
+    QVERIFY2(shown.startsWith("/tmp/k") && shown.endsWith("french.key") &&
+                 shown.contains(QChar(0x2026)) && shown.size() < path.size(),
+             qPrintable(shown));
     QCOMPARE(box->toolTip(), path);
+    // A screen reader reads the whole path.
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), path);
   }
 
   void readerToolsLiveInTheirOwnWindowClosedAtStart() {

@@ -325,8 +325,12 @@ TEST(DisplayWordingTest, ARefusalWhileAttachedAdvisesOnTheRequestNotTheConnectio
     EXPECT_EQ(DescribeDisplay(outcome).infoText, c.text);
     EXPECT_TRUE(DescribeDisplay(outcome).warning);
   }
-  EXPECT_EQ(DescribeDisplayDone(protocol::DisplayAction::Backlight),
-            "Display command carried out: switch the backlight.");
+  EXPECT_EQ(DescribeDisplayDone(protocol::DisplayCommand::Backlight(1)),
+            "Display command carried out: switch the backlight on.");
+  EXPECT_EQ(DescribeDisplayDone(protocol::DisplayCommand::Backlight(0)),
+            "Display command carried out: switch the backlight off.");
+  EXPECT_EQ(DescribeDisplayDone(protocol::DisplayCommand::Clear()),
+            "Display command carried out: clear the screen.");
 }
 
 TEST(InaccessibleReaderWordingTest, NamesTheNodeWhyAndTheFix) {

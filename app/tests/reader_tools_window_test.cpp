@@ -230,8 +230,32 @@ class ReaderToolsWindowTest : public QObject {
     QCOMPARE(rig.Window().EncryptEnabled(), encryptEnabled);
   }
 
-  // The keyboard-only walk: Tab visits each group once, in reading order, the key grid and the
-  // encryption options as one stop each; the encryption is chosen with Space and the arrows.
+  // The 57 special keys are one Tab stop: the key the arrows reached last, so that Tab out of the
+  // group and Shift+Tab back return to it.
+  void theSpecialKeysAreOneTabStopThatKeepsTheLastKey() {
+    apptest::EmulatedReaderWindow rig;
+    QVERIFY(OpenAndActivate(rig));
+    auto* f1 = apptest::ControlAs<QPushButton>(rig.Window(), "Command2_0");
+    auto* f3 = apptest::ControlAs<QPushButton>(rig.Window(), "Command2_2");
+    QVERIFY(f1->focusPolicy() & Qt::TabFocus);
+    QVERIFY(!(f3->focusPolicy() & Qt::TabFocus));
+    f1->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right);
+    QCOMPARE(Focused(), f3);
+    Press(Qt::Key_Tab);
+    QCOMPARE(GroupOf(Focused()), QStringLiteral("grpDisplay"));
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focused(), f3);
+    // Space types the token of the key in focus, as a click does.
+    Press(Qt::Key_Space);
+    QVERIFY(apptest::TextBox(rig.Window(), "TextDown")->Text().find("<F3>") != std::string::npos ||
+            apptest::TextBox(rig.Window(), "TextUp")->Text().find("<F3>") != std::string::npos);
+  }
+
+  // The keyboard-only walk: Tab visits each group once, in reading order, the key grid, the
+  // special keys and the encryption options as one stop each; the encryption is chosen with
+  // Space and the arrows.
   void tabWalksTheGroupsInReadingOrderAndReachesTheEncryption() {
     apptest::EmulatedReaderWindow rig;
     QVERIFY(OpenAndActivate(rig));
@@ -248,7 +272,7 @@ class ReaderToolsWindowTest : public QObject {
                                   "grpProgrammedData", "fraDataEncryption"}));
     QCOMPARE(stops.filter(QRegularExpression("^Option1_")).size(), 1);
     QCOMPARE(stops.filter(QRegularExpression("^optDataEncription_")).size(), 1);
-    QCOMPARE(stops.filter(QRegularExpression("^Command2_")).size(), 57);
+    QCOMPARE(stops.filter(QRegularExpression("^Command2_")).size(), 1);
     QVERIFY(stops.contains("txtEncryptionKey"));
 
     // Back to the encryption option with Shift+Tab, then choose with the keyboard alone.
