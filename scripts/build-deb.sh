@@ -48,6 +48,9 @@ else
   build_options="nocheck $build_options"
 fi
 
+# dpkg-buildpackage stages the packages in debian/: one build of this source at a time.
+exec 8< debian/rules
+flock 8
 # The folder's earlier packages go; so does what debhelper left in debian/ from an earlier run
 # (dh_clean), but not the CMake tree, which dpkg-buildpackage's own clean would remove.
 rm -f "$build"/*.deb "$build"/*.buildinfo "$build"/*.changes

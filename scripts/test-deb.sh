@@ -166,6 +166,21 @@ changes=$(ls "$build"/*.changes)
 lintian_output=$(lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
                    --suppress-tags initial-upload-closes-no-bugs "$changes" 2>&1 |
                    grep -vx 'running with root privileges is not recommended!' || true)
+# lintian reads the words of a program with strings(1), machine code included, where a few bytes
+# can spell a word by chance; a misspelt word that is not among the program's texts (its read-only
+# data) is such a chance.
+chance='^I: ([^ ]+): spelling-error-in-binary ([^ ]+) [^ ]+ \[(.+)\]$'
+lintian_kept=
+while IFS= read -r line; do
+  if [[ $line =~ $chance ]] &&
+     ! grep -qw -- "${BASH_REMATCH[2]}" \
+         <<< "$(readelf -p .rodata "$root/${BASH_REMATCH[1]}/${BASH_REMATCH[3]}" 2> /dev/null)"; then
+    echo "lintian's spelling-error-in-binary \"${BASH_REMATCH[2]}\" in ${BASH_REMATCH[3]} is in machine code, not in a text."
+    continue
+  fi
+  lintian_kept+="$line"$'\n'
+done <<< "$lintian_output"
+lintian_output=${lintian_kept%$'\n'}
 if [ -n "$lintian_output" ]; then
   printf '%s\n' "$lintian_output"
   fail "lintian reports the tags above"
