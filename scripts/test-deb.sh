@@ -192,7 +192,9 @@ fi
 # names installed before would be replaced and purged: the test leaves them alone and fails.
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-exec 9> "${TMPDIR:-/tmp}/hid-msr-selvor-package-test.lock"
+lock_dir=/run/lock
+[ -d "$lock_dir" ] || lock_dir=${TMPDIR:-/tmp}
+exec 9>> "$lock_dir/hid-msr-selvor-package-test.lock"
 flock 9
 # dpkg's state of a package: installed, config-files, ...; not-installed or nothing when dpkg has
 # none.
