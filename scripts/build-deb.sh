@@ -10,7 +10,8 @@
 # profile). A folder already configured is packaged as it is, whatever else it builds, once it is
 # known to be compiled as the package build compiles (the test command's tree, configured with
 # scripts/package-build-flags.sh, so the packages hold the binaries its tests ran); the tests are
-# left to the caller. Built again, the folder is rebuilt incrementally.
+# left to the caller. Built again, the folder is rebuilt incrementally. What debhelper stages in
+# debian/ is cleaned away once the packages are made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,4 +65,6 @@ MSR_BUILD_DIR=$absolute_build MSR_PACKAGE_DIR=$absolute_build \
   dpkg-buildpackage -us -uc -b --no-pre-clean \
     --buildinfo-option="-u$absolute_build" --buildinfo-file="$absolute_build/hid-msr-selvor_${version}_$arch.buildinfo" \
     --changes-option="-u$absolute_build" --changes-file="$absolute_build/hid-msr-selvor_${version}_$arch.changes"
+# What debhelper staged in debian/ is in the packages now.
+dh_clean
 ls "$build"/*.deb "$build"/*.changes
