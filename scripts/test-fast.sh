@@ -9,7 +9,8 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 # The same configuration as the test command's plain build, so either one refreshes the other.
 if [ ! -f build/test/CMakeCache.txt ]; then
-  cmake --preset test >/dev/null
+  mapfile -t package_flags < <(scripts/package-build-flags.sh)
+  cmake --preset test "${package_flags[@]}" >/dev/null
 fi
 cmake --build build/test -j "$(nproc)"
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" -LE qemu "$@"

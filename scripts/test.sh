@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Three builds serve every check:
-#   build/test      GCC, Release, /usr prefix: every ctest test, the kernel test, and the Debian
-#                   package is made from this same tree;
+#   build/test      GCC, Release, /usr prefix, the Debian package build's flags: every ctest test,
+#                   the kernel test, and the Debian packages are made from this same tree;
 #   build/sanitize  clang with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzers'
 #                   coverage: every ctest test again, and the fuzz programs;
 #   build/windows*  the MinGW cross builds, run under Wine (scripts/test-windows.sh and, for the
@@ -32,10 +32,13 @@ step "packages for the build installed"
 # library and test program is compiled in a few large units, so the heavy headers (Qt,
 # GoogleTest, CLI11) are read a few times per program instead of once per file.
 configure() {
-  cmake --preset "$1" >/dev/null
+  cmake --preset "$@" >/dev/null
 }
 
-configure test
+# The plain tree is compiled as the Debian package build compiles (hardening, debug information
+# for the -dbgsym packages), so that the packages are made from it without compiling again.
+mapfile -t package_flags < <(scripts/package-build-flags.sh)
+configure test "${package_flags[@]}"
 cmake --build build/test -j "$jobs"
 step "plain build"
 

@@ -1,8 +1,8 @@
-#!/usr/bin/python
 # -*- coding: utf-8 -*-
 
-# Copyright 2026 the hid-msr-selvor developers
-# All rights reserved by the authors (see LICENSE in the collection).
+# Copyright (c) 2026-2027 the hid-msr-selvor developers
+# SPDX-License-Identifier: MIT
+# No "#!" line, as in Debian's own modules: Ansible finds the target's Python for it.
 
 from __future__ import absolute_import, division, print_function
 
@@ -81,7 +81,7 @@ notes:
     holds other settings is told by C(msrctl verify)'s exit status 5 (class C(differs)), one
     that cannot be read by 1. Its exit statuses and its JSON documents are described in
     the manual page msrctl(1) (C(man msrctl)) and in the README, both installed by the Debian
-    package C(msrctl) (C(/usr/share/doc/msrctl/README.md)).
+    package C(msrctl) (C(/usr/share/doc/msrctl/README.md.gz)).
   - The package's udev rule lets only the user logged in at the terminal's seat open a reader.
     A play that logs in as another user (over SSH, as Ansible does) needs C(become) on
     this task, or it fails with msrctl's message that the reader is not accessible (exit status
