@@ -3,45 +3,18 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace cli {
 
-namespace {
-
-bool IsTerminal(int descriptor) {
-#ifdef _WIN32
-  return _isatty(descriptor) != 0;
-#else
-  return isatty(descriptor) != 0;
-#endif
-}
-
-long WriteSome(int descriptor, const char* bytes, std::size_t count) {
-#ifdef _WIN32
-  return _write(descriptor, bytes, static_cast<unsigned>(count));
-#else
-  return static_cast<long>(::write(descriptor, bytes, count));
-#endif
-}
-
-}  // namespace
-
 DescriptorOutput::DescriptorOutput(int descriptor)
-    : descriptor_(descriptor), byLine_(IsTerminal(descriptor)) {
+    : descriptor_(descriptor), byLine_(DescriptorIsTerminal(descriptor)) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
 bool DescriptorOutput::WriteBuffered() {
   const char* next = pbase();
   while (next < pptr() && !problem_) {
-    const long written = WriteSome(descriptor_, next, static_cast<std::size_t>(pptr() - next));
+    const long written =
+        WriteToDescriptor(descriptor_, next, static_cast<std::size_t>(pptr() - next));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       problem_ = fileio::Failure(written < 0 ? std::strerror(errno) : "nothing could be written");
@@ -72,17 +45,6 @@ std::streamsize DescriptorOutput::xsputn(const char* bytes, std::streamsize coun
 
 int DescriptorOutput::sync() {
   return WriteBuffered() ? 0 : -1;
-}
-
-void OccupyClosedStandardDescriptors() {
-#ifndef _WIN32
-  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
-    // open gives the lowest free descriptor: this one.
-    const int opened = open("/dev/null", O_RDONLY);
-    if (opened != descriptor && opened >= 0) close(opened);
-  }
-#endif
 }
 
 std::string DescribeStandardOutputProblem(const std::string& reason) {

@@ -4,8 +4,10 @@
 // that msrctl reports, never a silent success that leaves an empty file behind.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <streambuf>
+#include <string>
 
 #include "fileio/failure.h"
 
@@ -36,8 +38,14 @@ class DescriptorOutput : public std::streambuf {
 
 // Descriptors 0 to 2 that the caller closed are taken by the null device, opened for reading
 // only: a file the command opens can then never become its standard output, and every write to a
-// closed standard output fails.
+// closed standard output fails. Windows gives a program no such descriptors to reuse: nothing is
+// done there.
 void OccupyClosedStandardDescriptors();
+
+// The system's calls on a descriptor (standard_output_linux.cpp, standard_output_windows.cpp).
+bool DescriptorIsTerminal(int descriptor);
+// Writes some of `bytes`: how many, or -1 with errno set.
+long WriteToDescriptor(int descriptor, const char* bytes, std::size_t count);
 
 // The failure line for standard output that could not be written.
 std::string DescribeStandardOutputProblem(const std::string& reason);

@@ -1,39 +1,15 @@
 #include "cli/terminal_text.h"
 
 #include <climits>
-#include <clocale>
 #include <cstdio>
 #include <cuchar>
 #include <cwchar>
 
 #include "keytext/code_page.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <langinfo.h>
-#endif
-
 namespace cli {
 
 namespace {
-
-// The name of the encoding command-line text arrives in, for messages.
-std::string EncodingName() {
-#ifdef _WIN32
-  // Windows hands a program its arguments in the system's ANSI code page.
-  return "code page " + std::to_string(GetACP());
-#else
-  return nl_langinfo(CODESET);
-#endif
-}
-
-#ifndef _WIN32
-bool EncodingIsAscii() {
-  const std::string_view codeset = nl_langinfo(CODESET);
-  return codeset == "ANSI_X3.4-1968" || codeset == "US-ASCII" || codeset == "ASCII";
-}
-#endif
 
 std::string CharacterName(char32_t character) {
   char code[16];
@@ -42,13 +18,6 @@ std::string CharacterName(char32_t character) {
 }
 
 }  // namespace
-
-void UseTerminalEncoding() {
-  std::setlocale(LC_CTYPE, "");
-#ifndef _WIN32
-  if (EncodingIsAscii()) std::setlocale(LC_CTYPE, "C.UTF-8");
-#endif
-}
 
 std::optional<std::string> ToReaderCodePage(std::string_view argument, std::string& problem) {
   std::string bytes;
@@ -60,7 +29,7 @@ std::optional<std::string> ToReaderCodePage(std::string_view argument, std::stri
         std::mbrtoc32(&character, argument.data() + position, argument.size() - position, &state);
     if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
       problem = "\"" + std::string(argument) + "\" is not valid text in the terminal's encoding (" +
-                EncodingName() + ") from its byte " + std::to_string(position + 1) + " on.";
+                TerminalEncodingName() + ") from its byte " + std::to_string(position + 1) + " on.";
       return std::nullopt;
     }
     // A NUL character is read as length 0 yet takes one byte; -3 gives a character without

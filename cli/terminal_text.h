@@ -13,8 +13,12 @@ namespace cli {
 // Takes the terminal's character encoding from the environment (LC_ALL, LC_CTYPE, LANG). Where
 // that names plain ASCII (the "C" locale of a bare environment), UTF-8 is taken instead: it reads
 // ASCII the same and is what terminals send today. On Windows the encoding is the system's ANSI
-// code page, the one the program's arguments arrive in.
+// code page, the one the program's arguments arrive in. (terminal_text_linux.cpp,
+// terminal_text_windows.cpp)
 void UseTerminalEncoding();
+
+// The name of the encoding command-line text arrives in, for messages: "UTF-8", "code page 1252".
+std::string TerminalEncodingName();
 
 // The bytes of `argument` in the reader's code page, or nullopt with `problem` set to a sentence
 // naming the character that cannot be converted.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/system_handle.h"
+
 namespace fileio {
 
 class AppendFile {
@@ -34,12 +36,7 @@ class AppendFile {
 
   std::filesystem::path path_;
   bool pending_ = false;  // opened, not yet created
-
-#ifdef _WIN32
-  void* file_ = nullptr;
-#else
-  int descriptor_ = -1;
-#endif
+  SystemHandle file_ = kNoSystemHandle;
 };
 
 }  // namespace fileio

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "fileio/system_handle.h"
+
 namespace fileio {
 
 // How long a command waits for the file, and how it waits.
@@ -51,11 +53,8 @@ class FileLock {
   void Release();
 
  private:
-#ifdef _WIN32
-  void* handle_ = nullptr;
-#else
-  int descriptor_ = -1;
-#endif
+  // The locked file's descriptor on Linux, the lock file's handle on Windows.
+  SystemHandle handle_ = kNoSystemHandle;
 };
 
 }  // namespace fileio

@@ -4,11 +4,8 @@
 // was asked to end: while a guard lives, those requests wait, and once the replacement is whole
 // (renamed into place or removed) the program ends as it was asked. POSIX: SIGINT, SIGTERM and
 // SIGHUP are blocked in the writing thread. Windows: Ctrl+C, Ctrl+Break and closing the console
-// wait for the guard before the system ends the program.
-
-#ifndef _WIN32
-#include <signal.h>
-#endif
+// wait for the guard before the system ends the program (interrupt_guard_linux.cpp,
+// interrupt_guard_windows.cpp).
 
 namespace fileio {
 
@@ -18,11 +15,6 @@ class InterruptGuard {
   ~InterruptGuard();
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-#ifndef _WIN32
-  sigset_t previousMask_{};
-#endif
 };
 
 }  // namespace fileio

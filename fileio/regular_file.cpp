@@ -5,76 +5,11 @@
 #include <memory>
 #include <system_error>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#define FILEIO_POSIX 1
-#endif
+#include "fileio/platform_files.h"
 
 namespace fileio {
 
 namespace {
-
-#ifdef FILEIO_POSIX
-
-std::filesystem::file_type TypeOfMode(mode_t mode) {
-  if (S_ISREG(mode)) return std::filesystem::file_type::regular;
-  if (S_ISDIR(mode)) return std::filesystem::file_type::directory;
-  if (S_ISBLK(mode)) return std::filesystem::file_type::block;
-  if (S_ISCHR(mode)) return std::filesystem::file_type::character;
-  if (S_ISFIFO(mode)) return std::filesystem::file_type::fifo;
-  if (S_ISSOCK(mode)) return std::filesystem::file_type::socket;
-  return std::filesystem::file_type::unknown;
-}
-
-// O_NONBLOCK keeps the open itself from waiting for a writer should the path have become a named
-// pipe since its type was checked; the type is checked again on what was opened.
-std::FILE* OpenChecked(const std::filesystem::path& path, std::string& reason) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    reason = ErrorNumberText(errno);
-    return nullptr;
-  }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    reason = ErrorNumberText(errno);
-    ::close(descriptor);
-    return nullptr;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    reason = NotRegularReason(TypeOfMode(status.st_mode));
-    ::close(descriptor);
-    return nullptr;
-  }
-  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(descriptor, "rb");
-  if (file == nullptr) {
-    reason = ErrorNumberText(errno);
-    ::close(descriptor);
-  }
-  return file;
-}
-
-#else
-
-// Without POSIX calls the type checked just before opening is trusted.
-std::FILE* OpenChecked(const std::filesystem::path& path, std::string& reason) {
-  errno = 0;
-#ifdef _WIN32
-  std::FILE* file = ::_wfopen(path.c_str(), L"rb");
-#else
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
-#endif
-  if (file == nullptr) reason = ErrorNumberText(errno);
-  return file;
-}
-
-#endif
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -103,35 +38,14 @@ std::string ErrorNumberText(int errorNumber) {
   return errorNumber != 0 ? std::string(std::strerror(errorNumber)) : "access was refused";
 }
 
-std::FILE* OpenStandardInput(std::string& reason) {
-#ifdef _WIN32
-  const int descriptor = ::_dup(0);
-#else
-  const int descriptor = ::dup(0);
-#endif
-  if (descriptor < 0) {
-    reason = "standard input cannot be read (" + ErrorNumberText(errno) + ")";
-    return nullptr;
-  }
-#ifdef _WIN32
-  ::_setmode(descriptor, _O_BINARY);
-  std::FILE* file = ::_fdopen(descriptor, "rb");
-#else
-  std::FILE* file = ::fdopen(descriptor, "rb");
-#endif
-  if (file == nullptr) {
-    reason = "standard input cannot be read (" + ErrorNumberText(errno) + ")";
-#ifdef _WIN32
-    ::_close(descriptor);
-#else
-    ::close(descriptor);
-#endif
-  }
-  return file;
-}
-
 bool IsOutOfFiles(int errorNumber) {
   return errorNumber == EMFILE || errorNumber == ENFILE;
+}
+
+std::FILE* OpenStandardInput(std::string& reason) {
+  std::FILE* file = DuplicateStandardInput(reason);
+  if (file == nullptr) reason = "standard input cannot be read (" + reason + ")";
+  return file;
 }
 
 std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reason) {
@@ -147,7 +61,7 @@ std::FILE* OpenRegularFile(const std::filesystem::path& path, std::string& reaso
     reason = NotRegularReason(type);
     return nullptr;
   }
-  return OpenChecked(path, reason);
+  return OpenCheckedRegularFile(path, reason);
 }
 
 RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {

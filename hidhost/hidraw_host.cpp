@@ -13,7 +13,6 @@
 #include <thread>
 #include <utility>
 
-#include "hidhost/report_descriptor.h"
 #include "hidhost/sysfs_hidraw.h"
 
 namespace hidhost {
@@ -77,11 +76,14 @@ std::unique_ptr<HidrawKernel> MakeSystemHidrawKernel() {
 
 HidrawHost::HidrawHost(std::filesystem::path classDir, std::filesystem::path devDir,
                        std::unique_ptr<HidrawKernel> kernel)
-    : classDir_(std::move(classDir)), devDir_(std::move(devDir)), kernel_(std::move(kernel)) {}
+    : classDir_(std::move(classDir)),
+      devDir_(std::move(devDir)),
+      kernel_(std::move(kernel)),
+      events_([](EventHandle event) { ::close(static_cast<int>(event)); }) {}
 
 HidrawHost::~HidrawHost() {
   for (const auto& device : devices_) kernel_->Close(static_cast<int>(device.first));
-  for (const EventHandle event : events_) ::close(static_cast<int>(event));
+  events_.CloseAll();
   for (const DeviceLock lock : locks_) kernel_->Close(static_cast<int>(lock));
 }
 
@@ -239,30 +241,16 @@ PreparsedData HidrawHost::GetPreparsedData(DeviceHandle handle) {
     lastError_ = ErrnoReason(errno);
     return kNoPreparsedData;
   }
-  const PreparsedData data{nextId_++};
-  descriptors_.emplace(data, std::vector<std::uint8_t>(descriptor.value, descriptor.value + size));
-  return data;
+  return descriptors_.Keep(std::span(descriptor.value, static_cast<std::size_t>(size)));
 }
 
 void HidrawHost::FreePreparsedData(PreparsedData data) {
-  descriptors_.erase(data);
+  descriptors_.Free(data);
 }
 
 std::uint32_t HidrawHost::GetCaps(PreparsedData data, HidCaps& caps) {
   lastError_.reset();
-  const auto it = descriptors_.find(data);
-  if (it == descriptors_.end()) return kHidpStatusInvalidPreparsedData;
-  const DescriptorParse parse = ParseReportDescriptor(it->second);
-  const auto* layout = std::get_if<ReportLayout>(&parse);
-  if (layout == nullptr) return kHidpStatusInvalidPreparsedData;
-  HidCaps filled;
-  filled.UsagePage = layout->usage_page;
-  filled.Usage = layout->usage;
-  filled.InputReportByteLength = ReportByteLength(layout->input_bits);
-  filled.OutputReportByteLength = ReportByteLength(layout->output_bits);
-  filled.FeatureReportByteLength = ReportByteLength(layout->feature_bits);
-  caps = filled;
-  return kHidpStatusSuccess;
+  return descriptors_.Caps(data, caps);
 }
 
 std::optional<int> HidrawHost::FeatureFd(DeviceHandle handle) const {
@@ -314,9 +302,7 @@ EventHandle HidrawHost::CreateReadEvent() {
     lastError_ = ErrnoReason(error);
     return kNoEvent;
   }
-  const EventHandle event{fd};
-  events_.insert(event);
-  return event;
+  return events_.Keep(EventHandle{fd});
 }
 
 std::optional<SystemReason> HidrawHost::LastError() const {
@@ -324,8 +310,7 @@ std::optional<SystemReason> HidrawHost::LastError() const {
 }
 
 void HidrawHost::CloseEvent(EventHandle event) {
-  // Only events made here are closed, never an fd the caller passed by mistake.
-  if (events_.erase(event) != 0) ::close(static_cast<int>(event));
+  events_.Close(event);
 }
 
 }  // namespace hidhost

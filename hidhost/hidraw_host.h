@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "hidhost/descriptor_store.h"
 #include "hidhost/hid_host.h"
+#include "hidhost/owned_handles.h"
 
 namespace hidhost {
 
@@ -98,8 +100,7 @@ class HidrawHost : public HidHost {
   bool GetAttributes(DeviceHandle handle, HidAttributes& attributes) override;
   PreparsedData GetPreparsedData(DeviceHandle handle) override;
   void FreePreparsedData(PreparsedData data) override;
-  // Fills UsagePage, Usage and the three report lengths from the report
-  // descriptor; the per-item counts stay 0, nothing of this system reads them.
+  // From the report descriptor (DescriptorStore::Caps).
   std::uint32_t GetCaps(PreparsedData data, HidCaps& caps) override;
 
   // True for every handle open here: the feature ioctls work on a
@@ -133,10 +134,10 @@ class HidrawHost : public HidHost {
   std::map<DeviceListHandle, std::vector<std::string>> lists_;
   std::map<DeviceHandle, Access> devices_;     // fd -> how it was opened
   std::map<DeviceHandle, std::string> nodes_;  // fd -> its node's name in devDir_
-  std::map<PreparsedData, std::vector<std::uint8_t>> descriptors_;
-  std::set<EventHandle> events_;
+  DescriptorStore descriptors_;
+  OwnedHandles<EventHandle> events_;
   std::set<DeviceLock> locks_;  // their descriptors
-  std::intptr_t nextId_ = 1;    // for lists and preparsed data
+  std::intptr_t nextId_ = 1;    // for lists
   std::optional<SystemReason> lastError_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The HID access of the system the program runs on.
+// The HID access of the system the program runs on: hidhost/CMakeLists.txt builds one of
+// platform_host_linux.cpp and platform_host_windows.cpp.
 
 #include <memory>
 

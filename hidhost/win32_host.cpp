@@ -169,12 +169,12 @@ std::string SerialNumberAt(const std::string& path) {
 
 }  // namespace
 
-Win32Host::Win32Host() = default;
+Win32Host::Win32Host() : events_([](EventHandle event) { CloseHandle(ToHandle(event)); }) {}
 
 Win32Host::~Win32Host() {
   for (const PreparsedData data : preparsed_) HidD_FreePreparsedData(ToPreparsed(data));
   for (const auto& device : devices_) CloseHandle(ToHandle(device.first));
-  for (const EventHandle event : events_) CloseHandle(ToHandle(event));
+  events_.CloseAll();
   for (const DeviceListHandle list : lists_) SetupDiDestroyDeviceInfoList(ToDeviceInfo(list));
   while (!locks_.empty()) UnlockDevice(locks_.begin()->first);
 }
@@ -416,13 +416,11 @@ EventHandle Win32Host::CreateReadEvent() {
     lastError_ = LastErrorReason();
     return kNoEvent;
   }
-  const EventHandle made{reinterpret_cast<std::intptr_t>(event)};
-  events_.insert(made);
-  return made;
+  return events_.Keep(EventHandle{reinterpret_cast<std::intptr_t>(event)});
 }
 
 void Win32Host::CloseEvent(EventHandle event) {
-  if (events_.erase(event) != 0) CloseHandle(ToHandle(event));
+  events_.Close(event);
 }
 
 std::optional<SystemReason> Win32Host::LastError() const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hidhost/hid_host.h"
+#include "hidhost/owned_handles.h"
 
 namespace hidhost {
 
@@ -66,7 +67,7 @@ class Win32Host : public HidHost {
   std::set<DeviceListHandle> lists_;
   std::map<DeviceHandle, Access> devices_;
   std::set<PreparsedData> preparsed_;
-  std::set<EventHandle> events_;
+  OwnedHandles<EventHandle> events_;
   std::map<DeviceLock, std::string> locks_;  // mutex -> its name
   std::optional<SystemReason> lastError_;
 };

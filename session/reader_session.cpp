@@ -24,40 +24,6 @@ bool Record(RequestResult& slot, protocol::SendResult result) {
 
 }  // namespace
 
-bool UpdateOutcome::AllAccepted() const {
-  const auto accepted = [](const RequestResult& r) { return r == protocol::SendResult::Sent; };
-  if (!accepted(language) || !accepted(decode)) return false;
-  for (const RequestResult& text : cardTexts) {
-    if (!accepted(text)) return false;
-  }
-  return true;
-}
-
-bool ReadBackOutcome::AllAccepted() const {
-  return std::all_of(reads.begin(), reads.end(), [](const StoreReadOutcome& read) {
-    return read.result == protocol::SendResult::Sent;
-  });
-}
-
-std::optional<protocol::ReadBackStores> ReadBackOutcome::CompleteStores() const {
-  if (!AllAccepted()) return std::nullopt;
-  return stores;
-}
-
-bool KeysOutcome::AllAccepted() const {
-  if (notConnected || keyOutOfRange || readerLost || readerBusy) return false;
-  const auto done = [](bool requested, const RequestResult& result) {
-    return !requested || result == protocol::SendResult::Sent;
-  };
-  return done(upperRequested, upper) && done(lowerRequested, lower);
-}
-
-bool DisplayOutcome::AllAccepted() const {
-  const bool reads =
-      action == protocol::DisplayAction::ReadCursor || action == protocol::DisplayAction::ReadText;
-  return request == protocol::SendResult::Sent && (!reads || answer == protocol::SendResult::Sent);
-}
-
 ReaderSession::ReaderSession(std::shared_ptr<hidhost::HidHost> host, SessionHooks hooks,
                              std::uint16_t vendorId, std::uint16_t productId)
     : hooks_(std::move(hooks)),
@@ -131,6 +97,32 @@ protocol::CommandContext ReaderSession::Context() {
           }};
 }
 
+template <typename Outcome, typename ArgumentsValid, typename Steps>
+Outcome ReaderSession::RunCommand(Outcome outcome, ArgumentsValid argumentsValid, Steps steps) {
+  if (!commandBuffer_) {
+    outcome.notConnected = true;
+    return outcome;
+  }
+  if (!argumentsValid(outcome)) return outcome;
+  const ReaderHold hold = HoldReader();
+  if (hold.Busy()) {
+    outcome.readerBusy = true;
+    return outcome;
+  }
+  readerLost_ = false;
+  protocol::CommandContext context = Context();
+  steps(context, outcome);
+  outcome.readerLost = readerLost_;
+  outcome.featureReportLength = link_.FeatureReportLength();
+  return outcome;
+}
+
+template <typename Outcome, typename Steps>
+Outcome ReaderSession::RunCommand(Outcome outcome, Steps steps) {
+  return RunCommand(
+      std::move(outcome), [](const Outcome&) { return true; }, std::move(steps));
+}
+
 const keytext::LanguageTable* ReaderSession::PrepareLanguageTable(
     const ReaderSettings& settings, std::optional<KeyCodeFileReport>& report) {
   if (settings.language != kLanguageOthers) return &englishTable_;
@@ -144,35 +136,22 @@ const keytext::LanguageTable* ReaderSession::PrepareLanguageTable(
   return result.outcome == keytext::KeyCodeFileOutcome::InvalidLine ? nullptr : &alternateTable_;
 }
 
-ReaderSession::LanguageStep ReaderSession::RunLanguageStep(const ReaderSettings& settings,
+ReaderSession::LanguageStep ReaderSession::RunLanguageStep(protocol::CommandContext& context,
+                                                           const ReaderSettings& settings,
                                                            const keytext::LanguageTable* table) {
   LanguageStep step;
   if (table == nullptr) table = PrepareLanguageTable(settings, step.keyCodeFile);
-  if (table) {
-    protocol::CommandContext context = Context();
-    step.result = protocol::SendLanguageTable(context, *table);
-  }
+  if (table) step.result = protocol::SendLanguageTable(context, *table);
   return step;
 }
 
 LanguageOutcome ReaderSession::DownloadLanguage(const ReaderSettings& settings) {
-  LanguageOutcome outcome;
-  if (!commandBuffer_) {
-    outcome.notConnected = true;
-    return outcome;
-  }
-  const ReaderHold hold = HoldReader();
-  if (hold.Busy()) {
-    outcome.readerBusy = true;
-    return outcome;
-  }
-  readerLost_ = false;
-  LanguageStep step = RunLanguageStep(settings);
-  outcome.language = step.result;
-  outcome.keyCodeFile = std::move(step.keyCodeFile);
-  outcome.readerLost = readerLost_;
-  outcome.featureReportLength = link_.FeatureReportLength();
-  return outcome;
+  return RunCommand(LanguageOutcome{},
+                    [&](protocol::CommandContext& context, LanguageOutcome& outcome) {
+                      LanguageStep step = RunLanguageStep(context, settings);
+                      outcome.language = step.result;
+                      outcome.keyCodeFile = std::move(step.keyCodeFile);
+                    });
 }
 
 UpdateOutcome ReaderSession::Update(const ReaderSettings& settings) {
@@ -186,145 +165,91 @@ UpdateOutcome ReaderSession::Update(const ReaderSettings& settings,
 
 UpdateOutcome ReaderSession::RunUpdate(const ReaderSettings& settings,
                                        const keytext::LanguageTable* table) {
-  UpdateOutcome outcome;
-  if (!commandBuffer_) {
-    outcome.notConnected = true;
-    return outcome;
-  }
-  const ReaderHold hold = HoldReader();
-  if (hold.Busy()) {
-    outcome.readerBusy = true;
-    return outcome;
-  }
-  readerLost_ = false;
-  const std::array<std::string, kCardTextCount> rawTexts = RawTexts(settings);
+  return RunCommand(
+      UpdateOutcome{}, [&](protocol::CommandContext& context, UpdateOutcome& outcome) {
+        const std::array<std::string, kCardTextCount> rawTexts = RawTexts(settings);
 
-  LanguageStep language = RunLanguageStep(settings, table);
-  outcome.language = language.result;
-  outcome.keyCodeFile = std::move(language.keyCodeFile);
+        LanguageStep language = RunLanguageStep(context, settings, table);
+        outcome.language = language.result;
+        outcome.keyCodeFile = std::move(language.keyCodeFile);
 
-  protocol::CommandContext context = Context();
-  bool goOn = !readerLost_;
-  for (int index = 0; goOn && index < kCardTextCount; ++index) {
-    const auto slot = static_cast<std::size_t>(index);
-    goOn = Record(outcome.cardTexts[slot], protocol::SendCardText(context, index, rawTexts[slot]));
-  }
-  if (goOn) Record(outcome.decode, protocol::SendCardDecode(context, DecodeSettingsOf(settings)));
-
-  outcome.readerLost = readerLost_;
-  outcome.featureReportLength = link_.FeatureReportLength();
-  return outcome;
+        bool goOn = !readerLost_;
+        for (int index = 0; goOn && index < kCardTextCount; ++index) {
+          const auto slot = static_cast<std::size_t>(index);
+          goOn = Record(outcome.cardTexts[slot],
+                        protocol::SendCardText(context, index, rawTexts[slot]));
+        }
+        if (goOn)
+          Record(outcome.decode, protocol::SendCardDecode(context, DecodeSettingsOf(settings)));
+      });
 }
 
 ReadBackOutcome ReaderSession::ReadBack() {
-  ReadBackOutcome outcome;
-  if (!commandBuffer_) {
-    outcome.notConnected = true;
-    return outcome;
-  }
-  const ReaderHold hold = HoldReader();
-  if (hold.Busy()) {
-    outcome.readerBusy = true;
-    return outcome;
-  }
-  readerLost_ = false;
-  protocol::CommandContext context = Context();
-  for (const protocol::ReadStore store : protocol::kReadStores) {
-    if (readerLost_) break;
-    // The decode settings are the second half of the card read: they follow only a complete
-    // card-text read, on the connection it left open.
-    const bool decode = store == protocol::ReadStore::CardDecode;
-    const RequestResult& cardTexts = outcome.Read(protocol::ReadStore::CardText).result;
-    if (decode && cardTexts != protocol::SendResult::Sent) break;
-    protocol::StoreRead read = protocol::ReadStoreAnswers(
-        context, store, stores_, decode ? protocol::OpenCheck::Skip : protocol::OpenCheck::Run);
-    StoreReadOutcome& slot = outcome.reads[static_cast<std::size_t>(store)];
-    slot.result = read.result;
-    slot.answers = std::move(read.answers);
-  }
-  outcome.stores = stores_;
-  outcome.readerLost = readerLost_;
-  outcome.featureReportLength = link_.FeatureReportLength();
-  return outcome;
+  return RunCommand(ReadBackOutcome{}, [&](protocol::CommandContext& context,
+                                           ReadBackOutcome& outcome) {
+    for (const protocol::ReadStore store : protocol::kReadStores) {
+      if (readerLost_) break;
+      // The decode settings are the second half of the card read: they follow only a complete
+      // card-text read, on the connection it left open.
+      const bool decode = store == protocol::ReadStore::CardDecode;
+      const RequestResult& cardTexts = outcome.Read(protocol::ReadStore::CardText).result;
+      if (decode && cardTexts != protocol::SendResult::Sent) break;
+      protocol::StoreRead read = protocol::ReadStoreAnswers(
+          context, store, stores_, decode ? protocol::OpenCheck::Skip : protocol::OpenCheck::Run);
+      StoreReadOutcome& slot = outcome.reads[static_cast<std::size_t>(store)];
+      slot.result = read.result;
+      slot.answers = std::move(read.answers);
+    }
+    outcome.stores = stores_;
+  });
 }
 
 ResendOutcome ReaderSession::Resend(const protocol::ReadBackStores& stores) {
-  ResendOutcome outcome;
-  if (!commandBuffer_) {
-    outcome.notConnected = true;
-    return outcome;
-  }
-  const ReaderHold hold = HoldReader();
-  if (hold.Busy()) {
-    outcome.readerBusy = true;
-    return outcome;
-  }
-  protocol::CommandContext context = Context();
-  const protocol::ResendResult resend = protocol::ResendStores(context, stores);
-  outcome.result = resend.result;
-  outcome.written = resend.accepted;
-  outcome.featureReportLength = link_.FeatureReportLength();
-  return outcome;
+  return RunCommand(ResendOutcome{},
+                    [&](protocol::CommandContext& context, ResendOutcome& outcome) {
+                      const protocol::ResendResult resend = protocol::ResendStores(context, stores);
+                      outcome.result = resend.result;
+                      outcome.written = resend.accepted;
+                    });
 }
 
 KeysOutcome ReaderSession::ProgramKeys(int key, std::optional<std::string> upper,
                                        std::optional<std::string> lower) {
-  KeysOutcome outcome;
-  outcome.key = key;
-  outcome.upperRequested = upper.has_value();
-  outcome.lowerRequested = lower.has_value();
-  if (!commandBuffer_) {
-    outcome.notConnected = true;
-    return outcome;
-  }
-  if (key < 0 || key >= protocol::kKeyCount) {
-    outcome.keyOutOfRange = true;
-    return outcome;
-  }
-  const ReaderHold hold = HoldReader();
-  if (hold.Busy()) {
-    outcome.readerBusy = true;
-    return outcome;
-  }
-  readerLost_ = false;
-  protocol::CommandContext context = Context();
-  const auto number = static_cast<std::uint8_t>(key);
-  if (upper) {
-    outcome.upper = protocol::SendKeyText(context, protocol::KeyLayer::Upper, number, *upper);
-  }
-  if (lower && !readerLost_) {
-    outcome.lower = protocol::SendKeyText(context, protocol::KeyLayer::Lower, number, *lower);
-  }
-  outcome.readerLost = readerLost_;
-  outcome.featureReportLength = link_.FeatureReportLength();
-  return outcome;
+  KeysOutcome start;
+  start.key = key;
+  start.upperRequested = upper.has_value();
+  start.lowerRequested = lower.has_value();
+  const auto keyInRange = [](KeysOutcome& outcome) {
+    outcome.keyOutOfRange = outcome.key < 0 || outcome.key >= protocol::kKeyCount;
+    return !outcome.keyOutOfRange;
+  };
+  return RunCommand(
+      std::move(start), keyInRange, [&](protocol::CommandContext& context, KeysOutcome& outcome) {
+        const auto number = static_cast<std::uint8_t>(key);
+        if (upper) {
+          outcome.upper = protocol::SendKeyText(context, protocol::KeyLayer::Upper, number, *upper);
+        }
+        if (lower && !readerLost_) {
+          outcome.lower = protocol::SendKeyText(context, protocol::KeyLayer::Lower, number, *lower);
+        }
+      });
 }
 
 DisplayOutcome ReaderSession::Display(const protocol::DisplayCommand& command) {
-  DisplayOutcome outcome;
-  outcome.action = command.action;
-  if (!commandBuffer_) {
-    outcome.notConnected = true;
-    return outcome;
-  }
-  const ReaderHold hold = HoldReader();
-  if (hold.Busy()) {
-    outcome.readerBusy = true;
-    return outcome;
-  }
-  readerLost_ = false;
-  protocol::CommandContext context = Context();
-  protocol::DisplayExchange exchange = protocol::SendDisplayCommand(context, command);
-  outcome.request = exchange.request;
-  outcome.answer = exchange.answer;
-  outcome.cursor = exchange.cursor;
-  outcome.text = std::move(exchange.text);
-  outcome.readerLost = readerLost_;
-  outcome.featureReportLength = link_.FeatureReportLength();
-  const bool refused = outcome.request == protocol::SendResult::Refused ||
-                       outcome.answer == protocol::SendResult::Refused;
-  outcome.refusedWhileAttached = refused && ReaderAttached();
-  return outcome;
+  DisplayOutcome start;
+  start.action = command.action;
+  return RunCommand(
+      std::move(start), [&](protocol::CommandContext& context, DisplayOutcome& outcome) {
+        protocol::DisplayExchange exchange = protocol::SendDisplayCommand(context, command);
+        outcome.request = exchange.request;
+        outcome.answer = exchange.answer;
+        outcome.cursor = exchange.cursor;
+        outcome.text = std::move(exchange.text);
+        // Listed while the reader is still held, as the last step of the command.
+        const bool refused = outcome.request == protocol::SendResult::Refused ||
+                             outcome.answer == protocol::SendResult::Refused;
+        outcome.refusedWhileAttached = refused && ReaderAttached();
+      });
 }
 
 bool ReaderSession::ReaderAttached() const {

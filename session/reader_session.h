@@ -130,10 +130,21 @@ class ReaderSession {
   const keytext::LanguageTable* PrepareLanguageTable(const ReaderSettings& settings,
                                                      std::optional<KeyCodeFileReport>& report);
   // Sends `table`, or when it is null the table PrepareLanguageTable gives.
-  LanguageStep RunLanguageStep(const ReaderSettings& settings,
+  LanguageStep RunLanguageStep(protocol::CommandContext& context, const ReaderSettings& settings,
                                const keytext::LanguageTable* table = nullptr);
   UpdateOutcome RunUpdate(const ReaderSettings& settings, const keytext::LanguageTable* table);
   protocol::CommandContext Context();
+  // The one shape of every reader command. Without a command buffer the outcome says
+  // notConnected; when `argumentsValid` (the command's own check of what it was asked, which
+  // marks the outcome) says no, nothing more happens; when another command holds the reader all
+  // through the wait, readerBusy. Otherwise `steps` send the command's requests into the outcome
+  // while the reader is held, and the outcome then records whether the reader was lost and its
+  // feature report length.
+  template <typename Outcome, typename ArgumentsValid, typename Steps>
+  Outcome RunCommand(Outcome outcome, ArgumentsValid argumentsValid, Steps steps);
+  // The same for a command that checks nothing of what it was asked.
+  template <typename Outcome, typename Steps>
+  Outcome RunCommand(Outcome outcome, Steps steps);
   // The hold of ReaderPath() for the command that starts.
   ReaderHold HoldReader();
 

@@ -3,6 +3,7 @@
 // What each reader command did, request by request, for a front end to phrase: nothing here is
 // wording for the operator.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -43,12 +44,9 @@ struct KeyCodeFileReport {
 // language table) an invalid key code file stopped it.
 using RequestResult = std::optional<protocol::SendResult>;
 
-struct UpdateOutcome {
-  RequestResult language;
-  std::array<RequestResult, kCardTextCount> cardTexts;
-  RequestResult decode;
-  // Set when the key code file did not read cleanly.
-  std::optional<KeyCodeFileReport> keyCodeFile;
+// What every reader command's outcome tells besides its own requests; the session's command
+// runner fills it, so each command states only its steps.
+struct CommandOutcome {
   // The reader's feature report length, for a front end that explains short reports.
   std::uint16_t featureReportLength = 0;
   // The open check could not find the reader again; the remaining requests were not attempted.
@@ -57,20 +55,33 @@ struct UpdateOutcome {
   bool notConnected = false;
   // Another command held the reader all through the wait: nothing was attempted.
   bool readerBusy = false;
-
-  // Every request was attempted and accepted.
-  bool AllAccepted() const;
 };
 
-struct LanguageOutcome {
+// The request was attempted and the reader took it.
+inline bool RequestAccepted(const RequestResult& result) {
+  return result == protocol::SendResult::Sent;
+}
+
+struct UpdateOutcome : CommandOutcome {
+  RequestResult language;
+  std::array<RequestResult, kCardTextCount> cardTexts;
+  RequestResult decode;
+  // Set when the key code file did not read cleanly.
+  std::optional<KeyCodeFileReport> keyCodeFile;
+
+  // Every request was attempted and accepted.
+  bool AllAccepted() const {
+    return RequestAccepted(language) &&
+           std::all_of(cardTexts.begin(), cardTexts.end(), RequestAccepted) &&
+           RequestAccepted(decode);
+  }
+};
+
+struct LanguageOutcome : CommandOutcome {
   RequestResult language;
   std::optional<KeyCodeFileReport> keyCodeFile;
-  std::uint16_t featureReportLength = 0;
-  bool readerLost = false;
-  bool notConnected = false;
-  bool readerBusy = false;
 
-  bool AllAccepted() const { return language == protocol::SendResult::Sent; }
+  bool AllAccepted() const { return RequestAccepted(language); }
 };
 
 // What one read request of a read-back brought.
@@ -82,40 +93,39 @@ struct StoreReadOutcome {
   std::vector<protocol::Report> answers;
 };
 
-struct ReadBackOutcome {
+struct ReadBackOutcome : CommandOutcome {
   // In the order of protocol::kReadStores: lower layer, upper layer, language, card texts,
   // decode settings. The decode read follows the card-text read only when that one completed.
   std::array<StoreReadOutcome, protocol::kReadStores.size()> reads;
   // The session's stores after this read-back: the rows received now, older contents in the rest.
   protocol::ReadBackStores stores;
-  std::uint16_t featureReportLength = 0;
-  bool readerLost = false;
-  bool notConnected = false;
-  bool readerBusy = false;
 
   const StoreReadOutcome& Read(protocol::ReadStore store) const {
     return reads[static_cast<std::size_t>(store)];
   }
   // Every request was attempted and accepted, all 53 answers received.
-  bool AllAccepted() const;
+  bool AllAccepted() const {
+    return std::all_of(reads.begin(), reads.end(),
+                       [](const StoreReadOutcome& read) { return RequestAccepted(read.result); });
+  }
   // The stores, only when this read-back filled every row of them: the one thing that may be
   // written back to a reader with Resend.
-  std::optional<protocol::ReadBackStores> CompleteStores() const;
+  std::optional<protocol::ReadBackStores> CompleteStores() const {
+    if (!AllAccepted()) return std::nullopt;
+    return stores;
+  }
 };
 
-struct ResendOutcome {
+struct ResendOutcome : CommandOutcome {
   // Sent: all 53 stored reports were accepted; nullopt: not attempted.
   RequestResult result;
   // Reports the reader accepted, from the first; those after a refusal were not sent.
   int written = 0;
-  std::uint16_t featureReportLength = 0;
-  bool notConnected = false;
-  bool readerBusy = false;
 
-  bool AllAccepted() const { return result == protocol::SendResult::Sent; }
+  bool AllAccepted() const { return RequestAccepted(result); }
 };
 
-struct KeysOutcome {
+struct KeysOutcome : CommandOutcome {
   int key = 0;
   // Which layers were to be sent (their texts were given).
   bool upperRequested = false;
@@ -123,18 +133,20 @@ struct KeysOutcome {
   // nullopt: not requested, or not attempted because the reader was lost.
   RequestResult upper;
   RequestResult lower;
-  std::uint16_t featureReportLength = 0;
-  bool readerLost = false;
-  bool notConnected = false;
-  bool readerBusy = false;
   // The key number was not 0 to 127: nothing was attempted.
   bool keyOutOfRange = false;
 
   // Every requested layer was accepted (also true when none was requested).
-  bool AllAccepted() const;
+  bool AllAccepted() const {
+    if (notConnected || keyOutOfRange || readerLost || readerBusy) return false;
+    const auto done = [](bool requested, const RequestResult& result) {
+      return !requested || RequestAccepted(result);
+    };
+    return done(upperRequested, upper) && done(lowerRequested, lower);
+  }
 };
 
-struct DisplayOutcome {
+struct DisplayOutcome : CommandOutcome {
   protocol::DisplayAction action = protocol::DisplayAction::Clear;
   // The frame's set-feature; nullopt only when not connected.
   RequestResult request;
@@ -142,15 +154,15 @@ struct DisplayOutcome {
   RequestResult answer;
   std::optional<protocol::CursorPosition> cursor;
   std::optional<std::string> text;
-  std::uint16_t featureReportLength = 0;
-  bool readerLost = false;
-  bool notConnected = false;
-  bool readerBusy = false;
   // The reader refused the request or the answer and is still attached: it did not take what
   // was asked (a cursor position off the display, say), rather than being unplugged.
   bool refusedWhileAttached = false;
 
-  bool AllAccepted() const;
+  bool AllAccepted() const {
+    const bool reads = action == protocol::DisplayAction::ReadCursor ||
+                       action == protocol::DisplayAction::ReadText;
+    return RequestAccepted(request) && (!reads || RequestAccepted(answer));
+  }
 };
 
 }  // namespace session

@@ -196,6 +196,29 @@ TEST(ReaderSessionCloneTest, ARefusedReportSaysHowManyWereWritten) {
   EXPECT_FALSE(target.session.Link().IsOpen());
 }
 
+TEST(ReaderSessionCloneTest, AResendSaysOnlyWhatItsOwnRunMet) {
+  SessionRig source;
+  testsupport::FillProgrammedData(source.Reader());
+  source.Connect();
+  const std::optional<protocol::ReadBackStores> stores = source.session.ReadBack().CompleteStores();
+  ASSERT_TRUE(stores.has_value());
+  SessionRig target;
+  target.Connect();
+  // A read-back that loses the reader, then the reader is back.
+  target.Unplug();
+  ASSERT_TRUE(target.session.ReadBack().readerLost);
+  target.sim.bus->SetPresent(target.sim.place, true);
+  ASSERT_EQ(target.session.Connect().result, ConnectResult::Found);
+
+  const ResendOutcome outcome = target.session.Resend(*stores);
+
+  EXPECT_TRUE(outcome.AllAccepted());
+  EXPECT_FALSE(outcome.readerLost);
+  EXPECT_FALSE(outcome.notConnected);
+  EXPECT_FALSE(outcome.readerBusy);
+  EXPECT_EQ(outcome.featureReportLength, 131);
+}
+
 TEST(ReaderSessionDisplayTest, AFrameAfterAReadBackCarriesTheLastAnswerInItsUnsetOffsets) {
   SessionRig rig;
   testsupport::FillProgrammedData(rig.Reader());

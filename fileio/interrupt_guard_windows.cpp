@@ -1,14 +1,10 @@
 #include "fileio/interrupt_guard.h"
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include <mutex>
-#endif
 
 namespace fileio {
-
-#ifdef _WIN32
 
 namespace {
 
@@ -42,23 +38,5 @@ InterruptGuard::InterruptGuard() {
 InterruptGuard::~InterruptGuard() {
   ReplacementMutex().unlock();
 }
-
-#else
-
-InterruptGuard::InterruptGuard() {
-  sigset_t requests;
-  sigemptyset(&requests);
-  sigaddset(&requests, SIGINT);
-  sigaddset(&requests, SIGTERM);
-  sigaddset(&requests, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &requests, &previousMask_);
-}
-
-InterruptGuard::~InterruptGuard() {
-  // A request that came meanwhile is delivered here, with the file whole.
-  pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-}
-
-#endif
 
 }  // namespace fileio
