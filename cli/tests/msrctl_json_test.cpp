@@ -25,6 +25,7 @@
 #include "testsupport/reader_rig.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/update_fixture.h"
+#include "typing/host_layout.h"
 
 namespace cli {
 namespace {
@@ -497,7 +498,7 @@ TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErro
 TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
   const std::string backups = (folder_.path() / "backups").string();
   readersim::EmulatedReader& reader = rig_.Reader(1);
-  const std::vector<std::vector<std::string>> runs = {
+  std::vector<std::vector<std::string>> runs = {
       {"update", "--all", map_},
       {"devices"},
       {"keys", "--key", "3", "--upper", "a"},
@@ -510,11 +511,16 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
       {"sim-init", (folder_.path() / "drawer").string(), "1"},
       {"--version"},
       {"verify", "--all", map_},
-      {"check-layout", "--layout", "de"},
-      {"check-layout", "--find"},
-      {"preview", map_, "--layout", "de"},
-      {"--simulated-reader", "swipe", "--layout", "de"},
+      {"--simulated-reader", "swipe", "--layout", "us"},
   };
+  // What a table types is checked on a layout it mistypes; a host without xkeyboard-config's
+  // layouts (Wine has the US layout alone) leaves those documents out.
+  const bool germanLayout = typing::OpenHostLayout("de").layout != nullptr;
+  if (germanLayout) {
+    runs.push_back({"check-layout", "--layout", "de"});
+    runs.push_back({"check-layout", "--find"});
+    runs.push_back({"preview", map_, "--layout", "de"});
+  }
   // The lists whose entries are described member by member.
   const std::set<std::string> lists = {"readers", "interfaces", "wrong", "layouts", "parts"};
   struct Held {
@@ -567,6 +573,9 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
                               << " is in a document but not in json_members.cpp";
   }
   for (const JsonMember& member : JsonMembers()) {
+    if (!germanLayout && (member.command == "check-layout" || member.command == "preview")) {
+      continue;
+    }
     const bool found = std::any_of(held.begin(), held.end(), [&member](const Held& h) {
       return (member.command.empty() || member.command == h.command) && member.entry == h.entry &&
              member.name == h.name;
