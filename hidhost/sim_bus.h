@@ -104,6 +104,14 @@ class SimHidBus : public HidHost {
   // Unplugs (or plugs back) the device: it leaves the enumeration and every
   // call on a handle already open to it fails.
   void SetPresent(std::size_t place, bool present);
+  bool IsPresent(std::size_t place) const { return devices_.at(place).present; }
+
+  // Told, right after the change, of each device that is plugged in (AddDevice, SetPresent) or
+  // pulled out (SetPresent), as a system tells its device watchers. Returns the number that
+  // StopWatchingPresence takes.
+  using PresenceWatcher = std::function<void(const SimDeviceConfig& device, bool present)>;
+  int WatchPresence(PresenceWatcher watcher);
+  void StopWatchingPresence(int watcher);
   SimDeviceFaults& DeviceFaults(std::size_t place);
   SimFaults& Faults() { return faults_; }
 
@@ -184,7 +192,11 @@ class SimHidBus : public HidHost {
   // Places of the devices present when the list was taken.
   const std::vector<std::size_t>* ListMembers(DeviceListHandle list) const;
 
+  void TellPresence(std::size_t place);
+
   std::vector<Plugged> devices_;
+  std::map<int, PresenceWatcher> presenceWatchers_;
+  int nextWatcher_ = 1;
   SimFaults faults_;
   std::deque<SimCall> log_;
   std::size_t logLimit_ = std::numeric_limits<std::size_t>::max();

@@ -19,6 +19,8 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "hidhost/win32_reason.h"
+
 namespace hidhost {
 
 namespace {
@@ -48,34 +50,6 @@ std::mutex& HeldNamesGuard() {
 std::set<std::string>& HeldNames() {
   static std::set<std::string> names;
   return names;
-}
-
-// The system's reason for error `code`, none for ERROR_SUCCESS (a call that failed without
-// saying why). The text is asked for in UTF-16 and kept in UTF-8, as every other text of the
-// program, so that it reads the same in every language the system speaks.
-std::optional<SystemReason> ReasonOfError(DWORD code) {
-  if (code == ERROR_SUCCESS) return std::nullopt;
-  wchar_t* wide = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&wide), 0, nullptr);
-  std::string text;
-  if (length > 0) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
-                                          nullptr, nullptr);
-    if (bytes > 0) {
-      text.resize(static_cast<std::size_t>(bytes));
-      WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), text.data(), bytes, nullptr,
-                          nullptr);
-    }
-  }
-  if (wide != nullptr) LocalFree(wide);
-  // The system's texts are sentences that end in a period and a line break.
-  while (!text.empty() &&
-         (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.')) {
-    text.pop_back();
-  }
-  return SystemReason{static_cast<std::int64_t>(code), std::move(text)};
 }
 
 // The reason for the failure of the system call just made.

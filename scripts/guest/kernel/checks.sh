@@ -370,5 +370,35 @@ fi
 
 kill "$reader_pid"
 wait "$reader_pid"
+
+# The window's device watch (libudev's monitor, the kernel's uevents here, as no udev runs) tells
+# of the reader's hidraw node as uhid creates and destroys the device.
+LD_LIBRARY_PATH=/lib/watch uevent_watch_probe --changes 2 --seconds 60 > watch.out 2> watch.err &
+probe_pid=$!
+tries=0
+until grep -q "^watching" watch.out 2> /dev/null || [ $tries -ge 100 ]; do
+  usleep 100000
+  tries=$((tries + 1))
+done
+if grep -q "^watching" watch.out && start_reader "$PRODUCT"; then
+  kill "$reader_pid"
+  wait "$reader_pid"
+  wait "$probe_pid"
+  probe_status=$?
+  sed 's/^/guest: device watch: /' watch.out
+  if [ "$probe_status" = 0 ] &&
+     [ "$(sed -n 2p watch.out)" = "arrived $node $(echo "$VENDOR:$PRODUCT" | tr A-F a-f)" ] &&
+     [ "$(sed -n 3p watch.out)" = "removed $node" ]; then
+    pass "the device watch reports the reader's node arriving with its identifiers, then going"
+  else
+    fail "the device watch reports the reader's node arriving with its identifiers, then going" \
+      "exit $probe_status; $(head -c 300 watch.err)"
+  fi
+else
+  kill "$probe_pid" 2> /dev/null
+  fail "the device watch reports the reader's node arriving with its identifiers, then going" \
+    "the watch did not start or no hidraw node: $(head -c 300 watch.err)"
+fi
+
 echo "guest: $failures check(s) failed"
 [ "$failures" = 0 ]
