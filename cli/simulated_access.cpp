@@ -45,8 +45,11 @@ class SimulatedReaderAccess : public HidAccess {
     if (!statePath_.empty()) {
       kept_.push_back(Load(statePath_, sim.reader, readersim::kSimulatedReaderPath));
     }
+    bus_ = sim.bus;
     return sim.bus;
   }
+
+  std::shared_ptr<hidhost::SimHidBus> SimulatedBus() const override { return bus_; }
 
   std::optional<fileio::Failure> Close() override {
     std::string problems;
@@ -108,6 +111,7 @@ class SimulatedReaderAccess : public HidAccess {
       readersim::PlugSimulatedReader(*bus, loaded.back().reader, devicePath);
     }
     kept_ = std::move(loaded);
+    bus_ = bus;
     return bus;
   }
 
@@ -148,6 +152,7 @@ class SimulatedReaderAccess : public HidAccess {
 
   std::string statePath_;
   fileio::LockWait lockWait_;
+  std::shared_ptr<hidhost::SimHidBus> bus_;
   // The readers whose state was loaded, with their files; only these are saved, so a file that
   // is not a state stays as it is.
   std::vector<KeptReader> kept_;
