@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
                 " (load the uhid module and run as root)");
   }
   if (!Send(uhid, kernelrig::MakeCreateRequest(kDeviceName, options->vendor, options->product,
-                                                   options->keyboard))) {
+                                               options->keyboard))) {
     ::close(uhid);
     return Fail(std::string("the kernel refused the device: ") + std::strerror(errno));
   }
