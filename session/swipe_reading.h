@@ -77,6 +77,9 @@ struct TrackForm {
   std::optional<bool> luhn;             // the card number's last digit is its Luhn check digit
   std::string cardNumber;               // card data: show MaskedCardNumber
   std::string name;                     // track 1's name, card data: show its length
+  // Where the data between the sentinels lies in the part's text (those that are right).
+  std::size_t dataBegin = 0;
+  std::size_t dataEnd = 0;
 
   bool AllRight() const;
 };
@@ -139,8 +142,8 @@ std::string MaskedCardNumber(std::string_view number);
 // What arrived for `part`, fit to show without the card data: in a data part the card number
 // masked as MaskedCardNumber does, the name, expiry date, service code and discretionary data
 // as one "*" per character, the sentinels and separators as they are. In another part that
-// differs, any ASCII letter or digit that is not the settings' own character at its place is a
-// "*", so that track data that arrived out of place stays hidden.
+// differs, every digit and any ASCII letter that is not the settings' own character at its place
+// is a "*", so that track data that arrived out of place stays hidden.
 std::u32string MaskedText(const ReadPart& part);
 // The whole swipe so.
 std::u32string MaskedTyped(const SwipeReading& reading);
