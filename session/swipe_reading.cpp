@@ -50,17 +50,24 @@ char32_t PressSymbol(const typing::KeyPress& press) {
   return (char32_t{FoldedModifiers(press.modifiers)} << 8) | press.usage;
 }
 
+constexpr int kMissCost = 2;
+
 // Characters of what the host typed are aligned with what the settings give; key presses with
 // the presses the table gives. A data part's data is a run of anything.
 struct Element {
   char32_t symbol = 0;
   bool anything = false;
   std::size_t part = 0;
+  // A character the host's layout makes of the byte instead, as the preview foresees: it fits as
+  // well, so that a layout's mistyping does not hide where the parts lie.
+  char32_t foreseen = 0;
+
+  int Cost(char32_t input) const {
+    return input == symbol || (foreseen != 0 && input == foreseen) ? 0 : kMissCost;
+  }
 };
 
 enum class Step : std::uint8_t { Both, ElementOnly, InputOnly };
-
-constexpr int kMissCost = 2;
 
 // The least cost of `input` against `elements`: a symbol that differs, one that is missing and
 // one too many each cost the same; a run of anything takes any symbols for nothing.
@@ -74,8 +81,8 @@ int AlignmentCost(const std::vector<Element>& elements, std::u32string_view inpu
       if (element.anything) {
         next[j] = std::min(row[j], next[j - 1]);
       } else {
-        next[j] = std::min({row[j - 1] + (element.symbol == input[j - 1] ? 0 : kMissCost),
-                            row[j] + kMissCost, next[j - 1] + kMissCost});
+        next[j] = std::min(
+            {row[j - 1] + element.Cost(input[j - 1]), row[j] + kMissCost, next[j - 1] + kMissCost});
       }
     }
     row.swap(next);
@@ -112,8 +119,8 @@ std::vector<std::size_t> AlignParts(const std::vector<Element>& elements, std::u
         // Where a symbol too many may go in more than one place, the later part takes it.
         best = next[j - 1] + kMissCost;
         step = Step::InputOnly;
-        if (row[j - 1] + (element.symbol == input[j - 1] ? 0 : kMissCost) < best) {
-          best = row[j - 1] + (element.symbol == input[j - 1] ? 0 : kMissCost);
+        if (row[j - 1] + element.Cost(input[j - 1]) < best) {
+          best = row[j - 1] + element.Cost(input[j - 1]);
           step = Step::Both;
         }
         if (row[j] + kMissCost < best) {
@@ -170,18 +177,20 @@ Candidate MakeCandidate(const SwipeSettings& settings, const keytext::LanguageTa
   for (std::size_t at = 0; at < candidate.preview.parts.size(); ++at) {
     const PreviewPart& part = candidate.preview.parts[at];
     std::u32string intended;
-    std::vector<char32_t> pressSymbols;
+    std::u32string foreseen;  // per character of `intended`: the layout's, or 0
     for (std::size_t b = 0; b < part.bytes.size(); ++b) {
       const typing::TypedByte& byte = part.bytes[b];
-      if (!LineFeedOfBreak(byte, b > 0 ? &part.bytes[b - 1] : nullptr))
-        intended += typing::ExpectedCharacter(byte.keys.code);
+      if (LineFeedOfBreak(byte, b > 0 ? &part.bytes[b - 1] : nullptr)) continue;
+      intended += typing::ExpectedCharacter(byte.keys.code);
+      foreseen += byte.typed.size() == 1 ? byte.typed.front() : char32_t{0};
     }
     const bool data = part.part.kind == SwipePartKind::TrackData;
     const int track = part.part.track;
     const bool start = data && settings.startSentinels[track] != 0;
     const auto add = [&](std::vector<Element>& to, const std::u32string& symbols, std::size_t from,
-                         std::size_t count) {
-      for (std::size_t s = from; s < from + count; ++s) to.push_back({symbols[s], false, at});
+                         std::size_t count, const std::u32string* alternates) {
+      for (std::size_t s = from; s < from + count; ++s)
+        to.push_back({symbols[s], false, at, alternates != nullptr ? (*alternates)[s] : 0});
     };
     std::u32string presses;
     std::size_t startPresses = 0;
@@ -191,16 +200,17 @@ Candidate MakeCandidate(const SwipeSettings& settings, const keytext::LanguageTa
       if (b == 0 && start) startPresses = presses.size();
     }
     if (!data) {
-      add(candidate.characters, intended, 0, intended.size());
-      add(candidate.presses, presses, 0, presses.size());
+      add(candidate.characters, intended, 0, intended.size(), &foreseen);
+      add(candidate.presses, presses, 0, presses.size(), nullptr);
     } else {
       const std::size_t startCharacters = start ? 1 : 0;
-      add(candidate.characters, intended, 0, startCharacters);
-      candidate.characters.push_back({0, true, at});
-      add(candidate.characters, intended, startCharacters, intended.size() - startCharacters);
-      add(candidate.presses, presses, 0, startPresses);
-      candidate.presses.push_back({0, true, at});
-      add(candidate.presses, presses, startPresses, presses.size() - startPresses);
+      add(candidate.characters, intended, 0, startCharacters, &foreseen);
+      candidate.characters.push_back({0, true, at, 0});
+      add(candidate.characters, intended, startCharacters, intended.size() - startCharacters,
+          &foreseen);
+      add(candidate.presses, presses, 0, startPresses, nullptr);
+      candidate.presses.push_back({0, true, at, 0});
+      add(candidate.presses, presses, startPresses, presses.size() - startPresses, nullptr);
     }
     candidate.intended.push_back(std::move(intended));
   }
@@ -508,11 +518,19 @@ SwipeReading ReadSwipe(const SwipeSettings& settings, const keytext::LanguageTab
       std::u32string_view(characters).substr(0, std::min(characters.size(), kMaxAligned));
 
   // The way the swipe went that fits what arrived best.
+  // The reader's own presses tell it best where they were caught: no layout stands between.
+  std::u32string pressSymbols;
+  if (swipe.presses) {
+    for (const typing::TimedPress& press : *swipe.presses) pressSymbols += PressSymbol(press.press);
+  }
+  const std::u32string_view alignedPresses =
+      std::u32string_view(pressSymbols).substr(0, std::min(pressSymbols.size(), kMaxAligned));
   std::optional<Candidate> best;
   int bestCost = std::numeric_limits<int>::max();
   for (const SampleCard& card : PossibleCards(settings)) {
     Candidate candidate = MakeCandidate(settings, table, layout, card);
-    const int cost = AlignmentCost(candidate.characters, aligned);
+    const int cost = swipe.presses ? AlignmentCost(candidate.presses, alignedPresses)
+                                   : AlignmentCost(candidate.characters, aligned);
     if (cost < bestCost) {
       bestCost = cost;
       best = std::move(candidate);
@@ -537,10 +555,8 @@ SwipeReading ReadSwipe(const SwipeSettings& settings, const keytext::LanguageTab
     part.times.push_back(swipe.characters[at].time);
   }
   if (swipe.presses) {
-    std::u32string symbols;
-    for (const typing::TimedPress& press : *swipe.presses) symbols += PressSymbol(press.press);
-    const std::vector<std::size_t> pressParts = PartsOf(best->presses, symbols, lastPart);
-    for (std::size_t at = 0; at < symbols.size(); ++at)
+    const std::vector<std::size_t> pressParts = PartsOf(best->presses, pressSymbols, lastPart);
+    for (std::size_t at = 0; at < pressSymbols.size(); ++at)
       reading.parts[pressParts[at]].presses.push_back((*swipe.presses)[at].press);
   }
 
