@@ -179,8 +179,11 @@ class SwipeTestCommand : public Command {
     request.firstKeyWait = std::chrono::seconds(timeoutSeconds_);
     const std::unique_ptr<typing::KeyCapture> capture = typing::MakeKeyCapture();
     const std::unique_ptr<typing::CaptureClock> clock = typing::SystemCaptureClock();
-    invocation.console.err << "Swipe a card through the reader (within " << timeoutSeconds_
-                           << " s).\n";
+    std::ostream& err = invocation.console.err;
+    request.held = [&err, this](const std::string& node) {
+      err << "Swipe a card through the reader within " << timeoutSeconds_ << " s (its keyboard "
+          << node << " is held for the test)." << std::endl;
+    };
     typing::CaptureResult result = capture->Capture(request, *clock);
     heading.keyboard = "keyboard " + result.node;
     RefuseCapture(result);

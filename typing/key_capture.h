@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -67,6 +68,9 @@ struct CaptureRequest {
   std::chrono::milliseconds firstKeyWait{30000};
   // The capture ends once this passes without a key.
   std::chrono::milliseconds quietPeriod{300};
+  // Called with the keyboard device once it is held, before the wait: the moment to ask for the
+  // swipe.
+  std::function<void(const std::string& node)> held;
 };
 
 enum class CaptureProblem {

@@ -86,6 +86,7 @@ class EvdevCapture : public KeyCapture {
     // Key times on the clock the capture waits by; the kernel's default is the wall clock.
     int clockId = CLOCK_MONOTONIC;
     ioctl(node.Get(), EVIOCSCLOCKID, &clockId);
+    if (request.held) request.held(result.node);
     CaptureResult read = ReadKeyEvents(node.Get(), request, clock);
     read.node = result.node;
     return read;
