@@ -16,6 +16,7 @@
 #include "testsupport/reader_rig.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/update_fixture.h"
+#include "typing/host_layout.h"
 
 namespace cli {
 namespace {
@@ -105,6 +106,9 @@ TEST_F(MsrctlSwipeTest, TheSameSettingsGiveTheSameKeyPressesAsThePreview) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> swipe = c.card;
+    // A host without the layout (Wine's follow its X keyboard) types on us: the key presses do
+    // not depend on the layout.
+    if (!typing::OpenHostLayout(swipe[1]).layout) swipe[1] = "us";
     swipe.push_back("--json");
     const RunResult swiped = SwipeAfterUpdate(c.files, swipe);
     ASSERT_EQ(swiped.exitStatus, kExitSuccess) << swiped.err;

@@ -120,7 +120,7 @@ holds_open() {
 }
 event_node=$(ls -d /sys/class/hidraw/"$(basename "$node")"/device/input/input*/event* 2> /dev/null |
              head -n 1)
-event_node=${event_node:+/dev/$(basename "$event_node")}
+event_node=${event_node:+/dev/input/$(basename "$event_node")}
 if [ -n "$event_node" ] && [ -c "$event_node" ]; then
   pass "the reader's keyboard has an event node ($event_node)"
   key_events "$event_node" > keys.txt 2> keys.err &
@@ -158,7 +158,8 @@ if [ -n "$event_node" ] && [ -c "$event_node" ]; then
       "$(wc -l < keys.txt) key event(s); $(head -c 200 keys.err)"
   fi
 else
-  fail "the reader's keyboard has an event node" "none under /sys/class/hidraw/$(basename "$node")"
+  fail "the reader's keyboard has an event node" \
+    "none; the kernel's input devices: $(tr '\n' ' ' < /proc/bus/input/devices | head -c 400)"
 fi
 
 # The swipe test: msrctl holds the reader's keyboard (EVIOCGRAB), catches a swipe the reader
