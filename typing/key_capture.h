@@ -68,8 +68,12 @@ struct CaptureRequest {
   std::chrono::milliseconds firstKeyWait{30000};
   // The capture ends once this passes without a key.
   std::chrono::milliseconds quietPeriod{300};
-  // Called with the keyboard device once it is held, before the wait: the moment to ask for the
-  // swipe.
+  // Hold the keyboard for the capture, so the swipe types into no other program (Linux; Raw
+  // Input cannot). A front end that takes the characters from a field of its own and the key
+  // codes beside them leaves it free.
+  bool hold = true;
+  // Called with the keyboard device once it is open (and held), before the wait: the moment to
+  // ask for the swipe.
   std::function<void(const std::string& node)> held;
 };
 
@@ -107,7 +111,9 @@ std::unique_ptr<CaptureClock> SystemCaptureClock();
 class KeyCapture {
  public:
   virtual ~KeyCapture() = default;
-  // Holds the reader's keyboard for itself, waits for a swipe and reads it, then lets go.
+  // Holds the reader's keyboard for itself, waits for a swipe and reads it, then lets go. It
+  // returns when the wait is over; a front end that must stop it sooner (a window closed) runs
+  // it on a thread of its own with a clock whose Wait returns false at once from then on.
   virtual CaptureResult Capture(const CaptureRequest& request, CaptureClock& clock) = 0;
 };
 

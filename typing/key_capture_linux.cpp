@@ -77,7 +77,7 @@ class EvdevCapture : public KeyCapture {
                            : CaptureProblem::System;
       return result;
     }
-    if (ioctl(node.Get(), EVIOCGRAB, 1) != 0) {
+    if (request.hold && ioctl(node.Get(), EVIOCGRAB, 1) != 0) {
       result.error = errno;
       result.call = "EVIOCGRAB";
       result.problem = result.error == EBUSY ? CaptureProblem::Held : CaptureProblem::System;
