@@ -521,8 +521,12 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
     runs.push_back({"check-layout", "--find"});
     runs.push_back({"preview", map_, "--layout", "de"});
   }
+  // The simulated reader types what it holds: it is sent the settings first.
+  runs.push_back({"--simulated-reader", "swipe-test", map_, "--layout", "us"});
   // The lists whose entries are described member by member.
   const std::set<std::string> lists = {"readers", "interfaces", "wrong", "layouts", "parts"};
+  const std::shared_ptr<hidhost::SimHidBus> typingBus = testsupport::MakeBus(131).bus;
+  ASSERT_EQ(RunOnBus(typingBus, {"--simulated-reader", "update", map_}).exitStatus, kExitSuccess);
   struct Held {
     std::string command;
     bool entry;
@@ -538,10 +542,10 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
     }
     std::vector<std::string> withJson = arguments;
     withJson.push_back("--json");
-    // A card is swiped only through a reader of the simulated bus itself.
-    const RunResult run = arguments.size() > 1 && arguments[1] == "swipe"
-                              ? RunOnBus(testsupport::MakeBus(131).bus, withJson)
-                              : Run(withJson);
+    // A card is swiped only through a reader of the simulated bus itself, which holds the
+    // settings.
+    const bool typing = arguments.size() > 1 && arguments[0] == "--simulated-reader";
+    const RunResult run = typing ? RunOnBus(typingBus, withJson) : Run(withJson);
     const Json document = Parsed(run);
     ASSERT_TRUE(document.is_object()) << run.out << run.err;
     const std::string command =
@@ -558,8 +562,8 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
     for (const JsonMember& member : JsonMembers()) {
       // An interface of devices, a character of check-layout and a part of preview are no
       // readers: their entries are described of their own.
-      const bool ownEntries =
-          h.command == "devices" || h.command == "check-layout" || h.command == "preview";
+      const bool ownEntries = h.command == "devices" || h.command == "check-layout" ||
+                              h.command == "preview" || h.command == "swipe-test";
       const bool everyDocument = member.command.empty() && !(h.entry && ownEntries);
       if ((member.command == h.command || everyDocument) && member.entry == h.entry &&
           member.name == h.name) {
