@@ -16,6 +16,8 @@
 #include "app/outcome_wording.h"
 #include "app/qt_user_dialogs.h"
 #include "build_config.h"
+#include "hidhost/platform_device_watch.h"
+#include "hidhost/sim_device_watch.h"
 #include "readersim/host_choice.h"
 
 namespace {
@@ -132,7 +134,7 @@ int main(int argc, char* argv[]) {
   auto dialogs = std::make_shared<app::QtUserDialogs>();
   app::MainWindowServices services;
   QString traceNotice;
-  services.host = readersim::ChooseHidHost(
+  readersim::HidHostChoice choice = readersim::ChooseHidHostAndBus(
       parser.isSet(kSimulatedReader),
       [&traceNotice](const std::filesystem::path& file, const std::string& reason) {
         std::fprintf(stderr, "%s\n",
@@ -141,6 +143,15 @@ int main(int argc, char* argv[]) {
         if (traceNotice.isNull())
           traceNotice = QString::fromStdString(app::TraceProblemInfo(reason));
       });
+  services.host = choice.host;
+  // The window notices a reader plugged in or pulled out: on the simulated bus, the bus tells
+  // (and the background's menu plugs the reader); otherwise the system does.
+  if (choice.simulated) {
+    services.deviceWatch = std::make_shared<hidhost::SimDeviceWatch>(choice.simulated->bus);
+  } else {
+    services.deviceWatch = hidhost::CreatePlatformDeviceWatch();
+  }
+  services.simulatedReader = std::move(choice.simulated);
   services.startupNotice = traceNotice;
   services.dialogs = dialogs;
   services.settings = app::AppSettings::OpenUserStore();

@@ -97,9 +97,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   connectTimer_->setSingleShot(true);
 
   RunStartUp();
+  StartDeviceWatch();
   if (!services_.startupNotice.isEmpty()) SetInfo(services_.startupNotice);
   WireHandlers();
   WireReaderToolsAccess();
+  WireSimulatedReaderPlug();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());

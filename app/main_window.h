@@ -4,6 +4,7 @@
 // discipline every handler follows (one at a time, reader commands only once a reader was found).
 // The reader itself is driven by the reader session; the window phrases what it reports.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,8 +25,11 @@
 #include "app/picker_outcome.h"
 #include "app/read_back_panel.h"
 #include "app/user_dialogs.h"
+#include "hidhost/device_watch.h"
 #include "hidhost/hid_host.h"
 #include "readerlink/reader_connection.h"
+#include "readersim/simulated_bus.h"
+#include "session/reader_presence.h"
 #include "session/reader_session.h"
 
 class QAction;
@@ -34,6 +38,7 @@ class QPushButton;
 namespace app {
 
 struct OutcomeText;
+class DeviceChangeNotifier;
 class ProgrammedDataWindow;
 class ReaderToolsWindow;
 
@@ -62,6 +67,13 @@ struct MainWindowServices {
   // What the information line says at start-up, and after the first search's own words (such as
   // a trace file that cannot be written); empty for nothing.
   QString startupNotice;
+  // Tells of HID devices plugged in or pulled out; none: only "Refresh" looks for the reader.
+  std::shared_ptr<hidhost::DeviceWatch> deviceWatch;
+  // The clock that times the settling of device changes; none: the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> clock;
+  // The simulated reader, when the window runs on the simulated bus: the background's menu pulls
+  // it out and plugs it in again.
+  std::optional<readersim::SimulatedReaderBus> simulatedReader;
 };
 
 // The caption's version part: " V1.0R3" for 1, 0, 3.
@@ -158,8 +170,27 @@ class MainWindow : public QWidget {
   void SaveSettings();
   void LoadSettings();
 
+  // Readers plugged in and pulled out (main_window_plug.cpp). The watch starts with the window;
+  // a watch that cannot start is told on the information line with the start-up notice.
+  void StartDeviceWatch();
+  void OnDeviceChange(const hidhost::DeviceChange& change);
+  // Runs the settle timer until the changes noted so far have settled.
+  void ArmDeviceChangeTimer();
+  void OnDeviceChangesSettled();
+  void ReportReaderUnplugged();
+  // The background menu's "Unplug the simulated reader" and "Plug in the simulated reader".
+  void WireSimulatedReaderPlug();
+  void ShowSimulatedReaderPlug();
+
   MainWindowServices services_;
   std::unique_ptr<session::ReaderSession> session_;
+  std::unique_ptr<session::ReaderPresence> presence_;
+  DeviceChangeNotifier* deviceChanges_ = nullptr;
+  QTimer* deviceChangeTimer_ = nullptr;
+  QAction* unplugSimulatedReader_ = nullptr;
+  QAction* plugSimulatedReader_ = nullptr;
+  // The connect step runs because a device came or went: it shows no box when it finds nothing.
+  bool connectQuietly_ = false;
   std::vector<QWidget*> controls_;
   ReaderToolsWindow* tools_ = nullptr;
   QTimer* connectTimer_ = nullptr;

@@ -93,7 +93,7 @@ void MainWindow::ConnectReader() {
 
 void MainWindow::ReportReaderNotAccessible(const readerlink::InaccessibleReader& reader) {
   const QString message = QString::fromStdString(InaccessibleReaderMessage(reader));
-  services_.dialogs->Warning(kProgramTitle, message);
+  if (!connectQuietly_) services_.dialogs->Warning(kProgramTitle, message);
   SetInfo(kReaderNotAccessibleInfo);
   // The tools window's controls are grey too; its status line says why and what to do.
   tools_->ShowStatus(message);
@@ -101,7 +101,7 @@ void MainWindow::ReportReaderNotAccessible(const readerlink::InaccessibleReader&
 }
 
 void MainWindow::ReportReaderNotFound() {
-  services_.dialogs->Warning(kProgramTitle, kDeviceNotFoundMessage);
+  if (!connectQuietly_) services_.dialogs->Warning(kProgramTitle, kDeviceNotFoundMessage);
   SetInfo("Device not found");
   tools_->ShowStatus(kToolsNoReaderStatus);
   SetControlsEnabled(false);

@@ -12,7 +12,7 @@ namespace cli {
 
 namespace {
 
-constexpr std::size_t kColumns = 6;
+constexpr std::size_t kColumns = 8;
 using Row = std::array<std::string, kColumns>;
 
 constexpr const char* kUnknown = "-";
@@ -30,7 +30,7 @@ const char* AccessText(hidhost::NodeAccess access) {
 }
 
 Row RowOf(const session::HidInterfaceEntry& entry) {
-  Row row{entry.path, kUnknown, kUnknown, kUnknown, kUnknown, ""};
+  Row row{entry.path, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, ""};
   if (entry.attributes) {
     row[1] = UsbIdText(entry.attributes->VendorID, entry.attributes->ProductID);
     if (entry.attributes->VersionKnown) row[2] = UsbVersionText(entry.attributes->VersionNumber);
@@ -39,10 +39,12 @@ Row RowOf(const session::HidInterfaceEntry& entry) {
   }
   if (entry.featureReportLength) row[3] = std::to_string(*entry.featureReportLength);
   if (entry.access) row[4] = AccessText(*entry.access);
+  if (!entry.location.usbPort.empty()) row[5] = entry.location.usbPort;
+  if (!entry.location.serialNumber.empty()) row[6] = entry.location.serialNumber;
   if (entry.isReader) {
-    row[5] = entry.opened ? "card reader" : "card reader, cannot be opened";
+    row[7] = entry.opened ? "card reader" : "card reader, cannot be opened";
   } else if (!entry.opened) {
-    row[5] = "cannot be opened";
+    row[7] = "cannot be opened";
   }
   return row;
 }
@@ -51,6 +53,11 @@ std::string Hex4(std::uint16_t value) {
   char text[8];
   std::snprintf(text, sizeof text, "%04x", value);
   return text;
+}
+
+// A text that may be missing: null when it is empty.
+std::string OptionalText(const std::string& text) {
+  return text.empty() ? "null" : JsonString(text);
 }
 
 std::string JsonObject(const session::HidInterfaceEntry& entry) {
@@ -74,6 +81,8 @@ std::string JsonObject(const session::HidInterfaceEntry& entry) {
               : null) +
          ", \"featureReportLength\": " +
          (entry.featureReportLength ? std::to_string(*entry.featureReportLength) : null) +
+         ", \"usbPort\": " + OptionalText(entry.location.usbPort) +
+         ", \"serialNumber\": " + OptionalText(entry.location.serialNumber) +
          ", \"reader\": " + (entry.isReader ? "true" : "false") + "}";
 }
 
@@ -84,7 +93,7 @@ std::string FormatDeviceTable(const session::HidInterfaceList& list) {
   if (list.interfaces.empty()) {
     text = "No HID interfaces are present.\n";
   } else {
-    std::vector<Row> rows{{"PATH", "ID", "VERSION", "FEATURE", "ACCESS", ""}};
+    std::vector<Row> rows{{"PATH", "ID", "VERSION", "FEATURE", "ACCESS", "PORT", "SERIAL", ""}};
     for (const session::HidInterfaceEntry& entry : list.interfaces) rows.push_back(RowOf(entry));
     std::array<std::size_t, kColumns> widths{};
     for (const Row& row : rows) {

@@ -10,7 +10,8 @@
 namespace cli {
 
 // One row per interface (path, vendor:product, version, feature report length, this user's
-// access: read-write, read-only or none), the reader marked; a sentence when there is none.
+// access: read-write, read-only or none, USB port, serial number), the reader marked; a sentence
+// when there is none.
 std::string FormatDeviceTable(const session::HidInterfaceList& list);
 
 // One JSON object per interface; values that could not be read are null.

@@ -17,8 +17,9 @@ class DevicesCommand : public Command {
     CLI::App& command = *program.add_subcommand(
         "devices",
         "List every HID interface present: path, vendor:product, version, feature report "
-        "length and this user's access (read-write, read-only, none), the card reader marked. "
-        "Works without a reader.");
+        "length, this user's access (read-write, read-only, none), the USB port it is plugged "
+        "into and its serial number (\"-\" when it has none: a device made by uhid sits on no "
+        "USB port), the card reader marked. Works without a reader.");
     command.add_flag("--json", json_,
                      "Print the results as one JSON document: an object per interface, or why "
                      "the list could not be made.");

@@ -69,7 +69,7 @@ int RunOnEveryReader(Invocation& invocation, const std::string& done,
                          "again.");
   }
   // The readers --device names, or every reader attached.
-  const std::vector<std::string>& named = invocation.reader.Options().devicePaths;
+  const std::vector<std::string>& named = invocation.reader.DevicePaths();
   const std::vector<std::string>& paths = named.empty() ? readers.paths : named;
   if (paths.empty()) {
     throw CommandFailure(kExitNoReader, DescribeNoReader({}, "", readers.present));

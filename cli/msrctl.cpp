@@ -51,7 +51,10 @@ void DescribeGlobalOptions(CLI::App& program, ReaderOptions& options) {
   program
       .add_option("--device", options.devicePaths,
                   "Use only the HID interface with this path (as \"msrctl devices\" lists "
-                  "it), when several readers are attached. It must be the card reader. Given "
+                  "it), when several readers are attached. It must be the card reader. "
+                  "usb:PORT names the reader plugged into that USB port (usb:1-2.3), "
+                  "serial:SERIAL the one with that serial number: names that stay when the path "
+                  "changes on replug or reboot (\"msrctl devices\" shows them). Given "
                   "more than once, update, verify, restore and read-back work on exactly those "
                   "readers, one after another, as --all does on every reader.")
       ->type_name("PATH")

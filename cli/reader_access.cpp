@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "cli/command_failure.h"
+#include "cli/device_names.h"
 #include "cli/exit_status.h"
 #include "cli/file_wording.h"
 #include "cli/reader_wording.h"
@@ -79,6 +80,18 @@ std::chrono::milliseconds ReaderAccess::ReaderWaitLimit() {
   return Hooks().readerWait.limit;
 }
 
+const std::vector<std::string>& ReaderAccess::DevicePaths() {
+  if (devicePaths_) return *devicePaths_;
+  if (!NamesByPortOrSerial(options_.devicePaths)) {
+    devicePaths_ = options_.devicePaths;
+  } else {
+    devicePaths_ = DevicePathsOf(options_.devicePaths,
+                                 session::ListHidInterfaces(Host(), buildconfig::READER_VENDOR_ID,
+                                                            buildconfig::READER_PRODUCT_ID));
+  }
+  return *devicePaths_;
+}
+
 session::ReaderSession& ReaderAccess::Session() {
   if (session_) return *session_;
   if (options_.devicePaths.size() > 1) {
@@ -87,8 +100,7 @@ session::ReaderSession& ReaderAccess::Session() {
                              " times, but this command works on one reader: give it once. "
                              "update, verify, restore and read-back take several.");
   }
-  const std::string devicePath =
-      options_.devicePaths.empty() ? std::string() : options_.devicePaths.front();
+  const std::string devicePath = DevicePaths().empty() ? std::string() : DevicePaths().front();
   session::SessionHooks hooks = Hooks();
   auto session = std::make_unique<session::ReaderSession>(
       host_, std::move(hooks), buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID);

@@ -24,9 +24,9 @@ struct ReaderOptions {
   // With `simulated`: the file that keeps the emulated reader's memory, or a folder with one such
   // file per reader; empty for one reader kept nowhere.
   std::string stateFile;
-  // The interfaces given with --device, in the order given: one is the only interface considered;
-  // with two or more a command works on each of them in turn, as --all works on every reader.
-  // Empty for the first reader found.
+  // The interfaces given with --device (a path, "usb:PORT" or "serial:SERIAL"), in the order given:
+  // one is the only interface considered; with two or more a command works on each of them in turn,
+  // as --all works on every reader. Empty for the first reader found.
   std::vector<std::string> devicePaths;
   // Every feature request on standard error.
   bool trace = false;
@@ -64,6 +64,10 @@ class ReaderAccess {
   ReaderAccess& operator=(const ReaderAccess&) = delete;
 
   const ReaderOptions& Options() const { return options_; }
+  // The device path of each interface --device names, in the order given: a port or serial name
+  // becomes the path of the interface it names now. Throws CommandFailure (kExitUsage) for a
+  // name that names none or several.
+  const std::vector<std::string>& DevicePaths();
 
   // A file the command writes, named by `option` on its command line: the access is refused
   // (before anything is sent) when it is one of the files that keep the readers' state.
@@ -100,6 +104,7 @@ class ReaderAccess {
   std::shared_ptr<hidhost::HidHost> host_;
   std::unique_ptr<session::ReaderSession> session_;
   std::string readerPath_;
+  std::optional<std::vector<std::string>> devicePaths_;
 };
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/simulated_access.h"
 
 #include <filesystem>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct KeptReader {
   std::string loaded;
   // Saving it failed once and was told: it is not tried again.
   bool saveFailed = false;
+  // KeepReader kept it: Close leaves it alone.
+  bool keptEarly = false;
   fileio::FileLock lock;
 };
 
@@ -43,7 +46,11 @@ class SimulatedReaderAccess : public HidAccess {
     // Nothing reads the bus's call log here.
     sim.bus->SetLogLimit(0);
     if (!statePath_.empty()) {
-      kept_.push_back(Load(statePath_, sim.reader, readersim::kSimulatedReaderPath));
+      std::vector<KeptReader> one;
+      one.push_back(Hold(statePath_, sim.reader, readersim::kSimulatedReaderPath));
+      fileio::RemoveLeftTemporaries({fileio::FollowSymlinks(statePath_)});
+      Load(one.front());
+      Keep(std::move(one));
     }
     return sim.bus;
   }
@@ -51,21 +58,24 @@ class SimulatedReaderAccess : public HidAccess {
   std::optional<fileio::Failure> Close() override {
     std::string problems;
     for (KeptReader& kept : kept_) {
+      if (kept.keptEarly) continue;
       if (const auto problem = Save(kept)) {
         problems += (problems.empty() ? "" : "; ") + problem->reason;
       }
     }
     // The locks go with the readers, once every file is saved.
     kept_.clear();
+    keptAt_.clear();
     if (problems.empty()) return std::nullopt;
     return fileio::Failure(problems);
   }
 
   std::optional<fileio::Failure> KeepReader(const std::string& devicePath) override {
-    for (KeptReader& kept : kept_) {
-      if (kept.devicePath == devicePath) return Save(kept);
-    }
-    return std::nullopt;
+    const auto found = keptAt_.find(devicePath);
+    if (found == keptAt_.end()) return std::nullopt;
+    KeptReader& kept = kept_[found->second];
+    kept.keptEarly = true;
+    return Save(kept);
   }
 
   // A simulated reader is waited for as its state file is.
@@ -101,37 +111,56 @@ class SimulatedReaderAccess : public HidAccess {
     // Every file is locked and loaded (in name order, as every command takes them) before any
     // reader is kept, so that one faulty file leaves every other reader's file as it was.
     std::vector<KeptReader> loaded;
+    loaded.reserve(listing.stateFiles.size());
+    std::vector<std::filesystem::path> targets;
+    targets.reserve(listing.stateFiles.size());
     for (const std::filesystem::path& file : listing.stateFiles) {
-      const std::string devicePath = readersim::SimulatedReaderPathOf(file);
-      loaded.push_back(
-          Load(file.string(), std::make_shared<readersim::EmulatedReader>(), devicePath));
-      readersim::PlugSimulatedReader(*bus, loaded.back().reader, devicePath);
+      loaded.push_back(Hold(file.string(), std::make_shared<readersim::EmulatedReader>(),
+                            readersim::SimulatedReaderPathOf(file)));
+      targets.push_back(fileio::FollowSymlinks(file));
     }
-    kept_ = std::move(loaded);
+    // One listing of the folder for all of them, not one per reader.
+    fileio::RemoveLeftTemporaries(targets);
+    for (std::size_t place = 0; place < loaded.size(); ++place) {
+      KeptReader& kept = loaded[place];
+      Load(kept);
+      readersim::PlugSimulatedReader(
+          *bus, kept.reader, kept.devicePath,
+          readersim::SimulatedReaderLocation(kept.devicePath, place + 1));
+    }
+    Keep(std::move(loaded));
     return bus;
+  }
+
+  void Keep(std::vector<KeptReader> readers) {
+    kept_ = std::move(readers);
+    keptAt_.clear();
+    for (std::size_t place = 0; place < kept_.size(); ++place) {
+      keptAt_.emplace(kept_[place].devicePath, place);
+    }
   }
 
   // Writes the reader's state back when its memory changed; returns the problem, told once.
   static std::optional<fileio::Failure> Save(KeptReader& kept) {
     if (kept.saveFailed) return std::nullopt;
-    const std::string state = readersim::FormatReaderState(*kept.reader);
+    std::string state = readersim::FormatReaderState(*kept.reader);
     if (state == kept.loaded) return std::nullopt;
-    if (const auto problem = readersim::SaveReaderStateFile(kept.file, *kept.reader)) {
+    // The text just compared is the one written: the state is formatted once per save.
+    if (const auto problem = readersim::SaveFormattedReaderState(kept.file, state)) {
       kept.saveFailed = true;
       return fileio::Failure(DescribeStateSaveProblem(kept.file, problem->reason));
     }
-    kept.loaded = state;
+    kept.loaded = std::move(state);
     return std::nullopt;
   }
 
-  KeptReader Load(const std::string& file, std::shared_ptr<readersim::EmulatedReader> reader,
+  // The reader of `file`, its file locked for this command; its state is not loaded yet.
+  KeptReader Hold(const std::string& file, std::shared_ptr<readersim::EmulatedReader> reader,
                   const std::string& devicePath) {
-    KeptReader kept{file, devicePath, std::move(reader), {}, false, {}};
+    KeptReader kept{file, devicePath, std::move(reader), {}, false, false, {}};
     std::string reason;
     switch (kept.lock.Take(file, lockWait_, reason)) {
       case fileio::LockResult::Held:
-        // What a command killed while saving this file left beside it; no one else writes it now.
-        fileio::RemoveLeftTemporaries(fileio::FollowSymlinks(file));
         break;
       case fileio::LockResult::Busy:
         throw CommandFailure(kExitFileProblem, DescribeStateFileBusy(file, lockWait_.limit));
@@ -139,11 +168,16 @@ class SimulatedReaderAccess : public HidAccess {
         throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(
                                                    file, readersim::ReaderStateProblem{0, reason}));
     }
-    if (const auto problem = readersim::LoadReaderStateFile(file, *kept.reader)) {
-      throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(file, *problem));
+    return kept;
+  }
+
+  // Loads the state of a reader that Hold gave, once what a command killed while saving its file
+  // left beside it is removed (no one else writes it now).
+  static void Load(KeptReader& kept) {
+    if (const auto problem = readersim::LoadReaderStateFile(kept.file, *kept.reader)) {
+      throw CommandFailure(kExitFileProblem, DescribeStateFileProblem(kept.file, *problem));
     }
     kept.loaded = readersim::FormatReaderState(*kept.reader);
-    return kept;
   }
 
   std::string statePath_;
@@ -151,6 +185,8 @@ class SimulatedReaderAccess : public HidAccess {
   // The readers whose state was loaded, with their files; only these are saved, so a file that
   // is not a state stays as it is.
   std::vector<KeptReader> kept_;
+  // Where each reader's device path is in kept_.
+  std::map<std::string, std::size_t> keptAt_;
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ set(allowed_cli session typing protocol readerlink keytext hidhost readersim fil
 set(allowed_testsupport session typing protocol readerlink keytext hidhost readersim fileio)
 # The fuzz programs and the benchmarks sit on top of what they exercise.
 set(allowed_fuzz session typing protocol readerlink keytext hidhost readersim wedgeport fileio)
-set(allowed_bench app session typing protocol readerlink keytext hidhost readersim wedgeport fileio)
+set(allowed_bench app cli session typing protocol readerlink keytext hidhost readersim wedgeport fileio)
 set(layers fileio hidhost keytext typing readerlink readersim protocol session wedgeport kernelrig app cli
            testsupport fuzz bench)
 

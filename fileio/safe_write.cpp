@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <random>
+#include <set>
+#include <string>
 #include <system_error>
 
 #include "fileio/interrupt_guard.h"
@@ -46,15 +50,21 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target) {
   return target.parent_path() / file;
 }
 
-bool IsTemporaryNameOf(const std::string& name, const std::string& targetName) {
-  const std::string start = "." + targetName + ".";
+// The name of the target whose temporary file is called `name`; nullopt for a name of any other
+// form.
+std::optional<std::string> TargetOfTemporaryName(const std::string& name) {
   const std::string end = kTemporaryEnd;
-  if (name.size() != start.size() + kRandomDigits + end.size()) return false;
-  if (name.compare(0, start.size(), start) != 0) return false;
-  if (name.compare(name.size() - end.size(), end.size(), end) != 0) return false;
-  const std::string digits = name.substr(start.size(), kRandomDigits);
-  return std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  // "." + at least one character + "." + the digits + the end.
+  if (name.size() < 3 + kRandomDigits + end.size() || name.front() != '.') return std::nullopt;
+  if (name.compare(name.size() - end.size(), end.size(), end) != 0) return std::nullopt;
+  const std::size_t digitsAt = name.size() - end.size() - kRandomDigits;
+  if (name[digitsAt - 1] != '.') return std::nullopt;
+  const bool hex = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(digitsAt),
+                               name.end() - static_cast<std::ptrdiff_t>(end.size()), [](char c) {
+                                 return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                               });
+  if (!hex) return std::nullopt;
+  return name.substr(1, digitsAt - 2);
 }
 
 #ifdef FILEIO_POSIX
@@ -200,18 +210,26 @@ std::optional<Failure> WriteFileSafely(const std::filesystem::path& path, std::s
   return WriteThroughTemporary(target, bytes);
 }
 
-void RemoveLeftTemporaries(const std::filesystem::path& target) {
-  const std::string targetName = target.filename().string();
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::error_code error;
-  std::filesystem::directory_iterator entries(folder, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const std::filesystem::directory_entry& entry = *entries;
-    std::error_code statusError;
-    if (!entry.is_regular_file(statusError) || entry.is_symlink(statusError)) continue;
-    if (!IsTemporaryNameOf(entry.path().filename().string(), targetName)) continue;
-    std::error_code ignored;
-    std::filesystem::remove(entry.path(), ignored);
+void RemoveLeftTemporaries(const std::vector<std::filesystem::path>& targets) {
+  // The names of the targets in each folder.
+  std::map<std::filesystem::path, std::set<std::string>> namesByFolder;
+  for (const std::filesystem::path& target : targets) {
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    namesByFolder[folder].insert(target.filename().string());
+  }
+  for (const auto& [folder, names] : namesByFolder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+      const std::filesystem::directory_entry& entry = *entries;
+      const std::optional<std::string> target =
+          TargetOfTemporaryName(entry.path().filename().string());
+      if (!target || !names.contains(*target)) continue;
+      std::error_code statusError;
+      if (!entry.is_regular_file(statusError) || entry.is_symlink(statusError)) continue;
+      std::error_code ignored;
+      std::filesystem::remove(entry.path(), ignored);
+    }
   }
 }
 

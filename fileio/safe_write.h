@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "fileio/failure.h"
 
@@ -22,10 +23,11 @@ namespace fileio {
 [[nodiscard]] std::optional<Failure> WriteFileSafely(const std::filesystem::path& path,
                                                      std::string_view bytes);
 
-// Removes the temporary files that a write of `target` (a path with its symlinks followed) killed
-// part-way left beside it, and nothing else: only regular files named as this write names them.
-// Call it only while no other write of `target` can run (holding its FileLock).
-void RemoveLeftTemporaries(const std::filesystem::path& target);
+// Removes the temporary files that writes of `targets` (paths with their symlinks followed) killed
+// part-way left beside them, and nothing else: only regular files named as this write names them.
+// Each folder is listed once, however many of the targets it holds. Call it only while no other
+// write of a target can run (holding its FileLock).
+void RemoveLeftTemporaries(const std::vector<std::filesystem::path>& targets);
 
 // The file a path names once its symlinks are followed (the path itself when it is none); a
 // symlink to a missing file names that missing file. Relative links are taken from the link's

@@ -12,6 +12,11 @@ std::optional<InterfaceIdentity> HidHost::GetInterfaceIdentity(DeviceListHandle 
   return std::nullopt;
 }
 
+InterfaceLocation HidHost::GetInterfaceLocation(DeviceListHandle /*list*/,
+                                                std::uint32_t /*index*/) {
+  return {};
+}
+
 std::optional<NodeAccess> HidHost::GetPathAccess(const std::string& /*path*/) {
   return std::nullopt;
 }

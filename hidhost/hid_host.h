@@ -85,6 +85,20 @@ struct InterfaceIdentity {
   std::string name;  // the device's own name, may be empty
 };
 
+// The names an interface keeps when its device path changes (on replug, on reboot): where it is
+// plugged in and the serial number it reports.
+struct InterfaceLocation {
+  // The port path of its USB device as the system names it: the kernel's "1-2.3" (bus 1, port 2
+  // of the root hub, port 3 of the hub there), on Windows the location path
+  // ("PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(2)#USB(3)"). Empty when the device sits on no USB port
+  // (one made by uhid, one on Bluetooth) or the system does not tell it.
+  std::string usbPort;
+  // Its serial number string; empty when it reports none.
+  std::string serialNumber;
+
+  friend bool operator==(const InterfaceLocation&, const InterfaceLocation&) = default;
+};
+
 struct HidAttributes {
   std::uint32_t Size = 0;
   std::uint16_t VendorID = 0;
@@ -133,6 +147,9 @@ class HidHost {
   // interface to know it). The default knows none.
   virtual std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
                                                                 std::uint32_t index);
+  // Where interface `index` is plugged in and its serial number, as far as the system tells them;
+  // the default tells neither.
+  virtual InterfaceLocation GetInterfaceLocation(DeviceListHandle list, std::uint32_t index);
   // This user's access to the device node at `path`; nullopt when the system
   // cannot say without an open (or has no such notion, as the default).
   virtual std::optional<NodeAccess> GetPathAccess(const std::string& path);

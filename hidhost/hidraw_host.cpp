@@ -124,6 +124,12 @@ std::optional<InterfaceIdentity> HidrawHost::GetInterfaceIdentity(DeviceListHand
   return ReadHidrawIdentity(classDir_, it->second[index]);
 }
 
+InterfaceLocation HidrawHost::GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) {
+  const auto it = lists_.find(list);
+  if (it == lists_.end() || index >= it->second.size()) return {};
+  return ReadHidrawLocation(classDir_, it->second[index]);
+}
+
 std::optional<NodeAccess> HidrawHost::GetPathAccess(const std::string& path) {
   const auto refused = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
   if (kernel_->Access(path, R_OK | W_OK) == 0) return NodeAccess::ReadWrite;

@@ -82,6 +82,8 @@ class HidrawHost : public HidHost {
   // From the node's sysfs uevent file (HID_ID, HID_NAME).
   std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
                                                         std::uint32_t index) override;
+  // From sysfs: the USB device folder above the node's HID device, and its uevent's HID_UNIQ.
+  InterfaceLocation GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) override;
   // From the permission check on the node; nullopt when the check fails for
   // another reason than permission (the node is missing, for one).
   std::optional<NodeAccess> GetPathAccess(const std::string& path) override;

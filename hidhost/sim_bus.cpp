@@ -32,11 +32,36 @@ SimHidBus::~SimHidBus() = default;
 
 std::size_t SimHidBus::AddDevice(SimDeviceConfig config) {
   devices_.push_back(Plugged{std::move(config), {}, true});
+  TellPresence(devices_.size() - 1);
   return devices_.size() - 1;
 }
 
 void SimHidBus::SetPresent(std::size_t place, bool present) {
-  devices_.at(place).present = present;
+  if (devices_.at(place).present == present) return;
+  devices_[place].present = present;
+  TellPresence(place);
+}
+
+int SimHidBus::WatchPresence(PresenceWatcher watcher) {
+  presenceWatchers_.emplace(nextWatcher_, std::move(watcher));
+  return nextWatcher_++;
+}
+
+void SimHidBus::StopWatchingPresence(int watcher) {
+  presenceWatchers_.erase(watcher);
+}
+
+void SimHidBus::TellPresence(std::size_t place) {
+  // A watcher may stop watching (or another start) while it is told: tell those watching now
+  // that still watch.
+  std::vector<int> watching;
+  for (const auto& entry : presenceWatchers_) watching.push_back(entry.first);
+  for (const int number : watching) {
+    const auto found = presenceWatchers_.find(number);
+    if (found == presenceWatchers_.end()) continue;
+    const PresenceWatcher watcher = found->second;
+    watcher(devices_[place].config, devices_[place].present);
+  }
 }
 
 SimDeviceFaults& SimHidBus::DeviceFaults(std::size_t place) {
@@ -162,6 +187,13 @@ std::optional<InterfaceIdentity> SimHidBus::GetInterfaceIdentity(DeviceListHandl
   }
   Record({"GetInterfaceIdentity", {}, static_cast<std::intptr_t>(index), identity.has_value(), {}});
   return identity;
+}
+
+InterfaceLocation SimHidBus::GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) {
+  const auto* members = ListMembers(list);
+  if (members == nullptr || index >= members->size()) return {};
+  const SimDeviceConfig& config = devices_[(*members)[index]].config;
+  return {config.usbPort, config.serialNumber};
 }
 
 std::optional<NodeAccess> SimHidBus::GetPathAccess(const std::string& path) {

@@ -38,6 +38,9 @@ struct SimDeviceConfig {
   HidAttributes attributes;
   HidCaps caps;
   std::shared_ptr<SimDevice> device;
+  // Its USB port path and serial number (InterfaceLocation); empty for none.
+  std::string usbPort = {};
+  std::string serialNumber = {};
   // Set-feature lengths the device takes besides caps.FeatureReportByteLength,
   // for a device that also understands shorter reports.
   std::set<std::size_t> extraSetFeatureLengths = {};
@@ -104,6 +107,14 @@ class SimHidBus : public HidHost {
   // Unplugs (or plugs back) the device: it leaves the enumeration and every
   // call on a handle already open to it fails.
   void SetPresent(std::size_t place, bool present);
+  bool IsPresent(std::size_t place) const { return devices_.at(place).present; }
+
+  // Told, right after the change, of each device that is plugged in (AddDevice, SetPresent) or
+  // pulled out (SetPresent), as a system tells its device watchers. Returns the number that
+  // StopWatchingPresence takes.
+  using PresenceWatcher = std::function<void(const SimDeviceConfig& device, bool present)>;
+  int WatchPresence(PresenceWatcher watcher);
+  void StopWatchingPresence(int watcher);
   SimDeviceFaults& DeviceFaults(std::size_t place);
   SimFaults& Faults() { return faults_; }
 
@@ -142,6 +153,9 @@ class SimHidBus : public HidHost {
   // The configured attributes' identifiers on bus type USB, the name empty.
   std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
                                                         std::uint32_t index) override;
+  // The configured port and serial number. Not logged: the log is the
+  // reader's traffic and what the listing asks.
+  InterfaceLocation GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) override;
   // None, ReadOnly or ReadWrite after the permission faults; nullopt for a
   // path of no present device and for one that only opens query-only.
   std::optional<NodeAccess> GetPathAccess(const std::string& path) override;
@@ -184,7 +198,11 @@ class SimHidBus : public HidHost {
   // Places of the devices present when the list was taken.
   const std::vector<std::size_t>* ListMembers(DeviceListHandle list) const;
 
+  void TellPresence(std::size_t place);
+
   std::vector<Plugged> devices_;
+  std::map<int, PresenceWatcher> presenceWatchers_;
+  int nextWatcher_ = 1;
   SimFaults faults_;
   std::deque<SimCall> log_;
   std::size_t logLimit_ = std::numeric_limits<std::size_t>::max();

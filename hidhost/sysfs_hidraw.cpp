@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kNodePrefix = "hidraw";
 constexpr std::string_view kIdKey = "HID_ID=";
 constexpr std::string_view kNameKey = "HID_NAME=";
+constexpr std::string_view kUniqKey = "HID_UNIQ=";
 
 // N of a "hidrawN" name; nullopt for any other name.
 std::optional<std::uint64_t> NodeNumber(std::string_view name) {
@@ -56,6 +57,37 @@ std::optional<InterfaceIdentity> ParseHidId(std::string_view value) {
   identity.vendorId = static_cast<std::uint16_t>(*vendor);
   identity.productId = static_cast<std::uint16_t>(*product);
   return identity;
+}
+
+// The text of <classDir>/<node>/device/uevent; nullopt when it cannot be read or is longer than a
+// sysfs attribute can be.
+std::optional<std::string> ReadUevent(const std::filesystem::path& classDir,
+                                      const std::string& node) {
+  std::ifstream file(classDir / node / "device" / "uevent", std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text(kMaxUeventBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad() || static_cast<std::size_t>(file.gcount()) > kMaxUeventBytes) return std::nullopt;
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  return text;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "BUS-PORT" or "BUS-PORT.PORT...", as the kernel names a USB device that is not a root hub.
+bool IsUsbPortName(std::string_view name) {
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash))) return false;
+  std::string_view ports = name.substr(dash + 1);
+  while (true) {
+    const std::size_t dot = ports.find('.');
+    if (!AllDigits(ports.substr(0, dot))) return false;
+    if (dot == std::string_view::npos) return true;
+    ports = ports.substr(dot + 1);
+  }
 }
 
 }  // namespace
@@ -101,13 +133,48 @@ std::optional<InterfaceIdentity> ParseHidUevent(std::string_view text) {
 
 std::optional<InterfaceIdentity> ReadHidrawIdentity(const std::filesystem::path& classDir,
                                                     const std::string& node) {
-  std::ifstream file(classDir / node / "device" / "uevent", std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text(kMaxUeventBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad() || static_cast<std::size_t>(file.gcount()) > kMaxUeventBytes) return std::nullopt;
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  return ParseHidUevent(text);
+  const std::optional<std::string> text = ReadUevent(classDir, node);
+  if (!text) return std::nullopt;
+  return ParseHidUevent(*text);
+}
+
+std::string ParseHidUniq(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    if (line.starts_with(kUniqKey)) return std::string(line.substr(kUniqKey.size()));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  return {};
+}
+
+std::string UsbPortOfHidDevice(const std::filesystem::path& hidDevice) {
+  const std::filesystem::path interface = hidDevice.parent_path();
+  const std::string interfaceName = interface.filename().string();
+  const std::string deviceName = interface.parent_path().filename().string();
+  // The interface is named after its device's port, then ":" and configuration.interface.
+  const std::string_view rest =
+      std::string_view(interfaceName).substr(std::min(interfaceName.size(), deviceName.size()));
+  const std::size_t dot = rest.find('.');
+  const bool interfaceOfDevice = interfaceName.starts_with(deviceName) && rest.starts_with(':') &&
+                                 dot != std::string_view::npos &&
+                                 AllDigits(rest.substr(1, dot - 1)) &&
+                                 AllDigits(rest.substr(dot + 1));
+  if (!interfaceOfDevice || !IsUsbPortName(deviceName)) return {};
+  return deviceName;
+}
+
+InterfaceLocation ReadHidrawLocation(const std::filesystem::path& classDir,
+                                     const std::string& node) {
+  InterfaceLocation location;
+  std::error_code error;
+  const std::filesystem::path hidDevice =
+      std::filesystem::canonical(classDir / node / "device", error);
+  if (!error) location.usbPort = UsbPortOfHidDevice(hidDevice);
+  if (const std::optional<std::string> text = ReadUevent(classDir, node)) {
+    location.serialNumber = ParseHidUniq(*text);
+  }
+  return location;
 }
 
 std::optional<std::uint16_t> ReadHidrawRelease(const std::filesystem::path& classDir,

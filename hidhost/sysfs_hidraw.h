@@ -38,4 +38,20 @@ std::optional<InterfaceIdentity> ReadHidrawIdentity(const std::filesystem::path&
 std::optional<std::uint16_t> ReadHidrawRelease(const std::filesystem::path& classDir,
                                                const std::string& node);
 
+// HID_UNIQ of a HID device's uevent text: for a USB device the serial number string the kernel
+// read from it (for a Bluetooth one its address); empty when the line is missing or empty.
+std::string ParseHidUniq(std::string_view text);
+
+// The port path ("1-2.3") of the USB device that the HID device folder `hidDevice` (its real
+// sysfs path, links followed) belongs to: its parent is the USB interface "PORT:C.I", whose parent
+// is the USB device "PORT". Empty for a HID device with no USB interface above it (one made by
+// uhid, one on Bluetooth or I2C).
+std::string UsbPortOfHidDevice(const std::filesystem::path& hidDevice);
+
+// Where node `node` is plugged in (UsbPortOfHidDevice of the folder <classDir>/<node>/device
+// leads to) and its serial number (ParseHidUniq of that folder's uevent); each empty when sysfs
+// does not tell it.
+InterfaceLocation ReadHidrawLocation(const std::filesystem::path& classDir,
+                                     const std::string& node);
+
 }  // namespace hidhost

@@ -94,6 +94,10 @@ std::optional<InterfaceIdentity> TracingHidHost::GetInterfaceIdentity(DeviceList
   return inner_->GetInterfaceIdentity(list, index);
 }
 
+InterfaceLocation TracingHidHost::GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) {
+  return inner_->GetInterfaceLocation(list, index);
+}
+
 std::optional<NodeAccess> TracingHidHost::GetPathAccess(const std::string& path) {
   return inner_->GetPathAccess(path);
 }

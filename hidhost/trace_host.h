@@ -39,6 +39,7 @@ class TracingHidHost : public HidHost {
   void DestroyDeviceList(DeviceListHandle list) override;
   std::optional<InterfaceIdentity> GetInterfaceIdentity(DeviceListHandle list,
                                                         std::uint32_t index) override;
+  InterfaceLocation GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) override;
   std::optional<NodeAccess> GetPathAccess(const std::string& path) override;
   bool CarriesFeatureReports(DeviceHandle handle) override;
   DeviceHandle OpenPath(const std::string& path, Access access) override;

@@ -5,6 +5,7 @@
 // saying so to a C++ compiler.
 #include <windows.h>
 
+#include <cfgmgr32.h>
 #include <setupapi.h>
 extern "C" {
 #include <hidsdi.h>
@@ -15,9 +16,13 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "hidhost/win32_reason.h"
 
 namespace hidhost {
 
@@ -50,34 +55,6 @@ std::set<std::string>& HeldNames() {
   return names;
 }
 
-// The system's reason for error `code`, none for ERROR_SUCCESS (a call that failed without
-// saying why). The text is asked for in UTF-16 and kept in UTF-8, as every other text of the
-// program, so that it reads the same in every language the system speaks.
-std::optional<SystemReason> ReasonOfError(DWORD code) {
-  if (code == ERROR_SUCCESS) return std::nullopt;
-  wchar_t* wide = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&wide), 0, nullptr);
-  std::string text;
-  if (length > 0) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
-                                          nullptr, nullptr);
-    if (bytes > 0) {
-      text.resize(static_cast<std::size_t>(bytes));
-      WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), text.data(), bytes, nullptr,
-                          nullptr);
-    }
-  }
-  if (wide != nullptr) LocalFree(wide);
-  // The system's texts are sentences that end in a period and a line break.
-  while (!text.empty() &&
-         (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.')) {
-    text.pop_back();
-  }
-  return SystemReason{static_cast<std::int64_t>(code), std::move(text)};
-}
-
 // The reason for the failure of the system call just made.
 std::optional<SystemReason> LastErrorReason() {
   return ReasonOfError(GetLastError());
@@ -104,6 +81,90 @@ std::optional<SP_DEVICE_INTERFACE_DATA> InterfaceAt(DeviceListHandle list, std::
     return std::nullopt;
   }
   return data;
+}
+
+// The device path of interface `entry` and, with `device`, the device it belongs to; nullopt
+// with `error` set when the system does not tell them (ERROR_SUCCESS for a record that makes no
+// sense).
+std::optional<std::string> InterfaceDetail(DeviceListHandle list, SP_DEVICE_INTERFACE_DATA& entry,
+                                           SP_DEVINFO_DATA* device, DWORD& error) {
+  error = ERROR_SUCCESS;
+  // The first call only asks how large the detail record is; it has to fail
+  // for want of a buffer.
+  DWORD required = 0;
+  if (SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &entry, nullptr, 0, &required,
+                                       nullptr)) {
+    return std::nullopt;
+  }
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    error = GetLastError();
+    return std::nullopt;
+  }
+  if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) return std::nullopt;
+  // DWORD elements keep the record aligned for its size field.
+  std::vector<DWORD> buffer((required + sizeof(DWORD) - 1) / sizeof(DWORD));
+  auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
+  // The size of the fixed part, not of the whole buffer: 5 in a 32-bit
+  // process, where the record is packed to single bytes.
+  detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+  if (!SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &entry, detail, required, nullptr,
+                                        device)) {
+    error = GetLastError();
+    return std::nullopt;
+  }
+  const std::size_t pathBytes = required - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
+  return std::string(detail->DevicePath, strnlen(detail->DevicePath, pathBytes));
+}
+
+// The first string of a device node's registry property, empty when it has none.
+std::string NodeProperty(DEVINST node, ULONG property) {
+  char text[1024] = {};
+  ULONG length = sizeof text - 2;
+  if (CM_Get_DevNode_Registry_PropertyA(node, property, nullptr, text, &length, 0) != CR_SUCCESS) {
+    return {};
+  }
+  return std::string(text, strnlen(text, sizeof text));
+}
+
+// Where the USB device behind HID device node `node` is plugged in: the location path of the
+// nearest node above it that has one ("PCIROOT(0)#PCI(1400)#USBROOT(0)#USB(2)#USB(3)"; the HID
+// collection has none, and the interface of a composite device ends in "#USBMI(n)", which is cut
+// so that every interface of one device is named by its port), or else the location information
+// ("Port_#0003.Hub_#0002"). Empty for a device on no USB port.
+std::string UsbLocationOf(DEVINST node) {
+  std::string information;
+  for (int level = 0; level < 4; ++level) {
+    std::string path = NodeProperty(node, CM_DRP_LOCATION_PATHS);
+    if (path.find("USB(") != std::string::npos) {
+      const std::size_t usbInterface = path.rfind("#USBMI(");
+      if (usbInterface != std::string::npos) path.erase(usbInterface);
+      return path;
+    }
+    if (information.empty()) information = NodeProperty(node, CM_DRP_LOCATION_INFORMATION);
+    DEVINST parent = 0;
+    if (CM_Get_Parent(&parent, node, 0) != CR_SUCCESS) break;
+    node = parent;
+  }
+  return information.starts_with("Port_#") ? information : std::string();
+}
+
+// The serial number string of the HID interface at `path`, through an open without access rights
+// (which the system allows on every interface, keyboards included); empty when it has none.
+std::string SerialNumberAt(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  // USB string descriptors hold at most 126 UTF-16 units.
+  wchar_t wide[128] = {};
+  const bool read = HidD_GetSerialNumberString(file, wide, sizeof wide - sizeof wide[0]);
+  CloseHandle(file);
+  if (!read) return {};
+  const int units = static_cast<int>(wcsnlen(wide, 127));
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, units, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return {};
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, units, text.data(), bytes, nullptr, nullptr);
+  return text;
 }
 
 }  // namespace
@@ -208,31 +269,24 @@ std::optional<std::string> Win32Host::GetInterfacePath(DeviceListHandle list, st
     lastError_ = ReasonOfError(error);
     return std::nullopt;
   }
-  // The first call only asks how large the detail record is; it has to fail
-  // for want of a buffer.
-  DWORD required = 0;
-  if (SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &*entry, nullptr, 0, &required,
-                                       nullptr)) {
-    return std::nullopt;
-  }
-  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-    lastError_ = LastErrorReason();
-    return std::nullopt;
-  }
-  if (required < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) return std::nullopt;
-  // DWORD elements keep the record aligned for its size field.
-  std::vector<DWORD> buffer((required + sizeof(DWORD) - 1) / sizeof(DWORD));
-  auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
-  // The size of the fixed part, not of the whole buffer: 5 in a 32-bit
-  // process, where the record is packed to single bytes.
-  detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-  if (!SetupDiGetDeviceInterfaceDetailA(ToDeviceInfo(list), &*entry, detail, required, nullptr,
-                                        nullptr)) {
-    lastError_ = LastErrorReason();
-    return std::nullopt;
-  }
-  const std::size_t pathBytes = required - offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath);
-  return std::string(detail->DevicePath, strnlen(detail->DevicePath, pathBytes));
+  std::optional<std::string> path = InterfaceDetail(list, *entry, nullptr, error);
+  if (!path) lastError_ = ReasonOfError(error);
+  return path;
+}
+
+InterfaceLocation Win32Host::GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) {
+  InterfaceLocation location;
+  if (!lists_.contains(list)) return location;
+  DWORD error = ERROR_SUCCESS;
+  auto entry = InterfaceAt(list, index, error);
+  if (!entry) return location;
+  SP_DEVINFO_DATA device{};
+  device.cbSize = sizeof device;
+  const std::optional<std::string> path = InterfaceDetail(list, *entry, &device, error);
+  if (!path) return location;
+  location.usbPort = UsbLocationOf(device.DevInst);
+  location.serialNumber = SerialNumberAt(*path);
+  return location;
 }
 
 void Win32Host::DestroyDeviceList(DeviceListHandle list) {

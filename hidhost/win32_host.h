@@ -29,6 +29,10 @@ class Win32Host : public HidHost {
   EnumResult EnumerateInterface(DeviceListHandle list, std::uint32_t index) override;
   std::optional<std::string> GetInterfacePath(DeviceListHandle list, std::uint32_t index) override;
   void DestroyDeviceList(DeviceListHandle list) override;
+  // The location path of the USB device (CM_DRP_LOCATION_PATHS of the nearest device node above
+  // the interface that has one, or its location information) and HidD_GetSerialNumberString
+  // through an open without access rights.
+  InterfaceLocation GetInterfaceLocation(DeviceListHandle list, std::uint32_t index) override;
 
   DeviceHandle OpenPath(const std::string& path, Access access) override;
   bool CloseDevice(DeviceHandle handle) override;

@@ -68,11 +68,13 @@ std::vector<std::uint8_t> FeedData(const readersim::FeedReceiver& receiver) {
 
 }  // namespace
 
-uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product) {
+uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product,
+                             const std::string& serial) {
   uhid_event event{};
   event.type = UHID_CREATE2;
   uhid_create2_req& create = event.u.create2;
   std::strncpy(reinterpret_cast<char*>(create.name), name.c_str(), sizeof create.name - 1);
+  std::strncpy(reinterpret_cast<char*>(create.uniq), serial.c_str(), sizeof create.uniq - 1);
   create.rd_size = kReportDescriptor.size();
   std::copy(kReportDescriptor.begin(), kReportDescriptor.end(), create.rd_data);
   create.bus = BUS_USB;

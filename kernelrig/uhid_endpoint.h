@@ -18,8 +18,10 @@
 
 namespace kernelrig {
 
-// The UHID_CREATE2 request for a USB device with these identifiers.
-uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product);
+// The UHID_CREATE2 request for a USB device with these identifiers and serial number (the
+// device's uniq; empty for none, cut to what the request holds).
+uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product,
+                             const std::string& serial = {});
 uhid_event MakeDestroyRequest();
 
 // What to do after one event from the kernel.

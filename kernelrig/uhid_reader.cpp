@@ -1,7 +1,7 @@
 // uhid_reader: the emulated reader as a HID device of the running kernel.
 //
 //   uhid_reader [--vendor ID] [--product ID] [--state FILE] [--control FILE]
-//               [--feed-log FILE] [--frame-log FILE]
+//               [--feed-log FILE] [--frame-log FILE] [--serial TEXT]
 //
 // Creates a USB HID device on /dev/uhid (the build's reader identifiers
 // unless given, as 0x-prefixed hex or decimal), answers the kernel's feature
@@ -13,7 +13,8 @@
 // every completed keyboard feed to FILE. --frame-log appends every feature
 // report the reader accepted to FILE, one line each in the form of msrctl's
 // trace ("set ok 131 00 40 ..."), so the checks can see the order in which
-// the frames of several programs arrived. The kernel's first open of the node
+// the frames of several programs arrived. --serial gives the device that serial number (the
+// kernel's uniq, which hidraw shows as HID_UNIQ). The kernel's first open of the node
 // and its last close are written to standard error as "uhid_reader: opened"
 // and "uhid_reader: closed".
 
@@ -54,6 +55,8 @@ struct Options {
   std::filesystem::path controlFile;
   std::filesystem::path feedLog;
   std::filesystem::path frameLog;
+  // The serial number the device reports (the kernel's uniq); none by default.
+  std::string serial;
 };
 
 int Fail(const std::string& message) {
@@ -101,10 +104,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.feedLog = value;
     } else if (name == "--frame-log") {
       options.frameLog = value;
+    } else if (name == "--serial") {
+      options.serial = value;
     } else {
       Fail("unknown option " + std::string(name) +
-           "; the options are --vendor, --product, --state, --control, --feed-log and "
-           "--frame-log");
+           "; the options are --vendor, --product, --state, --control, --feed-log, "
+           "--frame-log and --serial");
       return std::nullopt;
     }
   }
@@ -209,7 +214,8 @@ int main(int argc, char** argv) {
     return Fail(std::string("cannot open ") + kUhidPath + ": " + std::strerror(errno) +
                 " (load the uhid module and run as root)");
   }
-  if (!Send(uhid, kernelrig::MakeCreateRequest(kDeviceName, options->vendor, options->product))) {
+  if (!Send(uhid, kernelrig::MakeCreateRequest(kDeviceName, options->vendor, options->product,
+                                               options->serial))) {
     ::close(uhid);
     return Fail(std::string("the kernel refused the device: ") + std::strerror(errno));
   }

@@ -18,17 +18,24 @@ bool SimulatedReaderFromEnvironment() {
 
 std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested,
                                                 const hidhost::TraceProblem& traceProblem) {
+  return ChooseHidHostAndBus(simulatedReaderRequested, traceProblem).host;
+}
+
+HidHostChoice ChooseHidHostAndBus(bool simulatedReaderRequested,
+                                  const hidhost::TraceProblem& traceProblem) {
+  HidHostChoice choice;
   std::shared_ptr<hidhost::HidHost> host;
   if (simulatedReaderRequested || SimulatedReaderFromEnvironment()) {
-    auto bus = CreateSimulatedReaderBus().bus;
+    choice.simulated = CreateSimulatedReaderBus();
     // Nothing in a running program reads the bus's call log: keep none, so
     // that its memory does not grow with every request.
-    bus->SetLogLimit(0);
-    host = std::move(bus);
+    choice.simulated->bus->SetLogLimit(0);
+    host = choice.simulated->bus;
   } else {
     host = hidhost::CreatePlatformHidHost();
   }
-  return hidhost::WithTraceFromEnvironment(std::move(host), traceProblem);
+  choice.host = hidhost::WithTraceFromEnvironment(std::move(host), traceProblem);
+  return choice;
 }
 
 }  // namespace readersim

@@ -4,9 +4,11 @@
 // machine's real devices.
 
 #include <memory>
+#include <optional>
 
 #include "hidhost/hid_host.h"
 #include "hidhost/trace_host.h"
+#include "readersim/simulated_bus.h"
 
 namespace readersim {
 
@@ -20,5 +22,16 @@ inline constexpr const char* kSimulatedReaderVariable = "MSR_SIMULATED_READER";
 // cannot be written.
 std::shared_ptr<hidhost::HidHost> ChooseHidHost(bool simulatedReaderRequested,
                                                 const hidhost::TraceProblem& traceProblem = {});
+
+struct HidHostChoice {
+  std::shared_ptr<hidhost::HidHost> host;
+  // The simulated bus and its reader, when they were chosen: what a program needs to plug the
+  // reader in and pull it out, and to watch the bus.
+  std::optional<SimulatedReaderBus> simulated;
+};
+
+// ChooseHidHost, with the simulated bus behind the host when it was chosen.
+HidHostChoice ChooseHidHostAndBus(bool simulatedReaderRequested,
+                                  const hidhost::TraceProblem& traceProblem = {});
 
 }  // namespace readersim

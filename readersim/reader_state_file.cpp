@@ -332,7 +332,12 @@ std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::pat
 
 std::optional<fileio::Failure> SaveReaderStateFile(const std::filesystem::path& path,
                                                    const EmulatedReader& reader) {
-  return fileio::WriteFileSafely(path, FormatReaderState(reader));
+  return SaveFormattedReaderState(path, FormatReaderState(reader));
+}
+
+std::optional<fileio::Failure> SaveFormattedReaderState(const std::filesystem::path& path,
+                                                        std::string_view state) {
+  return fileio::WriteFileSafely(path, state);
 }
 
 }  // namespace readersim

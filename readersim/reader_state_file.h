@@ -52,5 +52,9 @@ std::optional<ReaderStateProblem> LoadReaderStateFile(const std::filesystem::pat
 // Returns why it failed, with `path` left as it was.
 [[nodiscard]] std::optional<fileio::Failure> SaveReaderStateFile(const std::filesystem::path& path,
                                                                  const EmulatedReader& reader);
+// The same for a state FormatReaderState gave already, so that a caller that compared it with
+// what the file held does not format it again.
+[[nodiscard]] std::optional<fileio::Failure> SaveFormattedReaderState(
+    const std::filesystem::path& path, std::string_view state);
 
 }  // namespace readersim

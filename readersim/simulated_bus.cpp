@@ -19,14 +19,17 @@ SimulatedReaderBus CreateSimulatedReaderBus() {
   SimulatedReaderBus result;
   result.bus = std::make_shared<hidhost::SimHidBus>();
   result.reader = std::make_shared<EmulatedReader>();
-  result.place = PlugSimulatedReader(*result.bus, result.reader, kSimulatedReaderPath);
+  result.place = PlugSimulatedReader(*result.bus, result.reader, kSimulatedReaderPath,
+                                     SimulatedReaderLocation(kSimulatedReaderPath, 1));
   return result;
 }
 
 std::size_t PlugSimulatedReader(hidhost::SimHidBus& bus, std::shared_ptr<hidhost::SimDevice> reader,
-                                const std::string& path) {
+                                const std::string& path, hidhost::InterfaceLocation location) {
   hidhost::SimDeviceConfig config;
   config.path = path;
+  config.usbPort = std::move(location.usbPort);
+  config.serialNumber = std::move(location.serialNumber);
   config.attributes.Size = kAttributesRecordSize;
   config.attributes.VendorID = buildconfig::READER_VENDOR_ID;
   config.attributes.ProductID = buildconfig::READER_PRODUCT_ID;
@@ -37,6 +40,12 @@ std::size_t PlugSimulatedReader(hidhost::SimHidBus& bus, std::shared_ptr<hidhost
   config.device = std::move(reader);
   config.extraSetFeatureLengths = {kFeedReportLength};
   return bus.AddDevice(std::move(config));
+}
+
+hidhost::InterfaceLocation SimulatedReaderLocation(const std::string& path, std::size_t number) {
+  const std::size_t colon = path.find(':');
+  const std::string name = colon == std::string::npos ? path : path.substr(colon + 1);
+  return {"1-" + std::to_string(number), "SIM-" + name};
 }
 
 }  // namespace readersim

@@ -28,9 +28,14 @@ struct SimulatedReaderBus {
 SimulatedReaderBus CreateSimulatedReaderBus();
 
 // Plugs `reader` (an EmulatedReader, or a device standing in for one) into `bus` at `path` with
-// the identifiers and capabilities of the one of CreateSimulatedReaderBus, and returns its place,
-// so that one bus can hold several readers.
+// the identifiers and capabilities of the one of CreateSimulatedReaderBus and at `location`, and
+// returns its place, so that one bus can hold several readers.
 std::size_t PlugSimulatedReader(hidhost::SimHidBus& bus, std::shared_ptr<hidhost::SimDevice> reader,
-                                const std::string& path);
+                                const std::string& path, hidhost::InterfaceLocation location = {});
+
+// Where the simulated reader at `path` that is reader `number` (from 1) of its bus is plugged in:
+// port "1-NUMBER" of bus 1, and its serial number "SIM-" and the path's name ("SIM-reader01" for
+// "sim:reader01"), which stays with its state file whatever other readers there are.
+hidhost::InterfaceLocation SimulatedReaderLocation(const std::string& path, std::size_t number);
 
 }  // namespace readersim

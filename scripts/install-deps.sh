@@ -11,8 +11,8 @@ group=${1:-build}
 case $group in
   build)
     packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6svg6 libcli11-dev libgtest-dev
-              libgmock-dev fonts-wqy-microhei dpkg-dev lintian gzip groff-base man-db bash-completion
-              clang-format git clang
+              libgmock-dev libudev-dev fonts-wqy-microhei dpkg-dev lintian gzip groff-base man-db
+              bash-completion zsh fish clang-format git clang
               libclang-rt-14-dev qemu-system-x86 busybox-static cpio ansible-core
               libxkbcommon-dev libxkbcommon-x11-dev xkb-data libx11-data)
     ;;

@@ -40,6 +40,8 @@ done << 'FILES'
 msrctl usr/bin/msrctl
 msrctl usr/share/man/man1/msrctl.1.gz
 msrctl usr/share/bash-completion/completions/msrctl
+msrctl usr/share/zsh/vendor-completions/_msrctl
+msrctl usr/share/fish/vendor_completions.d/msrctl.fish
 msrctl usr/share/hid_msr_selvor/germany.key
 msrctl usr/lib/udev/rules.d/70-hid-msr-selvor.rules
 msrctl usr/share/ansible/collections/ansible_collections/msr/reader/galaxy.yml

@@ -45,6 +45,7 @@ HidInterfaceList ListHidInterfaces(hidhost::HidHost& host, std::uint16_t readerV
     HidInterfaceEntry& entry = list.interfaces.emplace_back();
     entry.path = *path;
     entry.identity = host.GetInterfaceIdentity(devices, index);
+    entry.location = host.GetInterfaceLocation(devices, index);
     entry.access = host.GetPathAccess(*path);
     const hidhost::DeviceHandle handle = host.OpenPath(*path, hidhost::Access::QueryOnly);
     if (handle != hidhost::kInvalidHandle) {

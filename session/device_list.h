@@ -25,6 +25,8 @@ struct HidInterfaceEntry {
   std::optional<std::uint16_t> featureReportLength;
   // Who it is, as the system tells without an open, when it does.
   std::optional<hidhost::InterfaceIdentity> identity;
+  // Its USB port and serial number, the names that outlast its path, as far as the system tells.
+  hidhost::InterfaceLocation location;
   // This user's access to its node, when the system tells it.
   std::optional<hidhost::NodeAccess> access;
   // It has the reader's vendor and product id (read through the open, or told without one).

@@ -89,7 +89,8 @@ ConnectOutcome ReaderSession::RunConnect() {
     outcome.errorText = link_.Connection().ErrorText;
     return outcome;
   }
-  if (link_.IsOpen() && link_.FeatureReportLength() > 0) {
+  readerFound_ = link_.IsOpen() && link_.FeatureReportLength() > 0;
+  if (readerFound_) {
     commandBuffer_.emplace(link_.FeatureReportLength(), std::uint8_t{0});
     outcome.result = ConnectResult::Found;
   } else if (!link_.IsOpen() && link_.Inaccessible()) {
@@ -103,6 +104,11 @@ ConnectOutcome ReaderSession::RunConnect() {
 
 void ReaderSession::Release() {
   link_.Release();
+}
+
+void ReaderSession::LoseReader() {
+  link_.CloseReader();
+  readerFound_ = false;
 }
 
 const std::vector<std::uint8_t>* ReaderSession::CommandBuffer() const {
@@ -119,7 +125,10 @@ ReaderHold ReaderSession::HoldReader() {
 }
 
 protocol::CommandContext ReaderSession::Context() {
-  return {link_, *commandBuffer_, [this] { readerLost_ = true; }};
+  return {link_, *commandBuffer_, [this] {
+            readerLost_ = true;
+            readerFound_ = false;
+          }};
 }
 
 const keytext::LanguageTable* ReaderSession::PrepareLanguageTable(

@@ -61,6 +61,17 @@ class ReaderSession {
 
   // Whether a connect step has found the reader, so that commands may run.
   bool HasCommandBuffer() const { return commandBuffer_.has_value(); }
+  // Whether the reader counts as found: the latest connect step that ran found it, and since
+  // then no command lost it and it was not pulled out (LoseReader).
+  bool ReaderFound() const { return readerFound_; }
+  // The reader was pulled out: the connection is let go, and the reader no longer counts as
+  // found. The command buffer stays, as after a lost reader.
+  void LoseReader();
+  // Whether the reader (the chosen interface, when one was chosen) is among the attached ones.
+  // Each interface is opened query-only to be examined; nothing is sent.
+  bool ReaderAttached() const;
+  std::uint16_t VendorId() const { return vendorId_; }
+  std::uint16_t ProductId() const { return productId_; }
   const std::vector<std::uint8_t>* CommandBuffer() const;
   readerlink::ReaderLink& Link() { return link_; }
 
@@ -123,8 +134,6 @@ class ReaderSession {
   protocol::CommandContext Context();
   // The hold of ReaderPath() for the command that starts.
   ReaderHold HoldReader();
-  // Whether the reader (the chosen interface, when one was chosen) is among the attached ones.
-  bool ReaderAttached() const;
 
   SessionHooks hooks_;
   std::shared_ptr<hidhost::HidHost> host_;
@@ -137,6 +146,7 @@ class ReaderSession {
   protocol::ReadBackStores stores_;
   // Set by the open check of the running command when the reader is gone.
   bool readerLost_ = false;
+  bool readerFound_ = false;
 };
 
 }  // namespace session

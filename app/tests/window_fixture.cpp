@@ -106,6 +106,9 @@ app::MainWindow& WindowFixture::Open() {
   services.dataFolder = programFolder;
   services.dialogFolder = programFolder;
   services.startupNotice = startupNotice;
+  services.deviceWatch = deviceWatch;
+  services.simulatedReader = simulatedReader;
+  services.clock = [this] { return now; };
   services.endProgram = [this] { ++endProgramCalls; };
   services.connectStepDone = [this](session::ConnectResult result) {
     connectSteps.push_back(result);
@@ -114,9 +117,23 @@ app::MainWindow& WindowFixture::Open() {
   return *window;
 }
 
+QTimer* DeviceChangeTimer(const app::MainWindow& window) {
+  return window.findChild<QTimer*>("deviceChangeTimer");
+}
+
 void WindowFixture::FireTimer1() {
   QTimerEvent tick(Timer1(*window)->timerId());
   QCoreApplication::sendEvent(Timer1(*window), &tick);
+}
+
+bool WindowFixture::SettleDeviceChanges() {
+  QTimer* timer = DeviceChangeTimer(*window);
+  if (!timer->isActive()) return false;
+  // The clock stood still since the timer was started for the time the changes settle.
+  now += std::chrono::milliseconds(timer->interval());
+  QTimerEvent tick(timer->timerId());
+  QCoreApplication::sendEvent(timer, &tick);
+  return true;
 }
 
 app::MainWindow& WindowFixture::OpenAndConnect() {

@@ -3,6 +3,7 @@
 // A main window on a simulated HID bus, with message boxes answered by a script, the search's
 // waits recorded instead of waited, a settings file of its own and the program's end recorded.
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -17,7 +18,9 @@
 
 #include "app/main_window.h"
 #include "app/user_dialogs.h"
+#include "hidhost/device_watch.h"
 #include "hidhost/sim_bus.h"
+#include "readersim/simulated_bus.h"
 
 namespace apptest {
 
@@ -69,6 +72,8 @@ inline app::ClassicTextBox* TextBox(const app::MainWindow& window, const QString
 }
 // The one-shot timer that starts the first connect step.
 QTimer* Timer1(const app::MainWindow& window);
+// The timer that waits for a burst of device changes to settle.
+QTimer* DeviceChangeTimer(const app::MainWindow& window);
 
 // True while the hourglass is over the program's windows.
 bool HourglassUp();
@@ -87,6 +92,9 @@ class WindowFixture {
   app::MainWindow& Open();
   // Delivers Timer1's tick as the timer's own event.
   void FireTimer1();
+  // Moves the clock to the time the device changes noted so far settle, and delivers the settle
+  // timer's tick; false (and nothing happens) while the timer is not running.
+  bool SettleDeviceChanges();
   // Opens the window and runs its first connect step.
   app::MainWindow& OpenAndConnect();
 
@@ -99,6 +107,12 @@ class WindowFixture {
   QString programFolder = QStringLiteral("/opt/msr");
   // What the information line says at start-up (MainWindowServices::startupNotice).
   QString startupNotice;
+  // What the window watches for devices plugged in and pulled out; none by default.
+  std::shared_ptr<hidhost::DeviceWatch> deviceWatch;
+  // The simulated reader the background's menu plugs and unplugs; none by default.
+  std::optional<readersim::SimulatedReaderBus> simulatedReader;
+  // The window's clock; it moves only when a test moves it.
+  std::chrono::steady_clock::time_point now{};
   // The milliseconds of every wait the reader search asked for.
   std::vector<double> delays;
   // Runs inside each recorded wait, where events would be processed.

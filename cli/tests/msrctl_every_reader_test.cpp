@@ -385,12 +385,23 @@ TEST(MsrctlReaderFolderTest, SimInitMakesReadersThatCommandsListPickAndKeep) {
 
   const RunResult devices = RunWithSystemAccess({simulated, "devices"});
   EXPECT_EQ(devices.exitStatus, kExitSuccess) << devices.err;
-  const std::string row =
-      "  " + testing::ReaderIdText() + "  1.00     131      read-write  card reader";
-  EXPECT_EQ(
-      Lines(devices.out),
-      (std::vector<std::string>{"PATH          ID         VERSION  FEATURE  ACCESS",
-                                "sim:reader01" + row, "sim:reader02" + row, "sim:reader03" + row}));
+  const auto row = [](int number) {
+    const std::string name = "reader0" + std::to_string(number);
+    return "sim:" + name + "  " + testing::ReaderIdText() + "  1.00     131      read-write  1-" +
+           std::to_string(number) + "   SIM-" + name + "  card reader";
+  };
+  EXPECT_EQ(Lines(devices.out),
+            (std::vector<std::string>{
+                "PATH          ID         VERSION  FEATURE  ACCESS      PORT  SERIAL", row(1),
+                row(2), row(3)}));
+
+  // A reader named by its port, then by its serial number, which stays with its state file.
+  const RunResult byPort = RunWithSystemAccess({simulated, "--device", "usb:1-2", "lcd", "clear"});
+  EXPECT_EQ(byPort.exitStatus, kExitSuccess) << byPort.err;
+  const RunResult bySerial = RunWithSystemAccess(
+      {simulated, "--device", "serial:SIM-reader03", "--device", "usb:1-1", "verify", map});
+  EXPECT_NE(bySerial.out.find("sim:reader03: "), std::string::npos) << bySerial.out;
+  EXPECT_NE(bySerial.out.find("sim:reader01: "), std::string::npos) << bySerial.out;
 
   // One reader picked, then all three; each state file keeps its own reader.
   ASSERT_EQ(RunWithSystemAccess({simulated, "--device", "sim:reader02", "update", map}).exitStatus,

@@ -483,9 +483,10 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   const ProcessResult devices = Msrctl(folder, {"devices", "--simulated-reader"});
   EXPECT_EQ(devices.exitStatus, kExitSuccess) << devices.err;
   EXPECT_EQ(devices.out,
-            "PATH         ID         VERSION  FEATURE  ACCESS\n"
+            "PATH         ID         VERSION  FEATURE  ACCESS      PORT  SERIAL\n"
             "sim:reader0  " +
-                testing::ReaderIdText() + "  1.00     131      read-write  card reader\n");
+                testing::ReaderIdText() +
+                "  1.00     131      read-write  1-1   SIM-reader0  card reader\n");
 }
 
 // What a script meets when standard output cannot take the results: a full disk, a closed

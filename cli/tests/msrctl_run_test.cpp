@@ -42,9 +42,12 @@ void ExpectOneFailureLine(const RunResult& run, int status, const std::string& p
 }
 
 std::size_t AddInterface(hidhost::SimHidBus& bus, const std::string& path, std::uint16_t vendor,
-                         std::uint16_t product, std::uint16_t featureLength) {
+                         std::uint16_t product, std::uint16_t featureLength,
+                         hidhost::InterfaceLocation location = {}) {
   hidhost::SimDeviceConfig config;
   config.path = path;
+  config.usbPort = location.usbPort;
+  config.serialNumber = location.serialNumber;
   config.attributes = {12, vendor, product, 0x0211};
   config.caps.FeatureReportByteLength = featureLength;
   config.device = std::make_shared<testsupport::RecordingSimDevice>();
@@ -455,9 +458,9 @@ TEST(MsrctlDevicesTest, AnEmptyBusListsNoInterfaceAndSucceeds) {
 
 TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
   const auto bus = std::make_shared<hidhost::SimHidBus>();
-  AddInterface(*bus, "/dev/hidraw0", 0x046d, 0xc52b, 20);
+  AddInterface(*bus, "/dev/hidraw0", 0x046d, 0xc52b, 20, {"3-1", ""});
   AddInterface(*bus, "/dev/hidraw1", buildconfig::READER_VENDOR_ID, buildconfig::READER_PRODUCT_ID,
-               131);
+               131, {"1-2.3", "A1B2"});
   const auto hidden = AddInterface(*bus, "/dev/hidraw2", 1, 2, 3);
   bus->DeviceFaults(hidden).permissionDenied = true;
   bus->DeviceFaults(hidden).identityHidden = true;
@@ -473,18 +476,19 @@ TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
   EXPECT_EQ(table.exitStatus, kExitSuccess);
   const std::string id = testing::ReaderIdText();
   EXPECT_EQ(table.out,
-            "PATH          ID         VERSION  FEATURE  ACCESS\n"
-            "/dev/hidraw0  046d:c52b  2.11     20       read-write\n"
+            "PATH          ID         VERSION  FEATURE  ACCESS      PORT   SERIAL\n"
+            "/dev/hidraw0  046d:c52b  2.11     20       read-write  3-1    -\n"
             "/dev/hidraw1  " +
                 id +
-                "  2.11     131      read-write  card reader\n"
-                "/dev/hidraw2  -          -        -        none        cannot be opened\n"
+                "  2.11     131      read-write  1-2.3  A1B2    card reader\n"
+                "/dev/hidraw2  -          -        -        none        -      -       cannot be "
+                "opened\n"
                 "/dev/hidraw4  " +
                 id +
-                "  -        -        none        card reader, cannot be opened\n"
+                "  -        -        none        -      -       card reader, cannot be opened\n"
                 "/dev/hidraw5  " +
                 id +
-                "  2.11     131      read-only   card reader\n"
+                "  2.11     131      read-only   -      -       card reader\n"
                 "1 more HID interface(s) are present whose path could not be read.\n");
 
   const RunResult json = RunOnBus(bus, {"devices", "--json"});
@@ -497,19 +501,24 @@ TEST(MsrctlDevicesTest, EveryInterfaceIsListedWithTheReaderMarked) {
           "[\n"
           "    {\"path\": \"/dev/hidraw0\", \"opened\": true, \"access\": \"read-write\", "
           "\"vendorId\": \"046d\", \"productId\": \"c52b\", \"version\": \"2.11\", "
-          "\"featureReportLength\": 20, \"reader\": false},\n"
+          "\"featureReportLength\": 20, \"usbPort\": \"3-1\", \"serialNumber\": null, "
+          "\"reader\": false},\n"
           "    {\"path\": \"/dev/hidraw1\", \"opened\": true, \"access\": \"read-write\", " +
               readerIds +
-              ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true},\n"
+              ", \"version\": \"2.11\", \"featureReportLength\": 131, \"usbPort\": \"1-2.3\", "
+              "\"serialNumber\": \"A1B2\", \"reader\": true},\n"
               "    {\"path\": \"/dev/hidraw2\", \"opened\": false, \"access\": \"none\", "
               "\"vendorId\": null, \"productId\": null, \"version\": null, "
-              "\"featureReportLength\": null, \"reader\": false},\n"
+              "\"featureReportLength\": null, \"usbPort\": null, \"serialNumber\": null, "
+              "\"reader\": false},\n"
               "    {\"path\": \"/dev/hidraw4\", \"opened\": false, \"access\": \"none\", " +
               readerIds +
-              ", \"version\": null, \"featureReportLength\": null, \"reader\": true},\n"
+              ", \"version\": null, \"featureReportLength\": null, \"usbPort\": null, "
+              "\"serialNumber\": null, \"reader\": true},\n"
               "    {\"path\": \"/dev/hidraw5\", \"opened\": true, \"access\": \"read-only\", " +
               readerIds +
-              ", \"version\": \"2.11\", \"featureReportLength\": 131, \"reader\": true}\n"
+              ", \"version\": \"2.11\", \"featureReportLength\": 131, \"usbPort\": null, "
+              "\"serialNumber\": null, \"reader\": true}\n"
               "  ]",
           "null"));
   EXPECT_EQ(bus->CountCalls("SetFeature"), 0);

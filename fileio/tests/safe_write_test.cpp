@@ -51,6 +51,32 @@ TEST(SafeWriteTest, ANewFileHoldsTheBytesAndNothingIsLeftBeside) {
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"new.map"});
 }
 
+// One call for the targets of two folders removes what writes of each left, in each folder, and
+// leaves the temporaries of files it was not given and names of other forms.
+TEST(SafeWriteTest, LeftTemporariesOfSeveralTargetsGoInOneCall) {
+  testsupport::TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "a");
+  std::filesystem::create_directories(folder.path() / "b");
+  const auto write = [&](const std::string& name) {
+    std::ofstream(folder.path() / name, std::ios::binary) << "x";
+  };
+  for (const char* name :
+       {"a/one.state", "a/two.state", "a/.one.state.0123456789abcdef.tmp",
+        "a/.two.state.fedcba9876543210.tmp", "a/.other.state.0123456789abcdef.tmp",
+        "a/.one.state.0123456789abcdeg.tmp", "a/..state.0123456789abcdef.tmp", "b/three.state",
+        "b/.three.state.00000000000000aa.tmp", "b/.three.state.00000000000000aa.tmp.old"}) {
+    write(name);
+  }
+  RemoveLeftTemporaries({folder.path() / "a" / "one.state", folder.path() / "a" / "two.state",
+                         folder.path() / "b" / "three.state"});
+  EXPECT_EQ(
+      Names(folder.path() / "a"),
+      (std::vector<std::string>{"..state.0123456789abcdef.tmp", ".one.state.0123456789abcdeg.tmp",
+                                ".other.state.0123456789abcdef.tmp", "one.state", "two.state"}));
+  EXPECT_EQ(Names(folder.path() / "b"),
+            (std::vector<std::string>{".three.state.00000000000000aa.tmp.old", "three.state"}));
+}
+
 TEST(SafeWriteTest, AFolderInTheWayIsRefusedAndLeftAlone) {
   testsupport::TempFolder folder;
   std::filesystem::create_directories(folder.path() / "taken" / "inside");

@@ -159,5 +159,59 @@ TEST_F(SysfsHidrawTest, TheReleaseNumberIsReadFromTheUsbDeviceAboveTheHidDevice)
   EXPECT_EQ(ReadHidrawRelease(classDir_, "hidraw99"), std::nullopt);
 }
 
+// The port comes from the folders above the HID device, as the kernel lays out its device tree.
+TEST_F(SysfsHidrawTest, TheUsbPortIsTheNameOfTheUsbDeviceAboveTheHidDevice) {
+  struct Case {
+    const char* tree;  // the HID device's folder below the fixture's devices folder
+    const char* port;
+  };
+  const std::vector<Case> cases = {
+      {"pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/0003:1209:0001.0001", "1-2"},
+      {"pci0000:00/0000:00:14.0/usb1/1-2/1-2.3/1-2.3.4/1-2.3.4:1.2/0003:1209:0001.0002", "1-2.3.4"},
+      {"usb10/10-1/10-1:2.0/0003:1209:0001.0003", "10-1"},
+      // Made by uhid: no USB device above it.
+      {"virtual/misc/uhid/0003:1209:0001.0004", ""},
+      // Bluetooth.
+      {"pci0000:00/usb1/1-5/1-5:1.0/bluetooth/hci0/hci0:256/0005:1209:0001.0005", ""},
+      // An interface that is not of the device above it, or not named as interfaces are.
+      {"usb1/1-3/1-2:1.0/0003:1209:0001.0006", ""},
+      {"usb1/1-2/1-2:1/0003:1209:0001.0007", ""},
+      {"usb1/1-2/1-2:1.x/0003:1209:0001.0008", ""},
+      {"usb1/usb1:1.0/0003:1209:0001.0009", ""},
+      {"usb1/1-/1-:1.0/0003:1209:0001.000A", ""},
+      {"usb1/1-2./1-2.:1.0/0003:1209:0001.000B", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tree);
+    const fs::path hid = root_ / "devices" / c.tree;
+    fs::create_directories(hid);
+    EXPECT_EQ(UsbPortOfHidDevice(hid), c.port);
+  }
+}
+
+TEST(HidUevent, TheSerialNumberIsHidUniq) {
+  EXPECT_EQ(ParseHidUniq("HID_ID=0003:00001209:00000001\nHID_UNIQ=A1B2 C3\nHID_NAME=x\n"),
+            "A1B2 C3");
+  EXPECT_EQ(ParseHidUniq("HID_UNIQ=\n"), "");
+  EXPECT_EQ(ParseHidUniq("HID_ID=0003:00001209:00000001\n"), "");
+  EXPECT_EQ(ParseHidUniq("HID_UNIQ=last"), "last");
+}
+
+TEST_F(SysfsHidrawTest, TheLocationOfANodeIsItsUsbPortAndItsSerialNumber) {
+  const fs::path usbHid =
+      root_ / "devices" / "usb1" / "1-2" / "1-2.3" / "1-2.3:1.0" / "0003:1209:0001.0001";
+  const fs::path uhidHid = root_ / "devices" / "virtual" / "misc" / "uhid" / "0003:1209:0001.0002";
+  for (const fs::path& hid : {usbHid, uhidHid}) fs::create_directories(hid);
+  std::ofstream(usbHid / "uevent") << "HID_ID=0003:00001209:00000001\nHID_UNIQ=A1B2\n";
+  std::ofstream(uhidHid / "uevent") << "HID_ID=0003:00001209:00000001\nHID_UNIQ=\n";
+  fs::create_directories(classDir_ / "hidraw0");
+  fs::create_directory_symlink(usbHid, classDir_ / "hidraw0" / "device");
+  fs::create_directories(classDir_ / "hidraw1");
+  fs::create_directory_symlink(uhidHid, classDir_ / "hidraw1" / "device");
+  EXPECT_EQ(ReadHidrawLocation(classDir_, "hidraw0"), (InterfaceLocation{"1-2.3", "A1B2"}));
+  EXPECT_EQ(ReadHidrawLocation(classDir_, "hidraw1"), (InterfaceLocation{}));
+  EXPECT_EQ(ReadHidrawLocation(classDir_, "hidraw5"), (InterfaceLocation{}));
+}
+
 }  // namespace
 }  // namespace hidhost

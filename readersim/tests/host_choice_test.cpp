@@ -52,5 +52,14 @@ TEST_F(HostChoiceTest, TheProgramsSimulatedBusKeepsNoCallLog) {
   EXPECT_TRUE(bus->Log().empty());
 }
 
+TEST_F(HostChoiceTest, TheSimulatedChoiceHandsOverTheBusBehindTheHost) {
+  const HidHostChoice choice = ChooseHidHostAndBus(true);
+  ASSERT_TRUE(choice.simulated.has_value());
+  EXPECT_EQ(choice.host, std::static_pointer_cast<hidhost::HidHost>(choice.simulated->bus));
+  // Pulling the reader out of the bus takes it out of what the host lists.
+  choice.simulated->bus->SetPresent(choice.simulated->place, false);
+  EXPECT_EQ(FirstPath(*choice.host), "");
+}
+
 }  // namespace
 }  // namespace readersim

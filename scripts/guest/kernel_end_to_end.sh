@@ -8,8 +8,8 @@
 #       --vendor ID --product ID --work DIR --kernel-cache DIR
 #
 # DIR of --guest-programs holds the static uhid_reader, msrctl, feed_file, run_as and
-# feature_probe. Exit 0 every check passed, 1 a check failed or the guest did not finish,
-# 77 qemu, a static busybox, cpio or the kernel cannot be had.
+# feature_probe, and uevent_watch_probe (on libudev, which is copied in with it). Exit 0 every
+# check passed, 1 a check failed or the guest did not finish, 77 qemu, a static busybox, cpio or the kernel cannot be had.
 set -euo pipefail
 
 guest_dir=$(cd "$(dirname "$0")" && pwd)
@@ -91,13 +91,25 @@ root=$work/root
 mkdir -p "$root/bin" "$root/lib/modules" "$root/etc" "$root/proc" "$root/sys" "$root/dev" \
          "$root/tmp"
 cp "$busybox" "$root/bin/busybox"
-for program in uhid_reader msrctl feed_file run_as feature_probe; do
+for program in uhid_reader msrctl feed_file run_as feature_probe uevent_watch_probe; do
   [ -x "$guest_programs/$program" ] || {
     echo "kernel_end_to_end: $guest_programs/$program is missing; build the target" \
          "kernel_guest_programs" >&2
     exit 1
   }
   cp "$guest_programs/$program" "$root/bin/"
+done
+# The device watch's probe runs on shared libraries (libudev, the C library): they go into the
+# guest's /lib/watch, its loader to the path the program names.
+mkdir -p "$root/lib/watch"
+interpreter=$(readelf -l "$guest_programs/uevent_watch_probe" | sed -n 's/.*interpreter: \(.*\)]$/\1/p')
+for library in $(ldd "$guest_programs/uevent_watch_probe" | grep -o '/[^ ]*'); do
+  if [ "$library" = "$interpreter" ]; then
+    mkdir -p "$root$(dirname "$library")"
+    cp -L "$library" "$root$library"
+  else
+    cp -L "$library" "$root/lib/watch/"
+  fi
 done
 cp "$kernel_cache"/{hid,uhid,hid-generic}.ko "$root/lib/modules/"
 cp "$guest_dir/kernel/init" "$root/init"

@@ -39,9 +39,9 @@ node_of() {
   done
 }
 
-# Starts the reader with product id $1; its files are named after it.
+# Starts the reader with product id $1, serial number E2E-$1; its files are named after it.
 start_reader() {
-  uhid_reader --vendor "0x$VENDOR" --product "0x$1" --state "/tmp/$1.state" \
+  uhid_reader --vendor "0x$VENDOR" --product "0x$1" --serial "E2E-$1" --state "/tmp/$1.state" \
     --control "/tmp/$1.control" --feed-log "/tmp/$1.feed" --frame-log "/tmp/$1.frames" \
     2>> "/tmp/$1.log" &
   reader_pid=$!
@@ -59,6 +59,29 @@ if [ "$status" = 0 ] && grep -q "^$node  *$(echo "$VENDOR:$PRODUCT" | tr A-F a-f
 else
   cat out.txt
   fail_with_errors "devices lists $node as the card reader" "exit $status"
+fi
+
+# A uhid device sits on no USB port: the kernel puts it under the uhid misc device, so devices
+# shows no port, and the serial number the device reports (HID_UNIQ).
+echo "guest: $node's HID device is $(readlink -f "/sys/class/hidraw/${node#/dev/}/device")"
+status=$(run msrctl devices)
+if [ "$status" = 0 ] && grep -q "^$node  .* 131  .*  -  *E2E-$PRODUCT  *card reader" out.txt; then
+  pass "devices shows no USB port and the serial number of $node"
+else
+  cat out.txt
+  fail_with_errors "devices shows no USB port and the serial number of $node" "exit $status"
+fi
+status=$(run msrctl --device "serial:E2E-$PRODUCT" lcd read-cursor)
+if [ "$status" = 0 ]; then
+  pass "--device serial:E2E-$PRODUCT picks $node"
+else
+  fail_with_errors "--device serial:E2E-$PRODUCT picks $node" "exit $status"
+fi
+status=$(run msrctl --device usb:1-1 lcd read-cursor)
+if [ "$status" = 2 ] && grep -q "no HID interface present is plugged into USB port 1-1.*$node (serial:E2E-$PRODUCT)" err.txt; then
+  pass "--device usb:1-1 is refused, naming $node without a port"
+else
+  fail_with_errors "--device usb:1-1 is refused, naming $node without a port" "exit $status"
 fi
 
 # update sends the frames the simulated reader got, byte for byte.
@@ -254,7 +277,8 @@ fresh_reader_at_mode() {
 # user 1000's msrctl devices lists the reader at its node with this access ($1).
 devices_shows_access() {
   status=$(run as_user msrctl devices)
-  [ "$status" = 0 ] && grep -q "^$node  *$reader_id  .*  $1  *card reader" out.txt
+  # The port and serial number columns stand between the access and the mark.
+  [ "$status" = 0 ] && grep -q "^$node  *$reader_id  .*  $1  .*card reader" out.txt
 }
 
 if fresh_reader_at_mode 0600; then
@@ -370,5 +394,35 @@ fi
 
 kill "$reader_pid"
 wait "$reader_pid"
+
+# The window's device watch (libudev's monitor, the kernel's uevents here, as no udev runs) tells
+# of the reader's hidraw node as uhid creates and destroys the device.
+LD_LIBRARY_PATH=/lib/watch uevent_watch_probe --changes 2 --seconds 60 > watch.out 2> watch.err &
+probe_pid=$!
+tries=0
+until grep -q "^watching" watch.out 2> /dev/null || [ $tries -ge 100 ]; do
+  usleep 100000
+  tries=$((tries + 1))
+done
+if grep -q "^watching" watch.out && start_reader "$PRODUCT"; then
+  kill "$reader_pid"
+  wait "$reader_pid"
+  wait "$probe_pid"
+  probe_status=$?
+  sed 's/^/guest: device watch: /' watch.out
+  if [ "$probe_status" = 0 ] &&
+     [ "$(sed -n 2p watch.out)" = "arrived $node $(echo "$VENDOR:$PRODUCT" | tr A-F a-f)" ] &&
+     [ "$(sed -n 3p watch.out)" = "removed $node" ]; then
+    pass "the device watch reports the reader's node arriving with its identifiers, then going"
+  else
+    fail "the device watch reports the reader's node arriving with its identifiers, then going" \
+      "exit $probe_status; $(head -c 300 watch.err)"
+  fi
+else
+  kill "$probe_pid" 2> /dev/null
+  fail "the device watch reports the reader's node arriving with its identifiers, then going" \
+    "the watch did not start or no hidraw node: $(head -c 300 watch.err)"
+fi
+
 echo "guest: $failures check(s) failed"
 [ "$failures" = 0 ]
