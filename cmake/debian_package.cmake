@@ -86,6 +86,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS
     "msrctl (= ${msr_package_version}), fonts-wqy-microhei | fonts-noto-cjk, libqt6svg6")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libwedgeport1 (= ${msr_package_version})")
+# check-layout and preview compose dead keys with the X locales' compose tables.
+set(CPACK_DEBIAN_MSRCTL_PACKAGE_DEPENDS "libx11-data")
 # The collection is used where Ansible runs its modules.
 set(CPACK_DEBIAN_MSRCTL_PACKAGE_SUGGESTS "ansible-core")
 # The shlibs file of libwedgeport1, for the packages built against it.

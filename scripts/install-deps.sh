@@ -14,7 +14,8 @@ case $group in
               libgmock-dev libudev-dev fonts-wqy-microhei dpkg-dev lintian gzip groff-base man-db
               bash-completion zsh fish clang-format git clang
               libclang-rt-14-dev qemu-system-x86 busybox-static cpio ansible-core
-              libxkbcommon-dev libxkbcommon-x11-dev xkb-data libx11-data)
+              libxkbcommon-dev libxkbcommon-x11-dev xkb-data libx11-data xvfb x11-xkb-utils
+              python3-xlib)
     ;;
   windows)
     packages=(wine wine32:i386 wine64 googletest

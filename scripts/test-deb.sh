@@ -87,6 +87,7 @@ depends_on hid-msr-selvor "msrctl (= $version)"
 depends_on hid-msr-selvor "fonts-wqy-microhei | fonts-noto-cjk"
 depends_on hid-msr-selvor "libqt6svg6"
 depends_on libwedgeport-dev "libwedgeport1 (= $version)"
+depends_on msrctl "libx11-data"
 msrctl_depends=$(dpkg-deb -f "${deb[msrctl]}" Depends)
 echo "msrctl depends on: $msrctl_depends"
 if grep -qiE 'qt|font|libwedgeport' <<< "$msrctl_depends"; then
