@@ -11,7 +11,7 @@ add_executable(msrctl_completion
   ${CMAKE_SOURCE_DIR}/cli/completion_bash.cpp
   ${CMAKE_SOURCE_DIR}/cli/completion_zsh.cpp
   ${CMAKE_SOURCE_DIR}/cli/completion_fish.cpp)
-target_link_libraries(msrctl_completion PRIVATE msrctlcore build_config)
+target_link_libraries(msrctl_completion PRIVATE msrctlcore typing_host build_config)
 set(msr_completion_files ${msr_completion_dir}/msrctl ${msr_completion_dir}/_msrctl
                          ${msr_completion_dir}/msrctl.fish)
 add_custom_command(
