@@ -16,6 +16,7 @@ const std::vector<CommandEntry>& CommandTable() {
       {"lcd", "Send one command to the character display.", MakeLcdCommand},
       {"check-layout", "Name what a table mistypes under a layout.", MakeCheckLayoutCommand},
       {"preview", "Show what a swipe types with these settings.", MakePreviewCommand},
+      {"swipe", "Swipe a card through the simulated reader.", MakeSwipeCommand},
       {"save-defaults", "Write the start-up settings file.", MakeSaveDefaultsCommand},
       {"sim-init", "Create simulated readers in a folder.", MakeSimInitCommand},
       {"help", "List the commands, or describe one.", MakeHelpCommand},

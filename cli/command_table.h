@@ -23,6 +23,7 @@ std::unique_ptr<Command> MakeKeysCommand();
 std::unique_ptr<Command> MakeLcdCommand();
 std::unique_ptr<Command> MakeCheckLayoutCommand();
 std::unique_ptr<Command> MakePreviewCommand();
+std::unique_ptr<Command> MakeSwipeCommand();
 std::unique_ptr<Command> MakeHelpCommand();
 
 struct CommandEntry {

@@ -26,8 +26,11 @@ class JsonReport {
   void AddEntry(std::string entry) { readers_.push_back(std::move(entry)); }
 
   // Members of the document's own (written as JSON, "a": 1, "b": 2), after the list: what a
-  // command that works on no reader found.
-  void AddMembers(std::string members) { members_ = std::move(members); }
+  // command that works on no reader found. Each call adds its members after those of the calls
+  // before.
+  void AddMembers(const std::string& members) {
+    members_ += (members_.empty() || members.empty() ? "" : ", ") + members;
+  }
 
   // The whole document of a command that ended with `exitStatus`; `failure` is what msrctl wrote
   // on standard error, empty when it succeeded.

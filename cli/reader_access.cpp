@@ -116,6 +116,11 @@ session::ReaderSession& ReaderAccess::Session() {
   return *session_;
 }
 
+std::shared_ptr<hidhost::SimHidBus> ReaderAccess::SimulatedBus() {
+  Host();
+  return access_->SimulatedBus();
+}
+
 std::optional<fileio::Failure> ReaderAccess::KeepReader(const std::string& devicePath) {
   if (!access_) return std::nullopt;
   return access_->KeepReader(devicePath);

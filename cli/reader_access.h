@@ -15,6 +15,7 @@
 #include "fileio/failure.h"
 #include "fileio/file_lock.h"
 #include "hidhost/hid_host.h"
+#include "hidhost/sim_bus.h"
 #include "session/reader_session.h"
 
 namespace cli {
@@ -50,6 +51,8 @@ class HidAccess {
   virtual fileio::LockWait ReaderWait() const { return {}; }
   // The files that keep the readers' state, read when opened and written when closed.
   virtual std::vector<std::filesystem::path> KeptFiles() const { return {}; }
+  // The simulated bus the readers are on, once opened; null for this machine's interfaces.
+  virtual std::shared_ptr<hidhost::SimHidBus> SimulatedBus() const { return nullptr; }
 };
 
 using HidAccessFactory = std::function<std::unique_ptr<HidAccess>(const ReaderOptions&)>;
@@ -89,6 +92,8 @@ class ReaderAccess {
   session::ReaderSession& Session();
   // The device path of the reader Session() connected to; empty before.
   const std::string& ReaderPath() const { return readerPath_; }
+  // The simulated bus of the opened access (HidAccess::SimulatedBus), opening it first.
+  std::shared_ptr<hidhost::SimHidBus> SimulatedBus();
   // HidAccess::KeepReader of the opened access.
   [[nodiscard]] std::optional<fileio::Failure> KeepReader(const std::string& devicePath);
   // Ends the session and closes the access, if they were opened; returns why keeping the

@@ -52,8 +52,11 @@ class SimulatedReaderAccess : public HidAccess {
       Load(one.front());
       Keep(std::move(one));
     }
+    bus_ = sim.bus;
     return sim.bus;
   }
+
+  std::shared_ptr<hidhost::SimHidBus> SimulatedBus() const override { return bus_; }
 
   std::optional<fileio::Failure> Close() override {
     std::string problems;
@@ -129,6 +132,7 @@ class SimulatedReaderAccess : public HidAccess {
           readersim::SimulatedReaderLocation(kept.devicePath, place + 1));
     }
     Keep(std::move(loaded));
+    bus_ = bus;
     return bus;
   }
 
@@ -182,6 +186,7 @@ class SimulatedReaderAccess : public HidAccess {
 
   std::string statePath_;
   fileio::LockWait lockWait_;
+  std::shared_ptr<hidhost::SimHidBus> bus_;
   // The readers whose state was loaded, with their files; only these are saved, so a file that
   // is not a state stays as it is.
   std::vector<KeptReader> kept_;

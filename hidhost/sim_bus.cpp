@@ -28,12 +28,49 @@ const char* OpenCallName(Access access) {
 }  // namespace
 
 SimHidBus::SimHidBus() = default;
-SimHidBus::~SimHidBus() = default;
+
+SimHidBus::~SimHidBus() {
+  // A device may outlive its bus: its input then reaches no one.
+  for (const Plugged& plugged : devices_) {
+    if (plugged.config.device) plugged.config.device->DisconnectInput(this);
+  }
+}
 
 std::size_t SimHidBus::AddDevice(SimDeviceConfig config) {
+  const std::size_t place = devices_.size();
+  if (config.device) {
+    config.device->ConnectInput(this, [this, place](std::span<const std::uint8_t> report) {
+      return DeliverInput(place, report);
+    });
+  }
   devices_.push_back(Plugged{std::move(config), {}, true});
-  TellPresence(devices_.size() - 1);
-  return devices_.size() - 1;
+  TellPresence(place);
+  return place;
+}
+
+bool SimHidBus::DeliverInput(std::size_t place, std::span<const std::uint8_t> report) {
+  const Plugged& device = devices_.at(place);
+  const bool ok = device.present && !report.empty() &&
+                  report.size() == device.config.caps.InputReportByteLength;
+  SimCall call{"InputReport", device.config.path, 0, ok,
+               std::vector<std::uint8_t>(report.begin(), report.end())};
+  if (inDeviceCall_) {
+    heldInput_.push_back(std::move(call));
+  } else {
+    Record(std::move(call));
+  }
+  return ok;
+}
+
+void SimHidBus::RecordHeldInput() {
+  std::vector<SimCall> held;
+  held.swap(heldInput_);
+  for (SimCall& call : held) Record(std::move(call));
+}
+
+std::shared_ptr<SimDevice> SimHidBus::PresentDevice(const std::string& path) const {
+  const Plugged* device = DeviceAt(path);
+  return device == nullptr ? nullptr : device->config.device;
 }
 
 void SimHidBus::SetPresent(std::size_t place, bool present) {
@@ -72,6 +109,14 @@ std::vector<std::vector<std::uint8_t>> SimHidBus::SetFeatureReports() const {
   std::vector<std::vector<std::uint8_t>> reports;
   for (const auto& call : log_) {
     if (call.name == "SetFeature") reports.push_back(call.bytes);
+  }
+  return reports;
+}
+
+std::vector<std::vector<std::uint8_t>> SimHidBus::DeliveredInputReports() const {
+  std::vector<std::vector<std::uint8_t>> reports;
+  for (const auto& call : log_) {
+    if (call.name == "InputReport" && call.ok) reports.push_back(call.bytes);
   }
   return reports;
 }
@@ -299,12 +344,19 @@ bool SimHidBus::SetFeature(DeviceHandle handle, std::span<const std::uint8_t> re
     ok = false;
     lastError_ = faults_.refusalReason;
   }
-  if (ok) ok = device->config.device != nullptr && device->config.device->OnSetFeature(report);
+  if (ok && device->config.device != nullptr) {
+    inDeviceCall_ = true;
+    ok = device->config.device->OnSetFeature(report);
+    inDeviceCall_ = false;
+  } else {
+    ok = false;
+  }
   Record({"SetFeature",
           {},
           Value(handle),
           ok,
           std::vector<std::uint8_t>(report.begin(), report.end())});
+  RecordHeldInput();
   return ok;
 }
 

@@ -23,14 +23,42 @@
 namespace hidhost {
 
 // The device side of an emulated interface: what it does with the feature
-// reports it is sent and what it answers.
+// reports it is sent and what it answers, and the input reports it sends of
+// its own accord (the keys a keyboard types).
 class SimDevice {
  public:
+  // Takes one input report for the host; false when it did not reach one.
+  using InputLine = std::function<bool(std::span<const std::uint8_t>)>;
+
   virtual ~SimDevice() = default;
   // Returns false to refuse the report.
   virtual bool OnSetFeature(std::span<const std::uint8_t> report) = 0;
   // Fills `report` (byte 0 is the report ID); false to refuse.
   virtual bool OnGetFeature(std::span<std::uint8_t> report) = 0;
+
+  // Where SendInputReport delivers: the bus the device was last plugged into connects itself, a
+  // rig of another kind (the kernel's uhid) its own line. `owner` names who connected it, so
+  // that only the latest one disconnects it.
+  void ConnectInput(const void* owner, InputLine line) {
+    inputOwner_ = owner;
+    inputLine_ = std::move(line);
+  }
+  void DisconnectInput(const void* owner) {
+    if (owner != inputOwner_) return;
+    inputOwner_ = nullptr;
+    inputLine_ = nullptr;
+  }
+
+ protected:
+  // Sends one input report, byte 0 the report ID; false when nothing is connected or the host
+  // did not take it.
+  bool SendInputReport(std::span<const std::uint8_t> report) const {
+    return inputLine_ && inputLine_(report);
+  }
+
+ private:
+  const void* inputOwner_ = nullptr;
+  InputLine inputLine_;
 };
 
 struct SimDeviceConfig {
@@ -89,12 +117,13 @@ struct SimFaults {
 
 struct SimCall {
   // The HidHost method, e.g. "SetFeature"; OpenPath is logged as "OpenPath",
-  // "OpenPathFeatureOnly" or "OpenPathQueryOnly" after its access.
+  // "OpenPathFeatureOnly" or "OpenPathQueryOnly" after its access. An input
+  // report a device sent is logged as "InputReport".
   std::string name;
-  std::string path;            // for OpenPath and GetInterfacePath
-  std::intptr_t argument = 0;  // value of the handle, list index or preparsed data
-  bool ok = false;
-  std::vector<std::uint8_t> bytes;  // report bytes for Set/GetFeature
+  std::string path;                 // for OpenPath, GetInterfacePath and InputReport
+  std::intptr_t argument = 0;       // value of the handle, list index or preparsed data
+  bool ok = false;                  // for InputReport: the bus delivered it to the host
+  std::vector<std::uint8_t> bytes;  // report bytes for Set/GetFeature and InputReport
 };
 
 class SimHidBus : public HidHost {
@@ -102,7 +131,8 @@ class SimHidBus : public HidHost {
   SimHidBus();
   ~SimHidBus() override;
 
-  // Plugs a device in at the end of the enumeration order; returns its place.
+  // Plugs a device in at the end of the enumeration order; returns its place. The device's
+  // input reports come to this bus from now on.
   std::size_t AddDevice(SimDeviceConfig config);
   // Unplugs (or plugs back) the device: it leaves the enumeration and every
   // call on a handle already open to it fails.
@@ -130,6 +160,10 @@ class SimHidBus : public HidHost {
   void SetLogLimit(std::size_t limit);
   // Bytes of the logged set-feature requests (accepted or not) in order.
   std::vector<std::vector<std::uint8_t>> SetFeatureReports() const;
+  // Bytes of the logged input reports the bus delivered, in order, report-ID byte first.
+  std::vector<std::vector<std::uint8_t>> DeliveredInputReports() const;
+  // The device plugged in at `path` and present, or null.
+  std::shared_ptr<SimDevice> PresentDevice(const std::string& path) const;
   int CountCalls(const std::string& name) const;
 
   // Set-feature (get-feature) requests so far, the base of the counts in SimFaults.
@@ -190,6 +224,11 @@ class SimHidBus : public HidHost {
   };
 
   void Record(SimCall call);
+  // An input report from the device at `place`: delivered while the device is present and the
+  // report has the length of its capabilities, as a system takes a device's input. Reports a
+  // device sends while it handles a request are logged after that request.
+  bool DeliverInput(std::size_t place, std::span<const std::uint8_t> report);
+  void RecordHeldInput();
   const Plugged* DeviceBehind(DeviceHandle handle, Access* access = nullptr) const;
   // The present device at `path`, or null.
   const Plugged* DeviceAt(const std::string& path) const;
@@ -216,6 +255,9 @@ class SimHidBus : public HidHost {
   int setFeatureCount_ = 0;
   int getFeatureCount_ = 0;
   std::optional<SystemReason> lastError_;
+  // While a device handles a request: the input reports it sent meanwhile.
+  bool inDeviceCall_ = false;
+  std::vector<SimCall> heldInput_;
 };
 
 }  // namespace hidhost

@@ -8,27 +8,12 @@
 #include <cstring>
 #include <span>
 
+#include "readersim/reader_descriptor.h"
 #include "readersim/reader_wire.h"
 
 namespace kernelrig {
 
 namespace {
-
-// Vendor page 0xFF00, usage 1, one collection holding 130 feature bytes of
-// 0 to 255 and no report IDs, so the kernel counts a feature report of 131
-// bytes with the report-ID byte.
-constexpr std::array<std::uint8_t, 22> kReportDescriptor = {
-    0x06, 0x00, 0xFF,  // usage page 0xFF00
-    0x09, 0x01,        // usage 1
-    0xA1, 0x01,        // collection (application)
-    0x15, 0x00,        //   logical minimum 0
-    0x26, 0xFF, 0x00,  //   logical maximum 255
-    0x75, 0x08,        //   report size 8 bits
-    0x96, 0x82, 0x00,  //   report count 130
-    0x09, 0x02,        //   usage 2
-    0xB1, 0x02,        //   feature (data, variable, absolute)
-    0xC0,              // end collection
-};
 
 // Release 1.00, as USB devices report it.
 constexpr std::uint32_t kDeviceVersion = 0x0100;
@@ -52,31 +37,19 @@ uhid_event GetReplyError(std::uint32_t id) {
   return reply;
 }
 
-// The bytes the keyboard feed of `receiver` delivered, in order.
-std::vector<std::uint8_t> FeedData(const readersim::FeedReceiver& receiver) {
-  const auto& reports = receiver.LatestFeed();
-  std::vector<std::uint8_t> data;
-  if (reports.empty()) return data;
-  std::size_t remaining = reports.front()[readersim::kFeedCountOffset];
-  for (std::size_t i = 1; i < reports.size() && remaining > 0; ++i) {
-    const std::size_t piece = std::min(remaining, readersim::kFeedPieceLength);
-    data.insert(data.end(), reports[i].begin() + 1, reports[i].begin() + 1 + piece);
-    remaining -= piece;
-  }
-  return data;
-}
-
 }  // namespace
 
 uhid_event MakeCreateRequest(const std::string& name, std::uint16_t vendor, std::uint16_t product,
-                             const std::string& serial) {
+                             const std::string& serial, bool keyboard) {
   uhid_event event{};
   event.type = UHID_CREATE2;
   uhid_create2_req& create = event.u.create2;
   std::strncpy(reinterpret_cast<char*>(create.name), name.c_str(), sizeof create.name - 1);
   std::strncpy(reinterpret_cast<char*>(create.uniq), serial.c_str(), sizeof create.uniq - 1);
-  create.rd_size = kReportDescriptor.size();
-  std::copy(kReportDescriptor.begin(), kReportDescriptor.end(), create.rd_data);
+  const std::span<const std::uint8_t> descriptor =
+      keyboard ? readersim::ReaderReportDescriptor() : readersim::ReaderCommandsDescriptor();
+  create.rd_size = static_cast<std::uint16_t>(descriptor.size());
+  std::copy(descriptor.begin(), descriptor.end(), create.rd_data);
   create.bus = BUS_USB;
   create.vendor = vendor;
   create.product = product;
@@ -88,6 +61,40 @@ uhid_event MakeDestroyRequest() {
   uhid_event event{};
   event.type = UHID_DESTROY;
   return event;
+}
+
+uhid_event MakeInputRequest(std::span<const std::uint8_t> report) {
+  uhid_event event{};
+  event.type = UHID_INPUT2;
+  const std::size_t size = std::min<std::size_t>(report.size(), UHID_DATA_MAX);
+  event.u.input2.size = static_cast<std::uint16_t>(size);
+  std::copy_n(report.begin(), size, event.u.input2.data);
+  return event;
+}
+
+UhidEndpoint::UhidEndpoint(readersim::EmulatedReader& reader) : reader_(reader) {
+  // The reader sends its reports in the host's form, report-ID byte first; a device without
+  // report IDs hands the kernel only the bytes after it.
+  reader_.ConnectInput(this, [this](std::span<const std::uint8_t> report) {
+    if (report.empty() || report[0] != kUnnumbered) return false;
+    typed_.emplace_back(report.begin() + 1, report.end());
+    return true;
+  });
+}
+
+UhidEndpoint::~UhidEndpoint() {
+  reader_.DisconnectInput(this);
+}
+
+std::vector<TypedReport> UhidEndpoint::TakeTyped() {
+  std::vector<TypedReport> typed;
+  typed.swap(typed_);
+  return typed;
+}
+
+std::vector<TypedReport> UhidEndpoint::Swipe(const readersim::SwipedCard& card) {
+  reader_.Swipe(card);
+  return TakeTyped();
 }
 
 EndpointStep UhidEndpoint::Handle(const uhid_event& event, const Behaviour& behaviour) {
@@ -126,8 +133,9 @@ EndpointStep UhidEndpoint::SetReport(const uhid_set_report_req& request,
   step.reply = SetReply(request.id, ok);
   step.stored = ok;
   if (ok && size == readersim::kFeedReportLength && reader_.Feed().AwaitedReports() == 0) {
-    step.completedFeed = FeedData(reader_.Feed());
+    step.completedFeed = reader_.Feed().LatestData();
   }
+  step.typed = TakeTyped();
   return step;
 }
 

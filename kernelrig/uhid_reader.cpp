@@ -1,7 +1,7 @@
 // uhid_reader: the emulated reader as a HID device of the running kernel.
 //
 //   uhid_reader [--vendor ID] [--product ID] [--state FILE] [--control FILE]
-//               [--feed-log FILE] [--frame-log FILE] [--serial TEXT]
+//               [--feed-log FILE] [--frame-log FILE] [--serial TEXT] [--no-keyboard]
 //
 // Creates a USB HID device on /dev/uhid (the build's reader identifiers
 // unless given, as 0x-prefixed hex or decimal), answers the kernel's feature
@@ -19,6 +19,7 @@
 // and "uhid_reader: closed".
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,10 +45,18 @@ namespace {
 constexpr const char* kUhidPath = "/dev/uhid";
 constexpr const char* kDeviceName = "virtual card reader";
 
+// The pause between two input reports, the polling interval of a keyboard's endpoint.
+constexpr long kInputIntervalNanoseconds = 4'000'000;
+
 volatile sig_atomic_t stopRequested = 0;
+volatile sig_atomic_t swipeRequested = 0;
 
 void RequestStop(int /*signal*/) {
   stopRequested = 1;
+}
+
+void RequestSwipe(int /*signal*/) {
+  swipeRequested = 1;
 }
 
 struct Options {
@@ -57,6 +68,7 @@ struct Options {
   std::filesystem::path frameLog;
   // The serial number the device reports (the kernel's uniq); none by default.
   std::string serial;
+  bool keyboard = true;
 };
 
 int Fail(const std::string& message) {
@@ -83,6 +95,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view name = argv[i];
+    if (name == "--no-keyboard") {
+      options.keyboard = false;
+      continue;
+    }
     if (i + 1 >= argc) {
       Fail("option " + std::string(name) + " needs a value; see the top of uhid_reader.cpp");
       return std::nullopt;
@@ -109,7 +125,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else {
       Fail("unknown option " + std::string(name) +
            "; the options are --vendor, --product, --state, --control, --feed-log, "
-           "--frame-log and --serial");
+           "--frame-log, --serial and --no-keyboard");
       return std::nullopt;
     }
   }
@@ -148,10 +164,54 @@ kernelrig::Behaviour CurrentBehaviour(const std::filesystem::path& controlFile) 
   return {};
 }
 
-// Answers the kernel until a stop is asked for or the device unplugs itself.
-int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader) {
+// The input reports the reader typed and the kernel has not been given yet.
+class TypedQueue {
+ public:
+  void Add(std::vector<kernelrig::TypedReport> reports) {
+    for (auto& report : reports) pending_.push_back(std::move(report));
+  }
+  bool Empty() const { return pending_.empty(); }
+  // Hands the kernel the next report; false when it refused it.
+  bool SendNext(int uhid) {
+    const bool sent = Send(uhid, kernelrig::MakeInputRequest(pending_.front()));
+    pending_.pop_front();
+    ++sent_;
+    if (pending_.empty()) {
+      std::fprintf(stderr, "uhid_reader: typed %zu input reports\n", sent_);
+      sent_ = 0;
+    }
+    return sent;
+  }
+
+ private:
+  std::deque<kernelrig::TypedReport> pending_;
+  std::size_t sent_ = 0;
+};
+
+// Answers the kernel and types, until a stop is asked for or the device unplugs itself. The
+// signals that ask for a stop or a swipe are let in only while the loop waits, so none is
+// missed between a check and the wait.
+int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader,
+          const sigset_t& waitMask) {
   kernelrig::UhidEndpoint endpoint(reader);
+  TypedQueue typed;
+  const timespec interval{0, kInputIntervalNanoseconds};
   while (!stopRequested) {
+    if (swipeRequested) {
+      swipeRequested = 0;
+      std::vector<kernelrig::TypedReport> keys = endpoint.Swipe(readersim::TestCard());
+      if (options.keyboard) typed.Add(std::move(keys));
+    }
+    pollfd wanted{uhid, POLLIN, 0};
+    const int ready = ::ppoll(&wanted, 1, typed.Empty() ? nullptr : &interval, &waitMask);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0)
+      return Fail(std::string("waiting on ") + kUhidPath + ": " + std::strerror(errno));
+    if (ready == 0) {
+      if (!typed.SendNext(uhid)) Fail(std::string("typing: ") + std::strerror(errno));
+      continue;
+    }
+
     uhid_event event{};
     const ssize_t got = ::read(uhid, &event, sizeof event);
     if (got < 0 && errno == EINTR) continue;
@@ -161,8 +221,7 @@ int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader) {
       // The checks read these to tell whether a program opened the device and let it go.
       std::fprintf(stderr, "uhid_reader: %s\n", event.type == UHID_OPEN ? "opened" : "closed");
     }
-    const kernelrig::EndpointStep step =
-        endpoint.Handle(event, CurrentBehaviour(options.controlFile));
+    kernelrig::EndpointStep step = endpoint.Handle(event, CurrentBehaviour(options.controlFile));
     if (step.unplug) {
       std::fprintf(stderr, "uhid_reader: unplugged as the control file asks\n");
       return Send(uhid, kernelrig::MakeDestroyRequest()) ? 0 : Fail("the unplug failed");
@@ -184,6 +243,8 @@ int Serve(int uhid, const Options& options, readersim::EmulatedReader& reader) {
     if (step.reply && !Send(uhid, *step.reply)) {
       return Fail(std::string("answering the kernel: ") + std::strerror(errno));
     }
+    // The keys a feed made the reader type follow the answer to the report that completed it.
+    if (options.keyboard) typed.Add(std::move(step.typed));
   }
   Send(uhid, kernelrig::MakeDestroyRequest());
   return 0;
@@ -203,11 +264,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Without SA_RESTART a signal ends the blocking read, so the loop sees it.
+  // The signals are blocked but while the loop waits (ppoll lets them in), and without
+  // SA_RESTART they end that wait, so the loop sees each one.
+  sigset_t handled;
+  sigemptyset(&handled);
+  sigaddset(&handled, SIGTERM);
+  sigaddset(&handled, SIGINT);
+  sigaddset(&handled, SIGUSR1);
+  sigset_t waitMask;
+  sigprocmask(SIG_BLOCK, &handled, &waitMask);
   struct sigaction action {};
   action.sa_handler = RequestStop;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = RequestSwipe;
+  sigaction(SIGUSR1, &action, nullptr);
 
   const int uhid = ::open(kUhidPath, O_RDWR | O_CLOEXEC);
   if (uhid < 0) {
@@ -215,11 +286,11 @@ int main(int argc, char** argv) {
                 " (load the uhid module and run as root)");
   }
   if (!Send(uhid, kernelrig::MakeCreateRequest(kDeviceName, options->vendor, options->product,
-                                               options->serial))) {
+                                               options->serial, options->keyboard))) {
     ::close(uhid);
     return Fail(std::string("the kernel refused the device: ") + std::strerror(errno));
   }
-  const int status = Serve(uhid, *options, reader);
+  const int status = Serve(uhid, *options, reader, waitMask);
   ::close(uhid);
   return status;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "readersim/key_typing.h"
+
 namespace readersim {
 
 EmulatedReader::EmulatedReader()
@@ -36,7 +38,14 @@ bool EmulatedReader::OnSetFeature(std::span<const std::uint8_t> report) {
 }
 
 bool EmulatedReader::HandleReport(std::span<const std::uint8_t> report) {
-  if (report.size() == kFeedReportLength) return feed_.OnReport(report);
+  if (report.size() == kFeedReportLength) {
+    if (!feed_.OnReport(report)) return false;
+    if (feed_.AwaitedReports() == 0) {
+      const std::vector<std::uint8_t> data = feed_.LatestData();
+      Type(std::string(data.begin(), data.end()));
+    }
+    return true;
+  }
   if (report.size() != kReportLength || report[0] != 0) return false;
 
   switch (report[kGroupOffset]) {
@@ -75,6 +84,21 @@ bool EmulatedReader::HandleReport(std::span<const std::uint8_t> report) {
       return RestoreBlock(cardTexts_, report);
     default:
       return false;
+  }
+}
+
+std::string EmulatedReader::Swipe(const SwipedCard& card) {
+  const std::string bytes =
+      SwipeBytes([this](int index) { return CardText(index); }, decode_, card);
+  Type(bytes);
+  return bytes;
+}
+
+void EmulatedReader::Type(std::string_view bytes) {
+  std::array<std::uint8_t, 1 + kKeyboardReportLength> report{};
+  for (const KeyboardReport& keys : KeyReportsFor(bytes, language_)) {
+    std::copy(keys.begin(), keys.end(), report.begin() + 1);
+    SendInputReport(report);
   }
 }
 

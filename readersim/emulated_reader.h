@@ -11,6 +11,11 @@
 // one exception is the keyboard feed, whose reports are 9 bytes long (see
 // FeedReceiver).
 //
+// Keyboard. The reader types through its language table (see KeyReportsFor)
+// as input reports of 9 bytes, report ID 0 first, on the line its bus
+// connects: what a swipe gives (Swipe), and the data bytes of every keyboard
+// feed once its last report has arrived.
+//
 // Memory
 //   card texts      8 blocks of 128 bytes (1024). Texts 0 to 12 packed in
 //                   index order, each one length byte then its bytes, zeros
@@ -49,6 +54,7 @@
 #include <string>
 
 #include "hidhost/sim_bus.h"
+#include "readersim/card_swipe.h"
 #include "readersim/character_display.h"
 #include "readersim/feed_receiver.h"
 #include "readersim/packed_texts.h"
@@ -64,6 +70,11 @@ class EmulatedReader : public hidhost::SimDevice {
 
   bool OnSetFeature(std::span<const std::uint8_t> report) override;
   bool OnGetFeature(std::span<std::uint8_t> report) override;
+
+  // Types what a swipe of `card` gives with the settings the reader holds; returns those bytes.
+  std::string Swipe(const SwipedCard& card);
+  // Types `bytes` through the language table.
+  void Type(std::string_view bytes);
 
   // Setting index 0 to 12.
   std::string CardText(int index) const;

@@ -12,6 +12,19 @@ bool FeedReceiver::IsHeader(std::span<const std::uint8_t> report) {
          std::equal(report.begin(), report.end(), expected.begin());
 }
 
+std::vector<std::uint8_t> FeedReceiver::LatestData() const {
+  std::vector<std::uint8_t> data;
+  if (latest_.empty()) return data;
+  std::size_t remaining = latest_.front()[kFeedCountOffset];
+  for (std::size_t i = 1; i < latest_.size() && remaining > 0; ++i) {
+    const std::size_t piece = std::min(remaining, kFeedPieceLength);
+    data.insert(data.end(), latest_[i].begin() + 1,
+                latest_[i].begin() + 1 + static_cast<std::ptrdiff_t>(piece));
+    remaining -= piece;
+  }
+  return data;
+}
+
 bool FeedReceiver::OnReport(std::span<const std::uint8_t> report) {
   if (report.size() != kFeedReportLength || report[0] != 0) return false;
   FeedReport copy;

@@ -29,6 +29,8 @@ class FeedReceiver {
   const std::vector<FeedReport>& LatestFeed() const { return latest_; }
   // Data reports the latest feed still awaits.
   std::size_t AwaitedReports() const { return awaited_; }
+  // The data bytes of the latest feed, in order, as far as they have arrived.
+  std::vector<std::uint8_t> LatestData() const;
 
  private:
   static bool IsHeader(std::span<const std::uint8_t> report);

@@ -68,4 +68,38 @@ inline constexpr std::uint8_t kFeedHeaderCommand = 0x06;
 inline constexpr std::size_t kFeedCountOffset = 7;
 inline constexpr std::size_t kFeedPieceLength = 8;
 
+// Where the settings a swipe is typed from lie: the card texts by index, as the host writes them
+// (track t counted from 0), and the ten decode bytes (bytes 3 to 12 of the 0x50 frame).
+inline constexpr int kTextPackagePrefix = 0;
+inline constexpr int kTextPackageSuffix = 1;
+inline constexpr int kTextTrackPrefixBase = 2;  // + 2t
+inline constexpr int kTextTrackSuffixBase = 3;  // + 2t
+inline constexpr int kTextGoodReadDelimiter = 8;
+inline constexpr int kTextFailedReadDelimiter = 9;
+inline constexpr int kTextTrackErrorBase = 10;  // + t
+inline constexpr int kTrackCount = 3;
+inline constexpr std::size_t kDecodeModeBase = 0;           // + t
+inline constexpr std::size_t kDecodeStartSentinelBase = 3;  // + 2t
+inline constexpr std::size_t kDecodeEndSentinelBase = 4;    // + 2t
+inline constexpr std::size_t kDecodeOutputOrder = 9;
+inline constexpr std::uint8_t kTrackModeDisable = 0;
+inline constexpr std::uint8_t kTrackModeRequired = 1;
+
+// The keyboard. The language table gives character code c the modifier code at byte 2c and the
+// key's usage (HID keyboard page) at byte 2c + 1. Each key goes out as a boot-keyboard input
+// report (modifier bits, a reserved byte, six usages) with a report of all keys up after it.
+inline constexpr std::size_t kKeyboardReportLength = 8;
+inline constexpr std::size_t kKeyboardModifierOffset = 0;
+inline constexpr std::size_t kKeyboardFirstUsageOffset = 2;
+inline constexpr std::uint8_t kModifierLeftShift = 0x02;
+inline constexpr std::uint8_t kModifierRightAlt = 0x40;  // AltGr
+inline constexpr std::uint8_t kUsageNone = 0;
+inline constexpr std::uint8_t kUsageSpacebar = 44;
+// The table's modifier codes; any other code types the key alone.
+inline constexpr std::uint8_t kTableModifierNone = 0;
+inline constexpr std::uint8_t kTableModifierShift = 1;
+inline constexpr std::uint8_t kTableModifierAltGr = 6;
+inline constexpr std::uint8_t kTableModifierDeadKey = 16;       // the key, then Space
+inline constexpr std::uint8_t kTableModifierShiftDeadKey = 17;  // Shift + the key, then Space
+
 }  // namespace readersim

@@ -4,8 +4,11 @@
 // reader command can be tried without hardware.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hidhost/sim_bus.h"
 #include "readersim/emulated_reader.h"
@@ -37,5 +40,17 @@ std::size_t PlugSimulatedReader(hidhost::SimHidBus& bus, std::shared_ptr<hidhost
 // port "1-NUMBER" of bus 1, and its serial number "SIM-" and the path's name ("SIM-reader01" for
 // "sim:reader01"), which stays with its state file whatever other readers there are.
 hidhost::InterfaceLocation SimulatedReaderLocation(const std::string& path, std::size_t number);
+
+// A swipe on the simulated bus: the bytes the reader typed and the input reports the bus
+// delivered for them, each report-ID byte first.
+struct SimulatedSwipe {
+  std::string bytes;
+  std::vector<std::vector<std::uint8_t>> reports;
+};
+
+// Swipes `card` through the emulated reader present at `path` on `bus`; nullopt when there is
+// none there (no device, or a device that is no EmulatedReader).
+std::optional<SimulatedSwipe> SwipeSimulatedReader(hidhost::SimHidBus& bus, const std::string& path,
+                                                   const SwipedCard& card);
 
 }  // namespace readersim

@@ -31,6 +31,7 @@ class BusAccess : public HidAccess {
     wait.pause = [](std::chrono::milliseconds) {};
     return wait;
   }
+  std::shared_ptr<hidhost::SimHidBus> SimulatedBus() const override { return bus_; }
 
  private:
   std::shared_ptr<hidhost::SimHidBus> bus_;

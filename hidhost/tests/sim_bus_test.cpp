@@ -393,5 +393,96 @@ TEST(SimHidBus, LocksHoldOnePathAtATimeAndFaultsMakeThemBusyOrFail) {
   EXPECT_EQ(bus.Log().size(), 0u);
 }
 
+// A keyboard of its own: it types one report for every set-feature report it takes, and more on
+// request.
+class TypingDevice : public SimDevice {
+ public:
+  bool OnSetFeature(std::span<const std::uint8_t> report) override {
+    lastSent = SendInputReport(report.first(std::min<std::size_t>(report.size(), 3)));
+    return true;
+  }
+  bool OnGetFeature(std::span<std::uint8_t>) override { return false; }
+  bool Type(std::vector<std::uint8_t> report) { return SendInputReport(report); }
+
+  bool lastSent = false;
+};
+
+SimDeviceConfig Keyboard(const std::string& path, std::shared_ptr<TypingDevice> device) {
+  SimDeviceConfig config = Device(path, 1, 2, 4, device);
+  config.caps.InputReportByteLength = 3;
+  return config;
+}
+
+TEST(SimHidBus, DeliversInputReportsOfTheDeclaredLengthAndLogsEach) {
+  SimHidBus bus;
+  auto device = std::make_shared<TypingDevice>();
+  bus.AddDevice(Keyboard("k", device));
+
+  EXPECT_TRUE(device->Type({0x00, 0x02, 0x04}));
+  EXPECT_FALSE(device->Type({0x00, 0x02}));  // not the length of its input reports
+  ASSERT_EQ(bus.Log().size(), 2u);
+  EXPECT_EQ(bus.Log()[0].name, "InputReport");
+  EXPECT_EQ(bus.Log()[0].path, "k");
+  EXPECT_TRUE(bus.Log()[0].ok);
+  EXPECT_EQ(bus.Log()[0].bytes, (std::vector<std::uint8_t>{0x00, 0x02, 0x04}));
+  EXPECT_FALSE(bus.Log()[1].ok);
+  EXPECT_EQ(bus.DeliveredInputReports(),
+            (std::vector<std::vector<std::uint8_t>>{{0x00, 0x02, 0x04}}));
+}
+
+TEST(SimHidBus, AnUnpluggedDeviceOrOneWithoutInputReportsDeliversNothing) {
+  SimHidBus bus;
+  auto keyboard = std::make_shared<TypingDevice>();
+  auto silent = std::make_shared<TypingDevice>();
+  const std::size_t place = bus.AddDevice(Keyboard("k", keyboard));
+  bus.AddDevice(Device("s", 1, 2, 4, silent));
+  bus.SetPresent(place, false);
+  EXPECT_FALSE(keyboard->Type({0x00, 0x02, 0x04}));
+  EXPECT_FALSE(silent->Type({0x00, 0x02, 0x04}));
+  EXPECT_EQ(bus.CountCalls("InputReport"), 2);
+  EXPECT_TRUE(bus.DeliveredInputReports().empty());
+}
+
+TEST(SimHidBus, InputSentWhileADeviceTakesAReportIsLoggedAfterThatReport) {
+  SimHidBus bus;
+  auto device = std::make_shared<TypingDevice>();
+  bus.AddDevice(Keyboard("k", device));
+  const DeviceHandle handle = bus.OpenPath("k", Access::ReadWrite);
+  bus.ClearLog();
+  std::vector<std::string> seen;
+  bus.afterCall = [&seen](const SimCall& call) { seen.push_back(call.name); };
+  ASSERT_TRUE(bus.SetFeature(handle, std::vector<std::uint8_t>{0x00, 0x07, 0x08, 0x09}));
+  EXPECT_TRUE(device->lastSent);
+  EXPECT_EQ(seen, (std::vector<std::string>{"SetFeature", "InputReport"}));
+  EXPECT_EQ(bus.DeliveredInputReports(),
+            (std::vector<std::vector<std::uint8_t>>{{0x00, 0x07, 0x08}}));
+  bus.CloseDevice(handle);
+}
+
+TEST(SimHidBus, ADeviceOutlivingItsBusTypesIntoNothing) {
+  auto device = std::make_shared<TypingDevice>();
+  auto first = std::make_unique<SimHidBus>();
+  first->AddDevice(Keyboard("k", device));
+  {
+    // Plugged into a second bus, the device types there; the first bus going leaves it so.
+    SimHidBus second;
+    second.AddDevice(Keyboard("k", device));
+    first.reset();
+    EXPECT_TRUE(device->Type({0x00, 0x02, 0x04}));
+    EXPECT_EQ(second.DeliveredInputReports().size(), 1u);
+  }
+  EXPECT_FALSE(device->Type({0x00, 0x02, 0x04}));
+}
+
+TEST(SimHidBus, FindsThePresentDeviceAtAPath) {
+  SimHidBus bus;
+  auto device = std::make_shared<TypingDevice>();
+  const std::size_t place = bus.AddDevice(Keyboard("k", device));
+  EXPECT_EQ(bus.PresentDevice("k"), device);
+  EXPECT_EQ(bus.PresentDevice("other"), nullptr);
+  bus.SetPresent(place, false);
+  EXPECT_EQ(bus.PresentDevice("k"), nullptr);
+}
+
 }  // namespace
 }  // namespace hidhost

@@ -1,5 +1,7 @@
 #include "kernelrig/uhid_endpoint.h"
 
+#include "readersim/reader_descriptor.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +166,73 @@ TEST_F(UhidEndpointTest, KeyboardFeedIsDeliveredWhenItsLastReportArrives) {
   ASSERT_TRUE(last.completedFeed.has_value());
   EXPECT_EQ(*last.completedFeed, (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}));
   EXPECT_EQ(last.reply->u.set_report_reply.err, 0);
+}
+
+// A language table chunk 0 (codes 0 to 63) or 1 (64 to 127) with these entries (code, modifier,
+// usage).
+Bytes TableChunk(std::uint8_t chunk, std::initializer_list<std::array<std::uint8_t, 3>> entries) {
+  Bytes report = Command({0, 0x30, chunk});
+  for (const auto& [code, modifier, usage] : entries) {
+    const std::size_t at = 3 + 2 * code - 128 * chunk;
+    report[at] = modifier;
+    report[at + 1] = usage;
+  }
+  return report;
+}
+
+TEST(UhidRequestTest, TheDeviceDeclaresTheReadersDescriptorWithItsKeyboard) {
+  const uhid_event create = MakeCreateRequest("reader", 0x1209, 0x0001);
+  EXPECT_EQ(create.type, UHID_CREATE2);
+  const auto descriptor = readersim::ReaderReportDescriptor();
+  ASSERT_EQ(create.u.create2.rd_size, descriptor.size());
+  EXPECT_TRUE(std::equal(descriptor.begin(), descriptor.end(), create.u.create2.rd_data));
+  EXPECT_EQ(create.u.create2.vendor, 0x1209u);
+  EXPECT_EQ(create.u.create2.product, 0x0001u);
+}
+
+TEST(UhidRequestTest, AnInputRequestCarriesTheReportAsGiven) {
+  const Bytes report = {0x02, 0, 0x04, 0, 0, 0, 0, 0};
+  const uhid_event input = MakeInputRequest(report);
+  EXPECT_EQ(input.type, UHID_INPUT2);
+  ASSERT_EQ(input.u.input2.size, 8);
+  EXPECT_EQ(Bytes(input.u.input2.data, input.u.input2.data + 8), report);
+}
+
+TEST_F(UhidEndpointTest, TheBytesOfAFeedAreTypedAsBootReportsWithoutAReportIdByte) {
+  endpoint_.Handle(SetRequest(1, TableChunk(1, {{'A', 1, 4}, {'b', 0, 5}})), answering_);
+  const Bytes header = {0, 0x40, 0x06, 0, 0, 0, 0, 2, 0};
+  const EndpointStep first = endpoint_.Handle(SetRequest(2, header), answering_);
+  EXPECT_TRUE(first.typed.empty());
+  const EndpointStep last =
+      endpoint_.Handle(SetRequest(3, {0, 'A', 'b', 0, 0, 0, 0, 0, 0}), answering_);
+  EXPECT_EQ(last.reply->u.set_report_reply.err, 0);
+  const Bytes up(8, 0);
+  EXPECT_EQ(last.typed, (std::vector<TypedReport>{
+                            {0x02, 0, 4, 0, 0, 0, 0, 0}, up, {0x00, 0, 5, 0, 0, 0, 0, 0}, up}));
+}
+
+TEST_F(UhidEndpointTest, ASwipeTypesTheCardWithTheSettingsTheReaderHolds) {
+  endpoint_.Handle(
+      SetRequest(1, TableChunk(0, {{'1', 0, 30}, {';', 0, 51}, {'=', 0, 46}, {'?', 1, 56}})),
+      answering_);
+  // Track 2 alone, sentinels ; and ?.
+  endpoint_.Handle(SetRequest(3, Command({0, 0x50, 0, 0, 2, 0, 0, 0, ';', '?', 0, 0, 0})),
+                   answering_);
+  readersim::SwipedCard card;
+  card.tracks[1] = "1=1";
+  const std::vector<TypedReport> typed = endpoint_.Swipe(card);
+  const Bytes up(8, 0);
+  EXPECT_EQ(typed, (std::vector<TypedReport>{{0, 0, 51, 0, 0, 0, 0, 0},
+                                             up,
+                                             {0, 0, 30, 0, 0, 0, 0, 0},
+                                             up,
+                                             {0, 0, 46, 0, 0, 0, 0, 0},
+                                             up,
+                                             {0, 0, 30, 0, 0, 0, 0, 0},
+                                             up,
+                                             {0x02, 0, 56, 0, 0, 0, 0, 0},
+                                             up}));
+  EXPECT_TRUE(endpoint_.Swipe(readersim::SwipedCard{}).empty());
 }
 
 }  // namespace

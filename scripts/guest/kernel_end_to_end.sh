@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Boots a Debian kernel under qemu (software emulation) with uhid, hid-generic and hidraw, and runs
-# msrctl and the wedgeport example in it against uhid_reader, through /dev/hidrawN and the hidraw
-# backend. What the guest must see is worked out first on the simulated reader with the host's
-# msrctl. The guest's console is printed as it runs: its hidraw node and one line per check.
+# Boots a Debian kernel under qemu (software emulation) with uhid, hid-generic, hidraw and evdev,
+# and runs msrctl and the wedgeport example in it against uhid_reader, through /dev/hidrawN and
+# the hidraw backend, and reads what the reader types as a keyboard. What the guest must see is
+# worked out first on the simulated reader with the host's msrctl. The guest's console is printed
+# as it runs: its hidraw node and one line per check.
 #
 #   scripts/guest/kernel_end_to_end.sh --guest-programs DIR --host-msrctl PROGRAM
 #       --vendor ID --product ID --work DIR --kernel-cache DIR
 #
-# DIR of --guest-programs holds the static uhid_reader, msrctl, feed_file, run_as and
-# feature_probe, and uevent_watch_probe (on libudev, which is copied in with it). Exit 0 every
-# check passed, 1 a check failed or the guest did not finish, 77 qemu, a static busybox, cpio or the kernel cannot be had.
+# DIR of --guest-programs holds the static uhid_reader, msrctl, feed_file, run_as, feature_probe
+# and key_events, and uevent_watch_probe (on libudev, which is copied in with it). Exit 0 every
+# check passed, 1 a check failed or the guest did not finish, 77 qemu, a static busybox, cpio or
+# the kernel cannot be had.
 set -euo pipefail
 
 guest_dir=$(cd "$(dirname "$0")" && pwd)
@@ -37,7 +39,7 @@ host_msrctl=$(realpath -m "$host_msrctl")
 work=$(realpath -m "$work")
 kernel_cache=$(realpath -m "$kernel_cache")
 
-guest_require "$kernel_cache"
+guest_require "$kernel_cache" hid uhid hid-generic evdev
 
 # Four upper-case hex digits, as the guest's sysfs and the wedgeport identifier text write them.
 hex4() { printf '%04X' "$(($1))"; }
@@ -69,6 +71,13 @@ expected=$work/root/e2e/expected
   "$host_msrctl" --simulated-reader=other.state update fixture.map >/dev/null
   "$host_msrctl" --simulated-reader=other.state keys --key 3 --upper hi --lower lo >/dev/null
   "$host_msrctl" --simulated-reader=other.state read-back --out "$expected/other.readback" >/dev/null
+  # What that reader types for the test card: its input reports, one a line in hex.
+  "$host_msrctl" --simulated-reader=other.state swipe --json |
+    grep -o '"[0-9a-f][0-9a-f]\( [0-9a-f][0-9a-f]\)\{8\}"' | tr -d '"' > "$expected/swipe.reports"
+  [ -s "$expected/swipe.reports" ] || {
+    echo "kernel_end_to_end: the simulated reader typed nothing for a swipe" >&2
+    exit 1
+  }
   cat > "$work/root/e2e/display.commands" <<'COMMANDS'
 clear
 cursor 1 5
@@ -91,7 +100,7 @@ root=$work/root
 mkdir -p "$root/bin" "$root/lib/modules" "$root/etc" "$root/proc" "$root/sys" "$root/dev" \
          "$root/tmp"
 cp "$busybox" "$root/bin/busybox"
-for program in uhid_reader msrctl feed_file run_as feature_probe uevent_watch_probe; do
+for program in uhid_reader msrctl feed_file run_as feature_probe key_events uevent_watch_probe; do
   [ -x "$guest_programs/$program" ] || {
     echo "kernel_end_to_end: $guest_programs/$program is missing; build the target" \
          "kernel_guest_programs" >&2
@@ -111,7 +120,7 @@ for library in $(ldd "$guest_programs/uevent_watch_probe" | grep -o '/[^ ]*'); d
     cp -L "$library" "$root/lib/watch/"
   fi
 done
-cp "$kernel_cache"/{hid,uhid,hid-generic}.ko "$root/lib/modules/"
+cp "$kernel_cache"/{hid,uhid,hid-generic,evdev}.ko "$root/lib/modules/"
 cp "$guest_dir/kernel/init" "$root/init"
 cp "$guest_dir/kernel/checks.sh" "$root/e2e/checks.sh"
 cp "$guest_dir/kernel/passwd" "$guest_dir/kernel/group" "$root/etc/"

@@ -39,14 +39,18 @@ node_of() {
   done
 }
 
-# Starts the reader with product id $1, serial number E2E-$1; its files are named after it.
+# Starts the reader with product id $1, serial number E2E-$1 (further arguments go to
+# uhid_reader); its files are named after it.
 start_reader() {
-  uhid_reader --vendor "0x$VENDOR" --product "0x$1" --serial "E2E-$1" --state "/tmp/$1.state" \
-    --control "/tmp/$1.control" --feed-log "/tmp/$1.feed" --frame-log "/tmp/$1.frames" \
-    2>> "/tmp/$1.log" &
+  product=$1
+  shift
+  uhid_reader --vendor "0x$VENDOR" --product "0x$product" --serial "E2E-$product" \
+    --state "/tmp/$product.state" --control "/tmp/$product.control" \
+    --feed-log "/tmp/$product.feed" --frame-log "/tmp/$product.frames" "$@" \
+    2>> "/tmp/$product.log" &
   reader_pid=$!
-  node=$(node_of "$VENDOR" "$1")
-  [ -n "$node" ] || { echo "no hidraw node for $VENDOR:$1; reader log:"; cat "/tmp/$1.log"; return 1; }
+  node=$(node_of "$VENDOR" "$product")
+  [ -n "$node" ] || { echo "no hidraw node for $VENDOR:$product; reader log:"; cat "/tmp/$product.log"; return 1; }
 }
 
 start_reader "$PRODUCT" || exit 1
@@ -119,6 +123,67 @@ if [ "$display_status" = 0 ] && cmp -s display.out "$expected/display.out"; then
 else
   diff "$expected/display.out" display.out | head -n 10
   fail_with_errors "display commands answer as on the simulated reader" "exit $display_status"
+fi
+
+# The reader is a keyboard too. A swipe of the test card (SIGUSR1) types, with the settings restored
+# above, the input reports the simulated reader typed on the host, report for report, and the
+# kernel makes key presses of them: the package prefix "<0x1B>ab" first, Shift held for "<", "B"
+# and ">".
+typed_lines() { grep -c "^uhid_reader: typed" "/tmp/$PRODUCT.log"; }
+# Waits (10 s at most) until process $1 holds node $2 open.
+holds_open() {
+  tries=0
+  while [ $tries -lt 100 ]; do
+    for fd in /proc/"$1"/fd/*; do
+      [ "$(readlink "$fd")" = "$2" ] && return 0
+    done
+    usleep 100000
+    tries=$((tries + 1))
+  done
+  return 1
+}
+event_node=$(ls -d /sys/class/hidraw/"$(basename "$node")"/device/input/input*/event* 2> /dev/null |
+             head -n 1)
+event_node=${event_node:+/dev/input/$(basename "$event_node")}
+if [ -n "$event_node" ] && [ -c "$event_node" ]; then
+  pass "the reader's keyboard has an event node ($event_node)"
+  key_events "$event_node" > keys.txt 2> keys.err &
+  keys_pid=$!
+  cat "$node" > typed.bin &
+  cat_pid=$!
+  typed_before=$(typed_lines)
+  if holds_open "$keys_pid" "$event_node" && holds_open "$cat_pid" "$node"; then
+    kill -USR1 "$reader_pid"
+    tries=0
+    while [ "$(typed_lines)" = "$typed_before" ] && [ $tries -lt 300 ]; do
+      usleep 100000
+      tries=$((tries + 1))
+    done
+  fi
+  kill "$cat_pid" "$keys_pid" 2> /dev/null
+  wait "$cat_pid" "$keys_pid" 2> /dev/null
+  od -An -v -tx1 -w8 typed.bin | sed 's/^ *//; s/^/00 /' > typed.reports
+  if [ -s typed.reports ] && cmp -s typed.reports "$expected/swipe.reports"; then
+    pass "a swipe types the input reports of the simulated run ($(wc -l < typed.reports))"
+  else
+    diff "$expected/swipe.reports" typed.reports | head -n 10
+    fail "a swipe types the input reports of the simulated run" \
+      "$(wc -l < typed.reports) report(s) read from $node; reader log: $(tail -n 3 "/tmp/$PRODUCT.log")"
+  fi
+  # KEY_LEFTSHIFT 42, KEY_COMMA 51, KEY_0 11, KEY_X 45, KEY_1 2, KEY_B 48, KEY_DOT 52, KEY_A 30.
+  printf '%s\n' "down 42" "down 51" "up 42" "up 51" "down 11" "up 11" "down 45" "up 45" \
+    "down 2" "up 2" "down 42" "down 48" "up 42" "up 48" "down 42" "down 52" "up 42" "up 52" \
+    "down 30" "up 30" "down 48" "up 48" > keys.expected
+  if head -n 22 keys.txt | cmp -s - keys.expected; then
+    pass "the kernel reads the typed reports as key presses, Shift where the table gives it"
+  else
+    head -n 22 keys.txt | diff keys.expected - | head -n 10
+    fail "the kernel reads the typed reports as key presses, Shift where the table gives it" \
+      "$(wc -l < keys.txt) key event(s); $(head -c 200 keys.err)"
+  fi
+else
+  fail "the reader's keyboard has an event node" \
+    "none; the kernel's input devices: $(tr '\n' ' ' < /proc/bus/input/devices | head -c 400)"
 fi
 
 # A second reader whose product id has the top bit set: a signed compare would miss it.
@@ -250,7 +315,9 @@ chmod 0600 "$node"
 
 # User 1000 at each access the node can give: none (root's alone, as without the udev rule),
 # read-only, then read-write (as the rule gives). Each step starts a reader with fresh memory, so
-# an update sends the frames of the simulated run.
+# an update sends the frames of the simulated run, and without its keyboard: the kernel's keyboard
+# handlers hold a keyboard open, so only then do the reader's "opened" and "closed" tell what
+# msrctl did with the node.
 as_user() { run_as 1000 1000 "$@"; }
 reader_id=$(echo "$VENDOR:$PRODUCT" | tr A-F a-f)
 reader_log=/tmp/$PRODUCT.log
@@ -270,8 +337,8 @@ device_closed() {
 }
 fresh_reader_at_mode() {
   kill "$reader_pid" 2> /dev/null && wait "$reader_pid"
-  rm -f "/tmp/$PRODUCT.state"
-  start_reader "$PRODUCT" || return 1
+  rm -f "/tmp/$PRODUCT.state" "$reader_log"
+  start_reader "$PRODUCT" --no-keyboard || return 1
   chmod "$1" "$node"
 }
 # user 1000's msrctl devices lists the reader at its node with this access ($1).
