@@ -12,11 +12,16 @@
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
 #include "app/typing_window.h"
+#include "readersim/simulated_bus.h"
+#include "session/keyboard_reports.h"
 #include "session/setting_table.h"
 
 namespace app {
 
 namespace {
+
+// The time between the simulated reader's keys, a keyboard endpoint's polling interval.
+constexpr std::chrono::milliseconds kSimulatedKeyInterval{8};
 
 // Tells `typing` of every change of `control`, whatever kind of control it is.
 void FollowControl(QWidget* control, TypingWindow* typing) {
@@ -34,7 +39,26 @@ void FollowControl(QWidget* control, TypingWindow* typing) {
 }  // namespace
 
 void MainWindow::WireTypingWindowAccess() {
-  typing_ = new TypingWindow(this, [this] { return CurrentSettings(); });
+  typing_ = new TypingWindow(
+      this, [this] { return CurrentSettings(); },
+      services_.clock ? services_.clock : [] { return std::chrono::steady_clock::now(); });
+  if (services_.simulatedReader) {
+    // The simulated reader types the test card with the settings it holds.
+    typing_->SetSimulatedSwipe([this]() -> std::optional<std::vector<typing::TimedPress>> {
+      const std::optional<readersim::SimulatedSwipe> typed = readersim::SwipeSimulatedReader(
+          *services_.simulatedReader->bus,
+          session_->ReaderPath().empty() ? readersim::kSimulatedReaderPath : session_->ReaderPath(),
+          readersim::TestCard());
+      if (!typed) return std::nullopt;
+      std::vector<typing::TimedPress> presses;
+      typing::KeyTime time{};
+      for (const typing::KeyPress& press : session::PressesOfReports(typed->reports)) {
+        presses.push_back({press, time});
+        time += kSimulatedKeyInterval;
+      }
+      return presses;
+    });
+  }
   // Every setting a swipe depends on: all but the encryption's, which the reader is not sent.
   for (const session::SettingEntry& entry : session::SettingTable()) {
     if (entry.kind == session::SettingKind::EncryptEnabled ||

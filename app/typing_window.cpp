@@ -32,6 +32,7 @@ namespace {
 constexpr int kTrackDataLimit = 120;
 // The width the preview's table reads well in.
 constexpr int kNaturalWidth = 920;
+constexpr int kNaturalHeight = 680;
 
 QGroupBox* TypingGroup(const char* name, const QString& title, QWidget* parent) {
   auto* group = new QGroupBox(title, parent);
@@ -57,8 +58,9 @@ void ShowMessage(QLabel* label, const QString& text) {
 
 }  // namespace
 
-TypingWindow::TypingWindow(QWidget* owner, std::function<session::ReaderSettings()> settings)
-    : QWidget(owner, Qt::Tool), settings_(std::move(settings)) {
+TypingWindow::TypingWindow(QWidget* owner, std::function<session::ReaderSettings()> settings,
+                           std::function<std::chrono::steady_clock::time_point()> clock)
+    : QWidget(owner, Qt::Tool), settings_(std::move(settings)), clock_(std::move(clock)) {
   setObjectName(QString::fromLatin1(kTypingWindowName));
   setWindowTitle(QString::fromLatin1(kTypingWindowTitle));
 
@@ -68,6 +70,7 @@ TypingWindow::TypingWindow(QWidget* owner, std::function<session::ReaderSettings
   QGroupBox* cardGroup = ArrangeSampleCard(focusOrder);
   QGroupBox* mistypedGroup = ArrangeMistyped(focusOrder);
   QGroupBox* previewGroup = ArrangePreview(focusOrder);
+  QGroupBox* swipeGroup = ArrangeSwipe(focusOrder);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(layoutGroup, 0, 0);
@@ -75,9 +78,11 @@ TypingWindow::TypingWindow(QWidget* owner, std::function<session::ReaderSettings
   grid->addWidget(cardGroup, 1, 0);
   grid->addWidget(mistypedGroup, 1, 1);
   grid->addWidget(previewGroup, 2, 0, 1, 2);
+  grid->addWidget(swipeGroup, 3, 0, 1, 2);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(2, 1);
+  grid->setRowStretch(3, 1);
 
   for (std::size_t i = 1; i < focusOrder.size(); ++i) {
     QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
@@ -200,7 +205,7 @@ QGroupBox* TypingWindow::ArrangeMistyped(std::vector<QWidget*>& focusOrder) {
   mistyped_->setHeaderLabels({QStringLiteral("Character"), QStringLiteral("The reader sends"),
                               QStringLiteral("The host types")});
   mistyped_->header()->setStretchLastSection(true);
-  mistyped_->setMinimumHeight(7 * mistyped_->fontMetrics().lineSpacing());
+  mistyped_->setMinimumHeight(5 * mistyped_->fontMetrics().lineSpacing());
   layout->addWidget(mistyped_, 1);
   focusOrder.push_back(mistyped_);
   return group;
@@ -219,16 +224,18 @@ QGroupBox* TypingWindow::ArrangePreview(std::vector<QWidget*>& focusOrder) {
   previewView_->setOpenLinks(false);
   // Tab leaves the preview; it does not move between its cells.
   previewView_->setTabChangesFocus(true);
-  previewView_->setMinimumHeight(12 * previewView_->fontMetrics().lineSpacing());
+  previewView_->setMinimumHeight(8 * previewView_->fontMetrics().lineSpacing());
   layout->addWidget(previewView_);
   focusOrder.push_back(previewView_);
   return group;
 }
 
 QSize TypingWindow::sizeHint() const {
-  // Wide enough for the preview's four columns; the groups' own height.
+  // Wide enough for the preview's four columns; no taller than a 1024x768 screen leaves room
+  // for: the preview and the swipe result scroll inside their groups.
   const QSize content = QWidget::sizeHint();
-  return {std::max(content.width(), kNaturalWidth), content.height()};
+  return {std::max(content.width(), kNaturalWidth),
+          std::max(std::min(content.height(), kNaturalHeight), minimumSizeHint().height())};
 }
 
 void TypingWindow::Open(const QRect& keepInView) {

@@ -14,6 +14,7 @@
 // scroll inside their groups, so that the window fits a 1024x768 screen.
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "session/reader_settings.h"
 #include "session/swipe_preview.h"
+#include "session/swipe_reading.h"
 #include "session/update_typing_table.h"
 #include "typing/host_layout.h"
 
@@ -34,8 +36,12 @@ class QLineEdit;
 class QPushButton;
 class QTextBrowser;
 class QTreeWidget;
+class QHideEvent;
 
 namespace app {
+
+class SwipeCaptureField;
+class CardDataView;
 
 inline constexpr const char* kTypingWindowTitle = "What the reader types";
 inline constexpr const char* kTypingWindowName = "TypingWindow";
@@ -47,7 +53,9 @@ class TypingWindow : public QWidget {
 
  public:
   // `settings` gives what the main window's boxes hold, as "Update" would send it.
-  TypingWindow(QWidget* owner, std::function<session::ReaderSettings()> settings);
+  // `clock` times the keys of a swipe test.
+  TypingWindow(QWidget* owner, std::function<session::ReaderSettings()> settings,
+               std::function<std::chrono::steady_clock::time_point()> clock);
   ~TypingWindow() override;
 
   // Shows the window, raises it and gives it the keyboard focus. When it was closed it detects the
@@ -67,8 +75,16 @@ class TypingWindow : public QWidget {
   // The layout the window types on; null while none could be opened.
   typing::HostLayout* Layout() const { return layout_.layout.get(); }
 
+  // With the simulated reader, "Swipe a card" makes it type the test card: `swipe` gives the
+  // key presses its keyboard reported, or nullopt when there is no simulated reader to swipe.
+  using SimulatedSwipe = std::function<std::optional<std::vector<typing::TimedPress>>()>;
+  void SetSimulatedSwipe(SimulatedSwipe swipe) { simulatedSwipe_ = std::move(swipe); }
+  // The latest swipe test's reading; none before one, and once the window closed.
+  const std::optional<session::SwipeReading>& Reading() const { return reading_; }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QGroupBox* ArrangeLayoutGroup(std::vector<QWidget*>& focusOrder);
@@ -76,6 +92,14 @@ class TypingWindow : public QWidget {
   QGroupBox* ArrangeSampleCard(std::vector<QWidget*>& focusOrder);
   QGroupBox* ArrangeMistyped(std::vector<QWidget*>& focusOrder);
   QGroupBox* ArrangePreview(std::vector<QWidget*>& focusOrder);
+  QGroupBox* ArrangeSwipe(std::vector<QWidget*>& focusOrder);
+
+  // The swipe test (typing_window_swipe.cpp): started by "Swipe a card", read once the capture
+  // field has caught a swipe, shown masked; dropped when the window closes.
+  void StartSwipe();
+  void ReadCapturedSwipe(const session::CapturedSwipe& swipe);
+  void ShowCardData();
+  void DropSwipe();
 
   // The layout list: the detected layout first, then every layout and variant the host has.
   void FillLayoutList();
@@ -100,6 +124,9 @@ class TypingWindow : public QWidget {
   session::UpdateTypingTable table_;
   std::optional<session::SwipePreview> preview_;
   bool listFilled_ = false;
+  std::function<std::chrono::steady_clock::time_point()> clock_;
+  SimulatedSwipe simulatedSwipe_;
+  std::optional<session::SwipeReading> reading_;
 
   QComboBox* layoutList_ = nullptr;
   QLabel* layoutProblem_ = nullptr;
@@ -112,6 +139,11 @@ class TypingWindow : public QWidget {
   QLabel* mistypedSummary_ = nullptr;
   QTreeWidget* mistyped_ = nullptr;
   QTextBrowser* previewView_ = nullptr;
+  QPushButton* swipeButton_ = nullptr;
+  SwipeCaptureField* capture_ = nullptr;
+  QTextBrowser* swipeResult_ = nullptr;
+  QCheckBox* showCardData_ = nullptr;
+  CardDataView* cardData_ = nullptr;
 };
 
 }  // namespace app

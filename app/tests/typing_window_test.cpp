@@ -222,7 +222,8 @@ class TypingWindowTest : public QObject {
     const QStringList expected = {"cboHostLayout",   "txtSampleTrack1", "chkUnreadable1",
                                   "txtSampleTrack2", "chkUnreadable2",  "txtSampleTrack3",
                                   "chkUnreadable3",  "cmdTestCard",     "lstMistyped",
-                                  "txtPreview",      "cboHostLayout"};
+                                  "txtPreview",      "cmdSwipeCard",    "txtSwipeCapture",
+                                  "chkShowCardData", "txtSwipeResult",  "cboHostLayout"};
     QStringList walked = {Focused()->objectName()};
     for (int step = 1; step < expected.size(); ++step) {
       QTest::keyClick(Focused(), Qt::Key_Tab);
