@@ -7,6 +7,7 @@
 
 #include "cli/command_failure.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
 #include "keytext/code_page.h"

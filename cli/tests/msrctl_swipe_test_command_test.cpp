@@ -13,6 +13,7 @@
 #include "session/settings_file_io.h"
 #include "testsupport/reader_rig.h"
 #include "testsupport/temp_folder.h"
+#include "typing/host_layout.h"
 
 namespace cli {
 namespace {
@@ -107,6 +108,8 @@ TEST_F(MsrctlSwipeTestCommandTest, ASwipeThatDiffersNamesThePartAndWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Wine's layouts follow its X keyboard, which may have no "de".
+    if (c.arguments.back() == "de" && !typing::OpenHostLayout("de").layout) continue;
     const RunResult run = SwipeTest(c.arguments);
     EXPECT_EQ(run.exitStatus, kExitSwipeDiffers) << run.err;
     EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;

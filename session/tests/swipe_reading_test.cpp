@@ -85,8 +85,9 @@ constexpr const char* kTwoTracks =
 
 TEST(SwipeReadingTest, WhatArrivedReadPartByPart) {
   const std::unique_ptr<typing::HostLayout> us = Layout("us");
+  // Wine's layouts follow its X keyboard: the German cases need a host that has "de".
   const std::unique_ptr<typing::HostLayout> de = Layout("de");
-  if (!us || !de) GTEST_SKIP() << "this host has no us or de layout";
+  if (!us) GTEST_SKIP() << "this host has no us layout";
   const Tables tables;
   const SwipeSettings shop = ShopSettings();
   SwipeSettings otherSuffix = shop;
@@ -170,6 +171,7 @@ TEST(SwipeReadingTest, WhatArrivedReadPartByPart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.layout == nullptr) continue;
     const CapturedSwipe swipe = Swiped(c.held, *c.table, *c.layout, c.card, c.withKeys);
     const SwipeReading reading = ReadSwipe(c.compared, *c.table, *c.layout, swipe);
     EXPECT_EQ(Verdicts(reading), c.verdicts);
