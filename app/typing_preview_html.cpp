@@ -1,5 +1,7 @@
 #include "app/typing_preview_html.h"
 
+#include <QStringList>
+
 #include "app/typing_wording.h"
 
 namespace app {
