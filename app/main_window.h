@@ -212,6 +212,10 @@ class MainWindow : public QWidget {
   std::vector<QWidget*> controls_;
   ReaderToolsWindow* tools_ = nullptr;
   TypingWindow* typing_ = nullptr;
+  // The settings last sent with "Update" or loaded with "Load Settings...", which a swipe test
+  // reads against; the file they were loaded from (empty: sent).
+  std::optional<session::ReaderSettings> swipeSettings_;
+  QString swipeSettingsFile_;
   QTimer* connectTimer_ = nullptr;
   CardOutputPanel* cardOutput_ = nullptr;
   std::unique_ptr<LanguagePanel> language_;

@@ -57,6 +57,10 @@ void MainWindow::UpdateReaderSettings() {
     SetInfo(QString());
     outcome = session_->Update(settings);
   }
+  if (outcome.AnyAccepted()) {
+    swipeSettings_ = settings;
+    swipeSettingsFile_.clear();
+  }
   if (ReportedReaderBusy(outcome.readerBusy)) return;
   ReportOutcome(DescribeUpdate(outcome), outcome.readerLost);
 }

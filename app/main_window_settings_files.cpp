@@ -107,6 +107,8 @@ void MainWindow::LoadSettings() {
       session::SettingOf(session::SettingKind::EncryptEnabled, 0).fileLine;
   const bool encryptionLineRead = !load.stop || load.stop->lineNumber > encryptEnabledLine;
   encryption_->Show(settings, encryptionLineRead);
+  swipeSettings_ = CurrentSettings();
+  swipeSettingsFile_ = *chosen;
   if (load.stop) {
     services_.dialogs->Warning(kProgramTitle, LoadStoppedMessage(*chosen, *load.stop));
   }

@@ -41,6 +41,13 @@ void FollowControl(QWidget* control, TypingWindow* typing) {
 void MainWindow::WireTypingWindowAccess() {
   typing_ = new TypingWindow(
       this, [this] { return CurrentSettings(); },
+      [this] {
+        if (!swipeSettings_)
+          return SwipeComparison{SwipeComparison::Source::Boxes, CurrentSettings(), QString()};
+        return SwipeComparison{swipeSettingsFile_.isEmpty() ? SwipeComparison::Source::Sent
+                                                            : SwipeComparison::Source::Loaded,
+                               *swipeSettings_, swipeSettingsFile_};
+      },
       services_.clock ? services_.clock : [] { return std::chrono::steady_clock::now(); });
   if (services_.simulatedReader) {
     // The simulated reader types the test card with the settings it holds.

@@ -88,12 +88,13 @@ QString KeysOf(const session::ReadPart& part) {
 
 }  // namespace
 
-QString SwipeResultHtml(const session::SwipeReading& reading) {
+QString SwipeResultHtml(const session::SwipeReading& reading, const QString& against) {
   QString html =
       reading.Matches()
           ? QStringLiteral("<p><b>Every part arrived as the settings give it.</b></p>")
           : QStringLiteral(
                 "<p><b>Some parts arrived different from what the settings give.</b></p>");
+  html += QStringLiteral("<p>Read against %1.</p>").arg(against.toHtmlEscaped());
   html +=
       QStringLiteral("<p>What arrived, masked: %1</p>").arg(Html(session::MaskedTyped(reading)));
   html += QStringLiteral(

@@ -13,7 +13,9 @@
 
 namespace app {
 
-QString SwipeResultHtml(const session::SwipeReading& reading);
+// `against` names the settings the swipe was read against ("the settings last sent to the
+// reader").
+QString SwipeResultHtml(const session::SwipeReading& reading, const QString& against);
 
 // The card data of the swipe for "Show card data", in the clear: each track's card number and
 // name.

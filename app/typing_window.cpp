@@ -59,8 +59,12 @@ void ShowMessage(QLabel* label, const QString& text) {
 }  // namespace
 
 TypingWindow::TypingWindow(QWidget* owner, std::function<session::ReaderSettings()> settings,
+                           std::function<SwipeComparison()> compared,
                            std::function<std::chrono::steady_clock::time_point()> clock)
-    : QWidget(owner, Qt::Tool), settings_(std::move(settings)), clock_(std::move(clock)) {
+    : QWidget(owner, Qt::Tool),
+      settings_(std::move(settings)),
+      compared_(std::move(compared)),
+      clock_(std::move(clock)) {
   setObjectName(QString::fromLatin1(kTypingWindowName));
   setWindowTitle(QString::fromLatin1(kTypingWindowTitle));
 
@@ -296,10 +300,13 @@ void TypingWindow::ShowLayout() {
   if (isVisible()) ShowPreview(settings_());
 }
 
+std::pair<int, std::string> TypingWindow::TableChoice(const session::ReaderSettings& settings) {
+  return {settings.language,
+          settings.language == session::kLanguageOthers ? settings.keyCodeFile : std::string()};
+}
+
 void TypingWindow::ReadTable(const session::ReaderSettings& settings, bool again) {
-  const std::pair<int, std::string> readFor{
-      settings.language,
-      settings.language == session::kLanguageOthers ? settings.keyCodeFile : std::string()};
+  const std::pair<int, std::string> readFor = TableChoice(settings);
   if (!again && tableReadFor_ == readFor) return;
   tableReadFor_ = readFor;
   table_ = session::TypingTableOfUpdate(settings);

@@ -18,8 +18,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QString>
 #include <QWidget>
 
 #include "session/reader_settings.h"
@@ -48,13 +50,25 @@ inline constexpr const char* kTypingWindowName = "TypingWindow";
 // The keys that open it from the main window.
 inline constexpr const char* kTypingWindowShortcut = "Ctrl+T";
 
+// The settings a swipe test reads a swipe against: those the reader was last sent with "Update"
+// or the window last loaded from a file, for that is what the reader holds or is meant to hold;
+// before either, the main window's boxes.
+struct SwipeComparison {
+  enum class Source { Boxes, Sent, Loaded };
+  Source source = Source::Boxes;
+  session::ReaderSettings settings;
+  QString file;  // Loaded: the settings file
+};
+
 class TypingWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `settings` gives what the main window's boxes hold, as "Update" would send it.
-  // `clock` times the keys of a swipe test.
+  // `settings` gives what the main window's boxes hold, as "Update" would send it; the preview
+  // follows them. `compared` gives the settings a swipe test reads against. `clock` times the
+  // keys of a swipe test.
   TypingWindow(QWidget* owner, std::function<session::ReaderSettings()> settings,
+               std::function<SwipeComparison()> compared,
                std::function<std::chrono::steady_clock::time_point()> clock);
   ~TypingWindow() override;
 
@@ -107,6 +121,8 @@ class TypingWindow : public QWidget {
   void ChooseLayout(int index);
   // The layout opened (or why not), its check and the preview on it.
   void ShowLayout();
+  // What decides the table `settings` select: the language, and for "Others" the key code file.
+  static std::pair<int, std::string> TableChoice(const session::ReaderSettings& settings);
   // Reads the table the settings select when it is not the one read last (or `again`).
   void ReadTable(const session::ReaderSettings& settings, bool again);
   void ShowTable();
@@ -118,6 +134,7 @@ class TypingWindow : public QWidget {
   void ShowTestCard();
 
   std::function<session::ReaderSettings()> settings_;
+  std::function<SwipeComparison()> compared_;
   typing::OpenedLayout layout_;
   // The language and key code file the table was read for.
   std::optional<std::pair<int, std::string>> tableReadFor_;

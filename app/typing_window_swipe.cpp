@@ -1,11 +1,12 @@
 // "Swipe a card" in the window "What the reader types": a swipe caught in the field "Swipe
-// capture" (or typed by the simulated reader), read part by part against the settings of the
-// main window's boxes by the session (session/swipe_reading.h), shown masked in "Swipe result".
-// The card data in the clear is painted only while "Show card data" is checked, by a view that
-// gives it to no accessibility tool; the capture and the reading are dropped when the window
-// closes.
+// capture" (or typed by the simulated reader), read part by part against the settings last sent
+// or loaded (before either, those of the main window's boxes) by the session
+// (session/swipe_reading.h), shown masked in "Swipe result". The card data in the clear is painted
+// only while "Show card data" is checked, by a view that gives it to no accessibility tool; the
+// capture and the reading are dropped when the window closes.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHideEvent>
@@ -19,6 +20,25 @@
 #include "session/swipe_model.h"
 
 namespace app {
+
+namespace {
+
+// Which settings a swipe was read against, for "Read against ...".
+QString ComparedWording(const SwipeComparison& compared) {
+  switch (compared.source) {
+    case SwipeComparison::Source::Sent:
+      return QStringLiteral("the settings last sent to the reader");
+    case SwipeComparison::Source::Loaded:
+      return QStringLiteral("the settings loaded from \"%1\"")
+          .arg(QDir::toNativeSeparators(compared.file));
+    case SwipeComparison::Source::Boxes:
+      break;
+  }
+  return QStringLiteral(
+      "the settings of the main window's boxes (none were sent with \"Update\" or loaded yet)");
+}
+
+}  // namespace
 
 // Paints the card data and nothing else knows it: no text, tooltip or accessible value holds it.
 class CardDataView : public QWidget {
@@ -95,10 +115,9 @@ QGroupBox* TypingWindow::ArrangeSwipe(std::vector<QWidget*>& focusOrder) {
 
 void TypingWindow::StartSwipe() {
   DropSwipe();
-  if (!layout_.layout || !table_.table) {
+  if (!layout_.layout) {
     swipeResult_->setPlainText(
-        QStringLiteral("No swipe test: there is no layout or no table to "
-                       "compare with (see above)."));
+        QStringLiteral("No swipe test: there is no keyboard layout to type on (see above)."));
     return;
   }
   if (!simulatedSwipe_) {
@@ -123,10 +142,24 @@ void TypingWindow::StartSwipe() {
 
 void TypingWindow::ReadCapturedSwipe(const session::CapturedSwipe& swipe) {
   capture_->Drop();
-  if (!layout_.layout || !table_.table) return;
-  reading_ = session::ReadSwipe(session::SwipeSettingsOf(settings_()), *table_.table,
+  if (!layout_.layout) return;
+  const SwipeComparison compared = compared_();
+  const QString against = ComparedWording(compared);
+  // The table the compared settings select: the one read for the boxes where they select it too.
+  const std::optional<keytext::LanguageTable> table =
+      TableChoice(compared.settings) == tableReadFor_
+          ? table_.table
+          : session::TypingTableOfUpdate(compared.settings).table;
+  if (!table) {
+    swipeResult_->setPlainText(
+        QStringLiteral("No swipe test: %1 send no table (their key code file has a line without "
+                       "\"= \"), so there is nothing to compare with.")
+            .arg(against));
+    return;
+  }
+  reading_ = session::ReadSwipe(session::SwipeSettingsOf(compared.settings), *table,
                                 *layout_.layout, swipe);
-  swipeResult_->setHtml(SwipeResultHtml(*reading_));
+  swipeResult_->setHtml(SwipeResultHtml(*reading_, against));
   ShowCardData();
 }
 

@@ -75,6 +75,12 @@ struct UpdateOutcome : CommandOutcome {
            std::all_of(cardTexts.begin(), cardTexts.end(), RequestAccepted) &&
            RequestAccepted(decode);
   }
+  // The reader took at least one of the frames: it now holds these settings, or a part of them.
+  bool AnyAccepted() const {
+    return RequestAccepted(language) ||
+           std::any_of(cardTexts.begin(), cardTexts.end(), RequestAccepted) ||
+           RequestAccepted(decode);
+  }
 };
 
 struct LanguageOutcome : CommandOutcome {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTimerEvent>
@@ -55,6 +56,22 @@ void QuietPeriodPasses(apptest::WindowFixture& fixture) {
 
 QString ResultText(apptest::WindowFixture& fixture) {
   return Part<QTextBrowser>(fixture, "txtSwipeResult")->toPlainText();
+}
+
+void Click(apptest::WindowFixture& fixture, const char* name) {
+  QTest::mouseClick(apptest::Control(*fixture.window, name), Qt::LeftButton);
+}
+
+void SetPackagePrefix(apptest::WindowFixture& fixture, const char* text) {
+  apptest::TextBox(*fixture.window, "package_prefix_01")->SetText(text);
+}
+
+// The package prefix as the swipe test read it and as the preview shows it.
+const session::ReadPart& ReadPackagePrefix(apptest::WindowFixture& fixture) {
+  return Typing(fixture).Reading()->parts.front();
+}
+std::string PreviewPackagePrefix(apptest::WindowFixture& fixture) {
+  return Typing(fixture).Preview()->parts.front().part.bytes;
 }
 
 // Every text the accessibility tree gives of the window's controls.
@@ -159,6 +176,74 @@ class TypingWindowSwipeTest : public QObject {
     const QString result = ResultText(fixture);
     QVERIFY2(result.contains("the host's layout"), qPrintable(result));
     QVERIFY(!result.contains("4111111111111111"));
+  }
+
+  // The reader holds what it was sent, or what the operator loaded to send it: the swipe is
+  // read against that, while the preview follows the boxes being edited.
+  void aSwipeIsReadAgainstTheSettingsLastSentOrLoaded() {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("office.map");
+    apptest::WindowFixture fixture;
+    readersim::SimulatedReaderBus sim = readersim::CreateSimulatedReaderBus();
+    fixture.bus = sim.bus;
+    fixture.simulatedReader = sim;
+    fixture.OpenAndConnect();
+    fixture.window->show();
+    SetPackagePrefix(fixture, "AB");
+    Click(fixture, "Command_card");
+    SetPackagePrefix(fixture, "ZZ");
+    QVERIFY(OpenOnLayout(fixture, "us"));
+    QCOMPARE(PreviewPackagePrefix(fixture), std::string("ZZ"));
+    QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
+    QVERIFY(Typing(fixture).Reading());
+    QVERIFY2(Typing(fixture).Reading()->Matches(), qPrintable(ResultText(fixture)));
+    QCOMPARE(ReadPackagePrefix(fixture).intended, std::u32string(U"AB"));
+    QVERIFY2(ResultText(fixture).contains("Read against the settings last sent to the reader."),
+             qPrintable(ResultText(fixture)));
+
+    // A file with another prefix, loaded and then edited: the reader still types "AB", which
+    // is not what the loaded settings give.
+    SetPackagePrefix(fixture, "CD");
+    fixture.dialogs->fileAnswers = {file};
+    Click(fixture, "Command11");
+    SetPackagePrefix(fixture, "ZZ");
+    fixture.dialogs->fileAnswers = {file};
+    Click(fixture, "Command12");
+    SetPackagePrefix(fixture, "XY");
+    QCOMPARE(PreviewPackagePrefix(fixture), std::string("XY"));
+    QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
+    QVERIFY(Typing(fixture).Reading());
+    const session::ReadPart& prefix = ReadPackagePrefix(fixture);
+    QCOMPARE(prefix.intended, std::u32string(U"CD"));
+    QCOMPARE(prefix.typed, std::u32string(U"AB"));
+    QVERIFY(!prefix.expected);
+    const QString loaded =
+        QStringLiteral("Read against the settings loaded from \"%1\".").arg(file);
+    QVERIFY2(ResultText(fixture).contains(loaded), qPrintable(ResultText(fixture)));
+
+    // Sent again: the boxes as they are now.
+    Click(fixture, "Command_card");
+    QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
+    QVERIFY(Typing(fixture).Reading()->Matches());
+    QCOMPARE(ReadPackagePrefix(fixture).intended, std::u32string(U"XY"));
+  }
+
+  // An "Update" that reached no reader sent nothing: the swipe is read against the boxes.
+  void anUpdateThatSentNothingIsNotWhatTheReaderHolds() {
+    apptest::WindowFixture fixture;
+    fixture.Open();
+    fixture.FireTimer1();
+    fixture.window->show();
+    SetPackagePrefix(fixture, "AB");
+    Click(fixture, "Command_card");
+    QVERIFY(OpenOnLayout(fixture, "us"));
+    QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "AB;4111111111111111=2912101?");
+    QuietPeriodPasses(fixture);
+    QVERIFY(Typing(fixture).Reading());
+    QVERIFY2(ResultText(fixture).contains(
+                 "Read against the settings of the main window's boxes (none were sent"),
+             qPrintable(ResultText(fixture)));
   }
 };
 
