@@ -31,6 +31,7 @@
 #include "readersim/simulated_bus.h"
 #include "session/reader_presence.h"
 #include "session/reader_session.h"
+#include "typing/key_capture.h"
 
 class QAction;
 class QPushButton;
@@ -83,6 +84,8 @@ struct MainWindowServices {
   // The simulated reader, when the window runs on the simulated bus: the background's menu pulls
   // it out and plugs it in again.
   std::optional<readersim::SimulatedReaderBus> simulatedReader;
+  // What reads a real reader's own keyboard during a swipe test; none: the platform's capture.
+  std::function<std::unique_ptr<typing::KeyCapture>()> keyCapture;
 };
 
 // The caption's version part: " V1.0R3" for 1, 0, 3.

@@ -65,6 +65,10 @@ void MainWindow::WireTypingWindowAccess() {
       }
       return presses;
     });
+  } else {
+    typing_->SetReaderKeys(
+        [this] { return session_->ReaderPath(); },
+        services_.keyCapture ? services_.keyCapture : [] { return typing::MakeKeyCapture(); });
   }
   // Every setting a swipe depends on: all but the encryption's, which the reader is not sent.
   for (const session::SettingEntry& entry : session::SettingTable()) {

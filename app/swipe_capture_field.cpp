@@ -105,6 +105,7 @@ void SwipeCaptureField::focusOutEvent(QFocusEvent* event) {
   if (capturing_ && characters_.empty()) {
     capturing_ = false;
     update();
+    emit abandoned();
   }
   QFrame::focusOutEvent(event);
 }

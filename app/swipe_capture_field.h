@@ -39,6 +39,8 @@ class SwipeCaptureField : public QFrame {
  signals:
   // The quiet period passed after at least one key: Characters() holds the swipe.
   void captured();
+  // The field lost the focus before the first key: the capture stopped without a swipe.
+  void abandoned();
 
  protected:
   bool event(QEvent* event) override;

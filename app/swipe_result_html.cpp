@@ -88,7 +88,8 @@ QString KeysOf(const session::ReadPart& part) {
 
 }  // namespace
 
-QString SwipeResultHtml(const session::SwipeReading& reading, const QString& against) {
+QString SwipeResultHtml(const session::SwipeReading& reading, const QString& against,
+                        const QString& keysNote) {
   QString html =
       reading.Matches()
           ? QStringLiteral("<p><b>Every part arrived as the settings give it.</b></p>")
@@ -139,6 +140,7 @@ QString SwipeResultHtml(const session::SwipeReading& reading, const QString& aga
     html += QStringLiteral(
         "<p>The reader's own keys were not caught, so a difference of the "
         "layout cannot always be told from one of the settings.</p>");
+    if (!keysNote.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(keysNote.toHtmlEscaped());
   }
   return html;
 }

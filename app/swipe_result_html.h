@@ -14,8 +14,9 @@
 namespace app {
 
 // `against` names the settings the swipe was read against ("the settings last sent to the
-// reader").
-QString SwipeResultHtml(const session::SwipeReading& reading, const QString& against);
+// reader"); `keysNote` says why the reader's own keys were not read, where that is known.
+QString SwipeResultHtml(const session::SwipeReading& reading, const QString& against,
+                        const QString& keysNote);
 
 // The card data of the swipe for "Show card data", in the clear: each track's card number and
 // name.

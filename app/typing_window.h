@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "session/swipe_reading.h"
 #include "session/update_typing_table.h"
 #include "typing/host_layout.h"
+#include "typing/key_capture.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,6 +44,7 @@ class QHideEvent;
 
 namespace app {
 
+class ReaderKeyWatch;
 class SwipeCaptureField;
 class CardDataView;
 
@@ -96,6 +99,16 @@ class TypingWindow : public QWidget {
   // The latest swipe test's reading; none before one, and once the window closed.
   const std::optional<session::SwipeReading>& Reading() const { return reading_; }
 
+  // A swipe test of a real reader reads the reader's own key presses too, from its keyboard
+  // device: `readerPath` gives the reader's HID path (empty while none was found), `makeCapture`
+  // the capture that reads it.
+  void SetReaderKeys(std::function<std::string()> readerPath,
+                     std::function<std::unique_ptr<typing::KeyCapture>()> makeCapture);
+
+ signals:
+  // A swipe test's reading is shown in "Swipe result".
+  void swipeRead();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -111,7 +124,14 @@ class TypingWindow : public QWidget {
   // The swipe test (typing_window_swipe.cpp): started by "Swipe a card", read once the capture
   // field has caught a swipe, shown masked; dropped when the window closes.
   void StartSwipe();
-  void ReadCapturedSwipe(const session::CapturedSwipe& swipe);
+  // The field has its swipe: read at once, or once the reader's keys come back.
+  void FieldCaptured();
+  void StartReaderKeys();
+  void ReaderKeysDone(const typing::CaptureResult& result);
+  void ReadFieldSwipe();
+  void ForgetReaderKeys();
+  // `keysNote` says why the reader's own keys were not read, where that is known.
+  void ReadCapturedSwipe(const session::CapturedSwipe& swipe, const QString& keysNote = QString());
   void ShowCardData();
   void DropSwipe();
 
@@ -144,6 +164,13 @@ class TypingWindow : public QWidget {
   std::function<std::chrono::steady_clock::time_point()> clock_;
   SimulatedSwipe simulatedSwipe_;
   std::optional<session::SwipeReading> reading_;
+  std::function<std::string()> readerPath_;
+  ReaderKeyWatch* readerKeys_ = nullptr;
+  // What the reader's keyboard device gave, until the field has its swipe too.
+  std::optional<typing::CaptureResult> keysResult_;
+  QString keysNote_;
+  // The field has its swipe and waits for the reader's keys.
+  bool fieldDone_ = false;
 
   QComboBox* layoutList_ = nullptr;
   QLabel* layoutProblem_ = nullptr;

@@ -14,9 +14,12 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include "app/reader_key_watch.h"
+#include "app/reader_keys_wording.h"
 #include "app/swipe_capture_field.h"
 #include "app/swipe_result_html.h"
 #include "app/typing_window.h"
+#include "build_config.h"
 #include "session/swipe_model.h"
 
 namespace app {
@@ -100,11 +103,8 @@ QGroupBox* TypingWindow::ArrangeSwipe(std::vector<QWidget*>& focusOrder) {
   grid->addWidget(cardData_, 1, 2, Qt::AlignTop);
   grid->setColumnStretch(1, 1);
   connect(swipeButton_, &QPushButton::clicked, this, &TypingWindow::StartSwipe);
-  connect(capture_, &SwipeCaptureField::captured, this, [this] {
-    session::CapturedSwipe swipe;
-    swipe.characters = capture_->Characters();
-    ReadCapturedSwipe(swipe);
-  });
+  connect(capture_, &SwipeCaptureField::captured, this, &TypingWindow::FieldCaptured);
+  connect(capture_, &SwipeCaptureField::abandoned, this, &TypingWindow::ForgetReaderKeys);
   connect(showCardData_, &QCheckBox::toggled, this, &TypingWindow::ShowCardData);
   focusOrder.push_back(swipeButton_);
   focusOrder.push_back(capture_);
@@ -125,6 +125,7 @@ void TypingWindow::StartSwipe() {
     swipeResult_->setPlainText(
         QStringLiteral("Swipe the card through the reader now: what it "
                        "types goes into the capture field."));
+    StartReaderKeys();
     return;
   }
   std::optional<std::vector<typing::TimedPress>> presses = simulatedSwipe_();
@@ -140,7 +141,71 @@ void TypingWindow::StartSwipe() {
   ReadCapturedSwipe(swipe);
 }
 
-void TypingWindow::ReadCapturedSwipe(const session::CapturedSwipe& swipe) {
+void TypingWindow::SetReaderKeys(std::function<std::string()> readerPath,
+                                 std::function<std::unique_ptr<typing::KeyCapture>()> makeCapture) {
+  readerPath_ = std::move(readerPath);
+  delete readerKeys_;
+  readerKeys_ = new ReaderKeyWatch(std::move(makeCapture), this);
+  connect(readerKeys_, &ReaderKeyWatch::done, this, &TypingWindow::ReaderKeysDone);
+  connect(readerKeys_, &ReaderKeyWatch::opened, this, [this](const QString& node) {
+    if (!capture_->Capturing()) return;
+    swipeResult_->setPlainText(
+        QStringLiteral("Swipe the card through the reader now: what it types goes into the "
+                       "capture field, and its own keys are read from its keyboard %1.")
+            .arg(node));
+  });
+}
+
+void TypingWindow::StartReaderKeys() {
+  const std::string path = readerPath_ ? readerPath_() : std::string();
+  if (!readerKeys_ || path.empty()) {
+    keysNote_ = NoReaderKeysWording();
+    return;
+  }
+  typing::CaptureRequest request;
+  request.readerPath = path;
+  request.vendorId = buildconfig::READER_VENDOR_ID;
+  request.productId = buildconfig::READER_PRODUCT_ID;
+  readerKeys_->Start(std::move(request));
+}
+
+void TypingWindow::FieldCaptured() {
+  if (readerKeys_ && readerKeys_->Running()) {
+    // The device's keys come before the host's characters: by now it has sent them all.
+    fieldDone_ = true;
+    readerKeys_->Finish();
+    return;
+  }
+  ReadFieldSwipe();
+}
+
+void TypingWindow::ReaderKeysDone(const typing::CaptureResult& result) {
+  keysResult_ = result;
+  keysNote_ = ReaderKeysWording(result);
+  if (fieldDone_) ReadFieldSwipe();
+}
+
+void TypingWindow::ReadFieldSwipe() {
+  session::CapturedSwipe swipe;
+  swipe.characters = capture_->Characters();
+  if (keysResult_ && keysResult_->problem == typing::CaptureProblem::None) {
+    swipe.presses = std::move(keysResult_->presses);
+  }
+  const QString note = keysNote_;
+  ForgetReaderKeys();
+  ReadCapturedSwipe(swipe, note);
+  if (swipe.presses) WipePresses(*swipe.presses);
+}
+
+void TypingWindow::ForgetReaderKeys() {
+  if (readerKeys_) readerKeys_->Cancel();
+  if (keysResult_) WipePresses(keysResult_->presses);
+  keysResult_.reset();
+  keysNote_.clear();
+  fieldDone_ = false;
+}
+
+void TypingWindow::ReadCapturedSwipe(const session::CapturedSwipe& swipe, const QString& keysNote) {
   capture_->Drop();
   if (!layout_.layout) return;
   const SwipeComparison compared = compared_();
@@ -159,8 +224,9 @@ void TypingWindow::ReadCapturedSwipe(const session::CapturedSwipe& swipe) {
   }
   reading_ = session::ReadSwipe(session::SwipeSettingsOf(compared.settings), *table,
                                 *layout_.layout, swipe);
-  swipeResult_->setHtml(SwipeResultHtml(*reading_, against));
+  swipeResult_->setHtml(SwipeResultHtml(*reading_, against, keysNote));
   ShowCardData();
+  emit swipeRead();
 }
 
 void TypingWindow::ShowCardData() {
@@ -172,6 +238,7 @@ void TypingWindow::ShowCardData() {
 }
 
 void TypingWindow::DropSwipe() {
+  ForgetReaderKeys();
   capture_->Drop();
   reading_.reset();
   cardData_->Clear();

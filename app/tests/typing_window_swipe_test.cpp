@@ -3,10 +3,13 @@
 // the test's clock); the result part by part, masked; "Show card data" and what closing the
 // window drops; the simulated reader typing the test card.
 
+#include <cerrno>
+
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -15,6 +18,9 @@
 
 #include "app/typing_window.h"
 #include "emulated_reader_window.h"
+#include "keytext/language_tables.h"
+#include "session/access_advice.h"
+#include "typing/keystrokes.h"
 
 namespace {
 
@@ -45,13 +51,77 @@ T* Part(apptest::WindowFixture& fixture, const char* name) {
   return Typing(fixture).findChild<T*>(QString::fromLatin1(name));
 }
 
-// The quiet period passes, as the timer's own event.
+// The quiet period passes, as the timer's own event; the reading follows once the watch of the
+// reader's own keyboard has ended on its thread.
 void QuietPeriodPasses(apptest::WindowFixture& fixture) {
   auto* timer = Typing(fixture).findChild<QTimer*>("tmrSwipeQuiet");
   QVERIFY(timer->isActive());
   fixture.now += std::chrono::milliseconds(timer->interval());
+  QSignalSpy read(&Typing(fixture), &app::TypingWindow::swipeRead);
   QTimerEvent tick(timer->timerId());
   QCoreApplication::sendEvent(timer, &tick);
+  if (read.isEmpty()) QVERIFY(read.wait());
+}
+
+// The reader's keyboard device as a test makes it: the presses it sends during the swipe, or
+// why it cannot be read. Like a real one, it may send its keys until it is told the swipe is
+// over.
+struct ScriptedKeyboard {
+  typing::CaptureResult result;
+  bool waitsForTheSwipe = true;
+  // What the window asked for, read once the capture has ended.
+  int captures = 0;
+  bool held = true;
+  readersim::SimulatedReaderBus reader;
+};
+
+class ScriptedKeyCapture : public typing::KeyCapture {
+ public:
+  explicit ScriptedKeyCapture(std::shared_ptr<ScriptedKeyboard> keyboard)
+      : keyboard_(std::move(keyboard)) {}
+  typing::CaptureResult Capture(const typing::CaptureRequest& request,
+                                typing::CaptureClock& clock) override {
+    ++keyboard_->captures;
+    keyboard_->held = request.hold;
+    if (keyboard_->result.problem != typing::CaptureProblem::None) return keyboard_->result;
+    request.held(keyboard_->result.node);
+    // Nothing to read: the wait ends when the window says the swipe is over.
+    if (keyboard_->waitsForTheSwipe) clock.Wait(-1, std::chrono::hours(1));
+    return keyboard_->result;
+  }
+
+ private:
+  std::shared_ptr<ScriptedKeyboard> keyboard_;
+};
+
+// The emulated reader on the bus, swiped by hand: the window reads its keyboard as a real one.
+std::shared_ptr<ScriptedKeyboard> GiveKeyboard(apptest::WindowFixture& fixture) {
+  auto keyboard = std::make_shared<ScriptedKeyboard>();
+  keyboard->reader = readersim::CreateSimulatedReaderBus();
+  fixture.bus = keyboard->reader.bus;
+  keyboard->result.node = "/dev/input/event7";
+  fixture.keyCapture = [keyboard] { return std::make_unique<ScriptedKeyCapture>(keyboard); };
+  return keyboard;
+}
+
+// The key presses the English table gives for `text`, 8 ms apart.
+std::vector<typing::TimedPress> EnglishPresses(const std::string& text) {
+  keytext::LanguageTable english{};
+  keytext::LanguageTable german{};
+  keytext::FillLanguageTables(english, german);
+  std::vector<typing::TimedPress> timed;
+  typing::KeyTime time{};
+  for (const typing::KeyPress& press : typing::PressesOf(typing::Keystrokes(text, english))) {
+    timed.push_back({press, time});
+    time += std::chrono::milliseconds(8);
+  }
+  return timed;
+}
+
+// A card of the operator's swiped with the window's settings and the package prefix `prefix`.
+std::string OperatorsSwipe(const std::string& prefix) {
+  return prefix +
+         QStringLiteral("%B%1^%2^2912101?;%1=2912101?").arg(kCardNumber, kName).toStdString();
 }
 
 QString ResultText(apptest::WindowFixture& fixture) {
@@ -228,6 +298,108 @@ class TypingWindowSwipeTest : public QObject {
     QCOMPARE(ReadPackagePrefix(fixture).intended, std::u32string(U"XY"));
   }
 
+  void theReadersOwnKeysTellALayoutFaultFromASettingsFault_data() {
+    QTest::addColumn<QString>("sent");     // the package prefix the reader's keys type
+    QTest::addColumn<QString>("arrived");  // what the host made of them
+    QTest::addColumn<bool>("waitsForTheSwipe");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<session::PartFault>("fault");
+    QTest::newRow("as the settings give it") << "AB"
+                                             << "AB" << true << true << session::PartFault::None;
+    QTest::newRow("the right keys, other characters")
+        << "AB"
+        << "QB" << false << false << session::PartFault::Layout;
+    QTest::newRow("other keys") << "QB"
+                                << "QB" << true << false << session::PartFault::Settings;
+  }
+  void theReadersOwnKeysTellALayoutFaultFromASettingsFault() {
+    QFETCH(QString, sent);
+    QFETCH(QString, arrived);
+    QFETCH(bool, waitsForTheSwipe);
+    QFETCH(bool, expected);
+    QFETCH(session::PartFault, fault);
+    apptest::WindowFixture fixture;
+    const std::shared_ptr<ScriptedKeyboard> keyboard = GiveKeyboard(fixture);
+    keyboard->result.presses = EnglishPresses(OperatorsSwipe(sent.toStdString()));
+    keyboard->waitsForTheSwipe = waitsForTheSwipe;
+    fixture.OpenAndConnect();
+    fixture.window->show();
+    SetPackagePrefix(fixture, "AB");
+    QVERIFY(OpenOnLayout(fixture, "us"));
+    QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(),
+                     QString::fromStdString(OperatorsSwipe(arrived.toStdString())));
+    QuietPeriodPasses(fixture);
+
+    QVERIFY(Typing(fixture).Reading());
+    const session::SwipeReading& reading = *Typing(fixture).Reading();
+    QVERIFY(reading.keysRead);
+    const session::ReadPart& prefix = reading.parts.front();
+    QCOMPARE(prefix.expected, expected);
+    QCOMPARE(prefix.fault, fault);
+    QCOMPARE(prefix.faultFromKeys, !expected);
+    // The window left the reader's keyboard free, so the keys reached the field too.
+    QCOMPARE(keyboard->captures, 1);
+    QVERIFY(!keyboard->held);
+    const QString result = ResultText(fixture);
+    // A part that arrived as the settings give it shows its keys; one that differs only their
+    // number, as what arrived out of place may be track data.
+    QVERIFY2(result.contains(expected ? "Shift+4 Shift+5" : "2 keys (not shown"),
+             qPrintable(result));
+    // The keys of the track data are card data: only their number is shown.
+    QVERIFY2(result.contains("keys (not shown: they carry card data)"), qPrintable(result));
+    QVERIFY(!result.contains(kCardNumber));
+    QVERIFY(!result.contains("could not be read"));
+  }
+
+  void whenTheReadersKeyboardCannotBeReadTheResultSaysWhatWouldAllowIt() {
+    apptest::WindowFixture fixture;
+    const std::shared_ptr<ScriptedKeyboard> keyboard = GiveKeyboard(fixture);
+    keyboard->result.problem = typing::CaptureProblem::NoAccess;
+    keyboard->result.call = "open";
+    keyboard->result.error = EACCES;
+    fixture.OpenAndConnect();
+    fixture.window->show();
+    QVERIFY(OpenOnLayout(fixture, "us"));
+    QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(OperatorsSwipe("")));
+    QuietPeriodPasses(fixture);
+
+    QVERIFY(Typing(fixture).Reading());
+    QVERIFY(!Typing(fixture).Reading()->keysRead);
+    QVERIFY(Typing(fixture).Reading()->Matches());
+    const QString result = ResultText(fixture);
+    const std::string_view grant = session::PlatformAccessAdvice().grant;
+    QVERIFY2(result.contains("The reader's own keys could not be read: this user may not read "
+                             "its keyboard /dev/input/event7"),
+             qPrintable(result));
+    QVERIFY(result.contains(
+        QStringLiteral("Root may read it. %1unplug the reader")
+            .arg(QString::fromUtf8(grant.data(), static_cast<qsizetype>(grant.size())))));
+    // No wider access than the reader's own keyboard is offered.
+    QVERIFY(!result.contains("input\""));
+  }
+
+  void closingTheWindowStopsReadingTheReadersKeys() {
+    apptest::WindowFixture fixture;
+    const std::shared_ptr<ScriptedKeyboard> keyboard = GiveKeyboard(fixture);
+    keyboard->result.presses = EnglishPresses(OperatorsSwipe(""));
+    fixture.OpenAndConnect();
+    fixture.window->show();
+    QVERIFY(OpenOnLayout(fixture, "us"));
+    QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
+    // Once the reader's keyboard is open, the window says where its keys are read from.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ResultText(fixture).contains("read from its keyboard /dev/input/event7."); }));
+    QTest::keyClicks(QApplication::focusWidget(), "%B5555");
+    // Closing waits for the capture to end, and nothing of it comes back.
+    Typing(fixture).close();
+    QCOMPARE(keyboard->captures, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!Typing(fixture).Reading());
+    QVERIFY(ResultText(fixture).isEmpty());
+  }
+
   // An "Update" that reached no reader sent nothing: the swipe is read against the boxes.
   void anUpdateThatSentNothingIsNotWhatTheReaderHolds() {
     apptest::WindowFixture fixture;
@@ -244,6 +416,8 @@ class TypingWindowSwipeTest : public QObject {
     QVERIFY2(ResultText(fixture).contains(
                  "Read against the settings of the main window's boxes (none were sent"),
              qPrintable(ResultText(fixture)));
+    QVERIFY(
+        ResultText(fixture).contains("The reader's own keys were not read: no reader was found"));
   }
 };
 

@@ -181,7 +181,8 @@ class TypingWindowXTest : public QObject {
     QTimerEvent tick(quiet->timerId());
     QCoreApplication::sendEvent(quiet, &tick);
 
-    QVERIFY(typing.Reading());
+    // The reading follows once the watch of the reader's own keyboard has ended on its thread.
+    QVERIFY(QTest::qWaitFor([&] { return typing.Reading().has_value(); }, 5000));
     const QString result = typing.findChild<QTextBrowser*>("txtSwipeResult")->toPlainText();
     QVERIFY2(result.contains("411111******1111"), qPrintable(result));
     if (typing.Layout()->Name() == "us") {

@@ -108,6 +108,7 @@ app::MainWindow& WindowFixture::Open() {
   services.startupNotice = startupNotice;
   services.deviceWatch = deviceWatch;
   services.simulatedReader = simulatedReader;
+  services.keyCapture = keyCapture;
   services.clock = [this] { return now; };
   services.endProgram = [this] { ++endProgramCalls; };
   services.connectStepDone = [this](session::ConnectResult result) {

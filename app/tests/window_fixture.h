@@ -111,6 +111,8 @@ class WindowFixture {
   std::shared_ptr<hidhost::DeviceWatch> deviceWatch;
   // The simulated reader the background's menu plugs and unplugs; none by default.
   std::optional<readersim::SimulatedReaderBus> simulatedReader;
+  // What reads the reader's own keyboard in a swipe test; none: the platform's capture.
+  std::function<std::unique_ptr<typing::KeyCapture>()> keyCapture;
   // The window's clock; it moves only when a test moves it.
   std::chrono::steady_clock::time_point now{};
   // The milliseconds of every wait the reader search asked for.
