@@ -250,9 +250,13 @@ void MainWindow::WireReaderToolsAccess() {
   // Right-clicking the window's background offers the tools; the edit boxes keep their own menus.
   coveringPanel_->setContextMenuPolicy(Qt::ActionsContextMenu);
   coveringPanel_->addAction(open);
+  // The menu offers the window "What the reader types" too (main_window_typing.cpp).
   coveringPanel_->setToolTip(
-      QStringLiteral("Right-click here or press %1 for the keypad, display and encryption tools.")
-          .arg(QString::fromLatin1(kReaderToolsShortcut)));
+      QStringLiteral("Right-click here, or press %1 for the keypad, display and encryption tools "
+                     "and %2 for \"%3\".")
+          .arg(QString::fromLatin1(kReaderToolsShortcut),
+               QString::fromLatin1(kTypingWindowShortcut),
+               QString::fromLatin1(kTypingWindowTitle)));
   // Only over the background itself: a control without a tooltip of its own would show it too.
   coveringPanel_->installEventFilter(new BackgroundToolTip(coveringPanel_));
 }

@@ -205,7 +205,9 @@ class MainWindowKeyboardTest : public QObject {
       QApplication::sendEvent(target, &help);
       return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    QVERIFY(tipAt(panel, QPoint(4, 4)).startsWith("Right-click here or press Ctrl+K"));
+    QCOMPARE(tipAt(panel, QPoint(4, 4)),
+             QStringLiteral("Right-click here, or press Ctrl+K for the keypad, display and "
+                            "encryption tools and Ctrl+T for \"What the reader types\"."));
     for (const char* name : {"tk1_prefix_01", "lblTK1", "Command13"}) {
       QWidget* control = apptest::Control(rig.Window(), name);
       QCOMPARE(tipAt(control, control->rect().center()), QString());
