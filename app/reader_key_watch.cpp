@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 namespace app {
 
@@ -38,6 +39,9 @@ struct ReaderKeyWatch::Run : typing::CaptureClock {
   std::unique_ptr<typing::KeyCapture> capture;
   std::unique_ptr<typing::CaptureClock> system = typing::SystemCaptureClock();
   std::atomic<State> state{State::Reading};
+  // The thread has posted its last and returns.
+  std::atomic<bool> ended{false};
+  std::thread thread;
 };
 
 void WipePresses(std::vector<typing::TimedPress>& presses) {
@@ -51,6 +55,7 @@ ReaderKeyWatch::ReaderKeyWatch(MakeCapture makeCapture, QObject* parent)
 
 ReaderKeyWatch::~ReaderKeyWatch() {
   Cancel();
+  for (const std::shared_ptr<Run>& run : ending_) run->thread.join();
 }
 
 void ReaderKeyWatch::Start(typing::CaptureRequest request) {
@@ -71,10 +76,12 @@ void ReaderKeyWatch::Start(typing::CaptureRequest request) {
         },
         Qt::QueuedConnection);
   };
-  thread_ = std::thread([this, run = run_, generation, request = std::move(request)] {
+  Run* run = run_.get();
+  run_->thread = std::thread([this, run, generation, request = std::move(request)] {
     auto result = std::make_shared<typing::CaptureResult>(run->capture->Capture(request, *run));
     QMetaObject::invokeMethod(
         this, [this, generation, result] { Deliver(generation, *result); }, Qt::QueuedConnection);
+    run->ended.store(true);
   });
 }
 
@@ -84,15 +91,21 @@ void ReaderKeyWatch::Finish() {
 
 void ReaderKeyWatch::Cancel() {
   ++generation_;
-  if (run_) run_->state.store(Run::State::Cancelled);
-  if (thread_.joinable()) thread_.join();
-  run_.reset();
+  // A cancelled capture ends within a wait's check; the window does not wait for it.
+  std::erase_if(ending_, [](const std::shared_ptr<Run>& run) {
+    if (!run->ended.load()) return false;
+    run->thread.join();
+    return true;
+  });
+  if (!run_) return;
+  run_->state.store(Run::State::Cancelled);
+  ending_.push_back(std::move(run_));
 }
 
 void ReaderKeyWatch::Deliver(unsigned generation, typing::CaptureResult& result) {
   if (generation == generation_ && run_) {
-    // The thread has posted its last and ends.
-    if (thread_.joinable()) thread_.join();
+    // The thread has posted its last and returns.
+    run_->thread.join();
     run_.reset();
     emit done(result);
   }

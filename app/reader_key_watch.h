@@ -12,7 +12,7 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -34,7 +34,7 @@ class ReaderKeyWatch : public QObject {
   void Start(typing::CaptureRequest request);
   // The swipe is over: what the device sent until now comes back with `done`.
   void Finish();
-  // Stops at once; nothing comes back.
+  // Stops the watch; nothing comes back, and the window does not wait for its thread.
   void Cancel();
   // Started, and `done` not yet emitted.
   bool Running() const { return static_cast<bool>(run_); }
@@ -51,7 +51,8 @@ class ReaderKeyWatch : public QObject {
 
   MakeCapture makeCapture_;
   std::shared_ptr<Run> run_;
-  std::thread thread_;
+  // Cancelled watches whose threads are still ending; joined once they have.
+  std::vector<std::shared_ptr<Run>> ending_;
   unsigned generation_ = 0;
 };
 

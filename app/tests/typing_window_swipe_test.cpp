@@ -392,7 +392,7 @@ class TypingWindowSwipeTest : public QObject {
     QVERIFY(QTest::qWaitFor(
         [&] { return ResultText(fixture).contains("read from its keyboard /dev/input/event7."); }));
     QTest::keyClicks(QApplication::focusWidget(), "%B5555");
-    // Closing waits for the capture to end, and nothing of it comes back.
+    // Closing stops the capture, and nothing of it comes back.
     Typing(fixture).close();
     QCOMPARE(keyboard->captures, 1);
     QCoreApplication::processEvents();
