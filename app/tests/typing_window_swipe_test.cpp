@@ -14,6 +14,7 @@
 
 #include "app/typing_window.h"
 #include "emulated_reader_window.h"
+#include "typing/host_layout.h"
 
 namespace {
 
@@ -148,6 +149,8 @@ class TypingWindowSwipeTest : public QObject {
     fixture.window->show();
     // The reader holds the window's settings and table.
     QTest::mouseClick(apptest::Control(*fixture.window, "Command_card"), Qt::LeftButton);
+    // Wine has the US layout alone.
+    if (!typing::OpenHostLayout("de").layout) QSKIP("this host has no German keyboard layout");
     QVERIFY(OpenOnLayout(fixture, "de"));
     QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
     QVERIFY(Typing(fixture).Reading());
