@@ -69,8 +69,8 @@ ControlSpec SentinelBox(SettingKind kind, int track, int x, int y) {
   return entry;
 }
 
-ControlSpec List(SettingKind kind, int track, int y) {
-  std::string name(session::SettingOf(kind, track).control);
+ControlSpec List(const SettingEntry& setting, int y) {
+  std::string name(setting.control);
   ControlSpec entry{std::move(name), K::List, kDecodeFrame, 1440, y, 1935, 360, ""};
   entry.font = F::Large;
   return entry;
@@ -79,6 +79,11 @@ ControlSpec List(SettingKind kind, int track, int y) {
 // The name of the option array of a setting chosen with options.
 std::string OptionArray(SettingKind kind) {
   return std::string(session::SettingOf(kind, 0).control);
+}
+
+// The caption of a setting's option `index`.
+std::string OptionCaption(SettingKind kind, int index) {
+  return std::string(session::SettingOf(kind, 0).choices[static_cast<std::size_t>(index)]);
 }
 
 ControlSpec Option(std::string arrayName, int index, std::string parent, int x, int y, int width,
@@ -154,11 +159,12 @@ void AddLanguageFrame(std::vector<ControlSpec>& controls) {
   controls.push_back({kLanguageFrame, K::Frame, kPanel, 8280, 120, 3615, 1455, "Language"});
   const std::string language = OptionArray(SettingKind::LanguageTable);
   ControlSpec english =
-      Option(language, session::kLanguageEnglish, kLanguageFrame, 240, 360, 1335, "English");
+      Option(language, session::kLanguageEnglish, kLanguageFrame, 240, 360, 1335,
+             OptionCaption(SettingKind::LanguageTable, session::kLanguageEnglish));
   english.checked = true;
   controls.push_back(english);
-  controls.push_back(
-      Option(language, session::kLanguageOthers, kLanguageFrame, 1800, 360, 1335, "Others"));
+  controls.push_back(Option(language, session::kLanguageOthers, kLanguageFrame, 1800, 360, 1335,
+                            OptionCaption(SettingKind::LanguageTable, session::kLanguageOthers)));
   ControlSpec keyFile{"txtKeyFile", K::PathBox, kLanguageFrame, 240, 690, 3135, 315, ""};
   keyFile.tagX = true;
   keyFile.enabled = false;
@@ -190,14 +196,17 @@ void AddIsoFrame(std::vector<ControlSpec>& controls) {
 
 void AddDecodeFrame(std::vector<ControlSpec>& controls) {
   controls.push_back({kDecodeFrame, K::Frame, kPanel, 8280, 3360, 3615, 2655, "Decode Mode"});
-  controls.push_back(Label("lblModeTK1", kDecodeFrame, 240, 420, 1095, "TK1:"));
-  controls.push_back(List(SettingKind::TrackMode, 0, 360));
-  controls.push_back(Label("lblModeTK2", kDecodeFrame, 240, 960, 1095, "TK2:"));
-  controls.push_back(List(SettingKind::TrackMode, 1, 900));
-  controls.push_back(Label("lblModeTK3", kDecodeFrame, 240, 1500, 1095, "TK3:"));
-  controls.push_back(List(SettingKind::TrackMode, 2, 1440));
-  controls.push_back(Label("lblOutputOrder", kDecodeFrame, 240, 2040, 1215, "Output Order:"));
-  controls.push_back(List(SettingKind::OutputOrder, 0, 1980));
+  // Each list after its caption, a row apart.
+  const auto list = [&](SettingKind kind, int track, int y, int labelWidth, std::string caption) {
+    const SettingEntry& setting = session::SettingOf(kind, track);
+    controls.push_back(
+        Label(std::string(setting.label), kDecodeFrame, 240, y + 60, labelWidth, caption));
+    controls.push_back(List(setting, y));
+  };
+  list(SettingKind::TrackMode, 0, 360, 1095, "TK1:");
+  list(SettingKind::TrackMode, 1, 900, 1095, "TK2:");
+  list(SettingKind::TrackMode, 2, 1440, 1095, "TK3:");
+  list(SettingKind::OutputOrder, 0, 1980, 1215, "Output Order:");
 }
 
 void AddButtonRow(std::vector<ControlSpec>& controls) {
@@ -227,10 +236,12 @@ ControlSpec ToolBox(std::string name, K kind, std::string parent, std::size_t li
 void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
   controls.push_back(Tool(kEncryptionFrame, K::Frame, kTools, "Data Encryption"));
   const std::string options = OptionArray(SettingKind::EncryptEnabled);
-  ControlSpec yes = Tool(ArrayElementName(options, 1), K::Option, kEncryptionFrame, "Yes");
+  ControlSpec yes = Tool(ArrayElementName(options, 1), K::Option, kEncryptionFrame,
+                         OptionCaption(SettingKind::EncryptEnabled, 1));
   yes.index = 1;
   controls.push_back(yes);
-  ControlSpec no = Tool(ArrayElementName(options, 0), K::Option, kEncryptionFrame, "No");
+  ControlSpec no = Tool(ArrayElementName(options, 0), K::Option, kEncryptionFrame,
+                        OptionCaption(SettingKind::EncryptEnabled, 0));
   no.index = 0;
   no.checked = true;
   controls.push_back(no);

@@ -395,7 +395,8 @@ QGroupBox* ReaderToolsWindow::ArrangeEncryption(const ControlLookup& controls,
   encryptionLayout->addWidget(encryptionKey);
   encryptionLayout->addWidget(revealKey_);
   encryptionLayout->addStretch();
-  encryptionKey->setAccessibleName(QStringLiteral("Encryption key"));
+  encryptionKey->setAccessibleName(QString::fromLatin1(
+      key.accessibleName.data(), static_cast<qsizetype>(key.accessibleName.size())));
   focusOrder.push_back(yes);
   focusOrder.push_back(no);
   focusOrder.push_back(encryptionKey);
