@@ -1,5 +1,7 @@
 #include "app/main_window_controls.h"
 
+#include "app/display_buttons.h"
+#include "app/special_keys.h"
 #include "session/setting_table.h"
 
 namespace app {
@@ -282,19 +284,17 @@ void AddKeyProgrammingPanel(std::vector<ControlSpec>& controls) {
   controls.push_back(Tool("Command3", K::Button, kTools, "鍵盤編程"));
   controls.push_back(Tool("Command5", K::Button, kTools, "清空"));
 
-  const std::vector<std::string>& captions = SpecialKeyCaptions();
-  auto specialKey = [&](int index) {
-    ControlSpec key = Tool(ArrayElementName("Command2", index), K::Button, kTools,
-                           captions[static_cast<std::size_t>(index)]);
-    key.index = index;
-    controls.push_back(key);
-  };
-  controls.push_back(Tool("lblFunctionKeys", K::Label, kTools, "功 能 鍵 "));
-  for (int index = 0; index < 40; ++index) specialKey(index);
-  controls.push_back(Tool("lblKeypad", K::Label, kTools, "小鍵盤"));
-  for (int index = 40; index < 56; ++index) specialKey(index);
-  controls.push_back(Tool("lblLayerKeys", K::Label, kTools, "切換層"));
-  specialKey(56);
+  // Each group of special keys after its caption.
+  for (const SpecialKeyGroup group : kSpecialKeyGroups) {
+    const SpecialKeyGroupSpan span = SpanOf(group);
+    controls.push_back(Tool(span.label, K::Label, kTools, span.caption));
+    for (int index = span.first; index < span.end; ++index) {
+      ControlSpec key = Tool(ArrayElementName(kSpecialKeyArray, index), K::Button, kTools,
+                             std::string(kSpecialKeys[static_cast<std::size_t>(index)].caption));
+      key.index = index;
+      controls.push_back(key);
+    }
+  }
 }
 
 void AddReadBackButtons(std::vector<ControlSpec>& controls) {
@@ -306,21 +306,22 @@ void AddReadBackButtons(std::vector<ControlSpec>& controls) {
 
 void AddDisplayPanel(std::vector<ControlSpec>& controls) {
   controls.push_back(Tool(kDisplayFrame, K::Frame, kTools, ""));
-  auto displayButton = [&](const char* name, const char* caption) {
-    controls.push_back(Tool(name, K::Button, kDisplayFrame, caption));
+  auto displayButton = [&](DisplayButton button) {
+    controls.push_back(
+        Tool(EntryOf(button).name, K::Button, kDisplayFrame, EntryOf(button).caption));
   };
-  displayButton("Command1", "清屏");
+  displayButton(DisplayButton::Clear);
   controls.push_back(Tool("Label23", K::Label, kDisplayFrame, "行位置(0~1)"));
   controls.push_back(Tool("Label25", K::Label, kDisplayFrame, "列位置(0~19)"));
   controls.push_back(ToolBox("Text_Row", K::SingleLineBox, kDisplayFrame, 1));
   controls.push_back(ToolBox("Text_Line", K::SingleLineBox, kDisplayFrame, 2));
-  displayButton("Command4", "設定游標位置");
-  displayButton("Command6", "讀取游標位置");
+  displayButton(DisplayButton::SetCursor);
+  displayButton(DisplayButton::ReadCursor);
   controls.push_back(ToolBox("Text_Lcd_Data", K::MultiLineBox, kDisplayFrame, 40));
-  displayButton("Command7", "設定顯示內容");
-  displayButton("Command8", "讀取顯示內容");
-  displayButton("Command9", "背光開");
-  displayButton("Command10", "背光關");
+  displayButton(DisplayButton::WriteText);
+  displayButton(DisplayButton::ReadText);
+  displayButton(DisplayButton::BacklightOn);
+  displayButton(DisplayButton::BacklightOff);
 }
 
 }  // namespace
@@ -344,73 +345,6 @@ std::vector<ControlSpec> MainWindowControls() {
   AddReadBackButtons(controls);
   AddDisplayPanel(controls);
   return controls;
-}
-
-const std::vector<std::string>& SpecialKeyCaptions() {
-  static const std::vector<std::string> captions = {"F1",
-                                                    "F2",
-                                                    "F3",
-                                                    "F4",
-                                                    "F5",
-                                                    "F6",
-                                                    "F7",
-                                                    "F8",
-                                                    "F9",
-                                                    "F10",
-                                                    "F11",
-                                                    "F12",
-                                                    "PrintScreenSysRq",
-                                                    "ScrollLock",
-                                                    "PauseBreak",
-                                                    "Insert",
-                                                    "Home",
-                                                    "PageUp",
-                                                    "Delete",
-                                                    "End",
-                                                    "PageDown",
-                                                    "UpArrow",
-                                                    "DownArrow",
-                                                    "LeftArrow",
-                                                    "RightArrow",
-                                                    "Esc",
-                                                    "Tab",
-                                                    "NumLock",
-                                                    "BackSpace",
-                                                    "LShift",
-                                                    "LCtrl",
-                                                    "LAlt",
-                                                    "LGUI",
-                                                    "Enter",
-                                                    "CapsLock",
-                                                    "RShift",
-                                                    "RCtrl",
-                                                    "RAlt",
-                                                    "RGUI",
-                                                    "SpaceBar",
-                                                    "Pad /",
-                                                    "Pad *",
-                                                    "Pad -",
-                                                    "Pad +",
-                                                    "Pad Enter",
-                                                    "Pad .",
-                                                    "Pad 1",
-                                                    "Pad 2",
-                                                    "Pad 3",
-                                                    "Pad 4",
-                                                    "Pad 5",
-                                                    "Pad 6",
-                                                    "Pad 7",
-                                                    "Pad 8",
-                                                    "Pad 0",
-                                                    "Pad 9",
-                                                    "LayerLock"};
-  return captions;
-}
-
-const std::vector<std::string>& DisplayButtonNames() {
-  static const std::vector<std::string> names = {"Command1", "Command4", "Command6", "Command7",
-                                                 "Command8", "Command9", "Command10"};
-  return names;
 }
 
 }  // namespace app
