@@ -23,6 +23,7 @@
 #include "app/platform.h"
 #include "app/programmed_data_window.h"
 #include "app/reader_tools_window.h"
+#include "app/typing_window.h"
 #include "build_config.h"
 
 namespace app {
@@ -128,6 +129,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   if (!services_.startupNotice.isEmpty()) SetInfo(services_.startupNotice);
   WireHandlers();
   WireReaderToolsAccess();
+  WireTypingWindowAccess();
   WireSimulatedReaderPlug();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -275,6 +277,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   tools_->close();
+  typing_->close();
   if (programmedData_) programmedData_->close();
   QWidget::closeEvent(event);
 }

@@ -42,6 +42,7 @@ struct OutcomeText;
 class DeviceChangeNotifier;
 class ProgrammedDataWindow;
 class ReaderToolsWindow;
+class TypingWindow;
 
 inline constexpr const char* kDesignCaption = "MagStripe Card Reader Configuration Utility";
 inline constexpr const char* kDeviceNotFoundMessage =
@@ -132,6 +133,10 @@ class MainWindow : public QWidget {
   void OpenReaderTools();
   ReaderToolsWindow& ReaderTools() const { return *tools_; }
 
+  // The window "What the reader types", following the boxes of this window.
+  void OpenTypingWindow();
+  TypingWindow& Typing() const { return *typing_; }
+
   // Everything the controls hold, as the settings model.
   session::ReaderSettings CurrentSettings() const;
 
@@ -142,6 +147,9 @@ class MainWindow : public QWidget {
   void RunStartUp();
   void WireHandlers();
   void WireReaderToolsAccess();
+  void WireTypingWindowAccess();
+  // The row of buttons at the window's foot, in screen coordinates.
+  QRect ButtonRowOnScreen() const;
   void OnTimer1Tick();
   // The connect step: reset, search, and report the result.
   void ConnectReader();
@@ -203,6 +211,7 @@ class MainWindow : public QWidget {
   bool connectQuietly_ = false;
   std::vector<QWidget*> controls_;
   ReaderToolsWindow* tools_ = nullptr;
+  TypingWindow* typing_ = nullptr;
   QTimer* connectTimer_ = nullptr;
   CardOutputPanel* cardOutput_ = nullptr;
   std::unique_ptr<LanguagePanel> language_;

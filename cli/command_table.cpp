@@ -17,6 +17,7 @@ const std::vector<CommandEntry>& CommandTable() {
       {"check-layout", "Name what a table mistypes under a layout.", MakeCheckLayoutCommand},
       {"preview", "Show what a swipe types with these settings.", MakePreviewCommand},
       {"swipe", "Swipe a card through the simulated reader.", MakeSwipeCommand},
+      {"swipe-test", "Check a real swipe against the settings.", MakeSwipeTestCommand},
       {"save-defaults", "Write the start-up settings file.", MakeSaveDefaultsCommand},
       {"sim-init", "Create simulated readers in a folder.", MakeSimInitCommand},
       {"help", "List the commands, or describe one.", MakeHelpCommand},

@@ -24,6 +24,7 @@ std::unique_ptr<Command> MakeLcdCommand();
 std::unique_ptr<Command> MakeCheckLayoutCommand();
 std::unique_ptr<Command> MakePreviewCommand();
 std::unique_ptr<Command> MakeSwipeCommand();
+std::unique_ptr<Command> MakeSwipeTestCommand();
 std::unique_ptr<Command> MakeHelpCommand();
 
 struct CommandEntry {

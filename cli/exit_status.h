@@ -9,6 +9,8 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitReaderFailed = 1;
 // check-layout: the table types some characters wrong under the layout.
 inline constexpr int kExitSomeMistyped = 1;
+// swipe-test: what the reader typed differs from what the settings give.
+inline constexpr int kExitSwipeDiffers = 1;
 // The command line is not a valid command.
 inline constexpr int kExitUsage = 2;
 // A file is invalid, or could not be read or written; or the reader or its state file was held
@@ -18,5 +20,7 @@ inline constexpr int kExitFileProblem = 3;
 inline constexpr int kExitNoReader = 4;
 // verify: the reader was read in full and holds other settings than the file.
 inline constexpr int kExitReaderDiffers = 5;
+// swipe-test: no card was swiped in time.
+inline constexpr int kExitSwipeTimeout = 5;
 
 }  // namespace cli

@@ -19,7 +19,8 @@ const std::vector<JsonMember>& JsonMembers() {
        "one. save-defaults and --version have no list."},
       {"", false, "error",
        "null, or what failed: status (the exit status it gives), class (\"reader\" 1, \"usage\" "
-       "2, \"file\" 3, \"no-reader\" 4, \"differs\" 5) and message, the line written on standard "
+       "2, \"file\" 3, \"no-reader\" 4, \"differs\" 5; check-layout and swipe-test: \"differs\" 1, "
+       "swipe-test: \"timeout\" 5) and message, the line written on standard "
        "error without \"msrctl: \". A failure before any reader (a file that does not load, no "
        "reader) gives a document with no readers and this error."},
       {"", true, "path", "The reader's device path, as --device takes it."},
@@ -105,6 +106,36 @@ const std::vector<JsonMember>& JsonMembers() {
       {"preview", true, "bytes", "What the reader holds for it."},
       {"preview", true, "typed", "What the host types for it."},
       {"preview", true, "wrong", "The characters that come out wrong, as check-layout lists them."},
+      {"swipe-test", false, "typed",
+       "The whole text that arrived, the card data masked unless --show-card-data."},
+      {"swipe-test", false, "matches", "Whether what arrived is what the settings give."},
+      {"swipe-test", false, "keysRead",
+       "Whether the reader's own key presses were read beside the characters."},
+      {"swipe-test", false, "timing",
+       "characters, durationMs, charactersPerSecond, medianGapMs, longestGapMs and "
+       "longestGapPart (the part the longest gap falls in)."},
+      {"swipe-test", false, "layout", "The host layout the keys were read with."},
+      {"swipe-test", false, "table", "The table the settings select."},
+      {"swipe-test", false, "reader", "The reader's device path."},
+      {"swipe-test", false, "keyboard",
+       "The reader's keyboard: its event node, or how it was read."},
+      {"swipe-test", false, "parts",
+       "Instead of readers: one object per part, in the order typed."},
+      {"swipe-test", true, "part", "The part's name, as preview names it."},
+      {"swipe-test", true, "track", "1 to 3, or null for a part of no track."},
+      {"swipe-test", true, "typed", "What arrived for it, the card data masked."},
+      {"swipe-test", true, "intended", "What the settings give for it."},
+      {"swipe-test", true, "foreseen", "What the preview foresees the host types for it."},
+      {"swipe-test", true, "expected", "Whether it arrived as the settings give it."},
+      {"swipe-test", true, "fault",
+       "null, or why it differs: \"layout\" (the right keys, other characters), \"settings\" "
+       "(other keys), \"card data\" (typed right, but not in the card standard's form), "
+       "\"unknown\"."},
+      {"swipe-test", true, "faultFromKeys", "Whether the reader's own key presses told the fault."},
+      {"swipe-test", true, "form",
+       "For the track data: the checks of the card standard's form (startSentinel, endSentinel, "
+       "characters, formatCode, fieldSeparators, luhn), cardNumber masked (first six and last "
+       "four digits) and on track 1 nameLength (or, with --show-card-data, name)."},
       {"swipe", false, "layout", "The host layout typed on."},
       {"swipe", false, "table", "The table the reader types with: the one it holds."},
       {"swipe", false, "typed", "The host's text of the whole swipe."},

@@ -8,14 +8,25 @@ namespace cli {
 
 namespace {
 
-Json ErrorJson(int status, const std::string& message) {
-  if (status == kExitSuccess) return nullptr;
-  return Json{{"status", status}, {"class", StatusClass(status)}, {"message", JsonText(message)}};
-}
+// The statuses of the commands that check what a reader types, whose numbers mean otherwise
+// there.
+struct CommandStatusClass {
+  std::string_view command;
+  int status;
+  std::string_view statusClass;
+};
+constexpr CommandStatusClass kCommandStatusClasses[] = {
+    {"check-layout", kExitSomeMistyped, "differs"},
+    {"swipe-test", kExitSwipeDiffers, "differs"},
+    {"swipe-test", kExitSwipeTimeout, "timeout"},
+};
 
 }  // namespace
 
-std::string_view StatusClass(int status) {
+std::string_view StatusClass(int status, std::string_view command) {
+  for (const CommandStatusClass& entry : kCommandStatusClasses) {
+    if (entry.command == command && entry.status == status) return entry.statusClass;
+  }
   switch (status) {
     case kExitReaderFailed:
       return "reader";
@@ -31,6 +42,12 @@ std::string_view StatusClass(int status) {
       break;
   }
   return "other";
+}
+
+Json JsonReport::ErrorJson(int status, const std::string& message) const {
+  if (status == kExitSuccess) return nullptr;
+  return Json{
+      {"status", status}, {"class", StatusClass(status, command_)}, {"message", JsonText(message)}};
 }
 
 JsonReport::JsonReport(std::string command) : command_(std::move(command)) {}

@@ -45,6 +45,9 @@ class JsonReport {
   std::string Document(int exitStatus, const std::string& failure) const;
 
  private:
+  // null for kExitSuccess, else the status, its class for this command and `message`.
+  Json ErrorJson(int status, const std::string& message) const;
+
   std::string command_;
   Json file_;
   Json members_ = Json::object();
@@ -52,8 +55,8 @@ class JsonReport {
   Json entries_ = Json::array();
 };
 
-// The name scripts branch on for an exit status: "reader", "differs", "usage", "file",
-// "no-reader".
-std::string_view StatusClass(int status);
+// The name scripts branch on for an exit status of `command`: "reader", "differs", "usage",
+// "file", "no-reader", "timeout" (swipe-test: no card was swiped in time).
+std::string_view StatusClass(int status, std::string_view command = {});
 
 }  // namespace cli

@@ -11,7 +11,7 @@ set(allowed_keytext fileio)
 set(allowed_readerlink hidhost fileio)
 set(allowed_readersim hidhost fileio)
 # The keystroke model and the host's layouts, between the HID layer and the session.
-set(allowed_typing keytext fileio)
+set(allowed_typing keytext hidhost fileio)
 set(allowed_protocol readerlink keytext hidhost fileio)
 set(allowed_session typing protocol readerlink keytext hidhost fileio)
 set(allowed_wedgeport hidhost readersim fileio)

@@ -15,7 +15,7 @@ case $group in
               man-db appstream desktop-file-utils bash-completion zsh fish clang-format git clang
               libclang-rt-14-dev qemu-system-x86 busybox-static cpio ansible-core
               libxkbcommon-dev libxkbcommon-x11-dev xkb-data libx11-data xvfb x11-xkb-utils
-              python3-xlib dbus at-spi2-core python3-pyatspi)
+              python3-xlib dbus at-spi2-core python3-pyatspi libxtst-dev)
     ;;
   windows)
     packages=(wine wine32:i386 wine64 googletest

@@ -141,8 +141,9 @@ done
 # the USB ids the udev rule gives access to.
 desktop_problems=$(desktop-file-validate "$root"/hid-msr-selvor/usr/share/applications/hid_msr_selvor.desktop)
 [ -z "$desktop_problems" ] || fail "desktop-file-validate: $desktop_problems"
+# The rule's lines (the reader's hidraw node, its keyboard's event node) name one reader.
 rule_ids=$(sed -n 's/.*ATTRS{idVendor}=="\([0-9a-f]*\)", ATTRS{idProduct}=="\([0-9a-f]*\)".*/\1 \2/p' \
-             "$root"/msrctl/lib/udev/rules.d/70-hid-msr-selvor.rules)
+             "$root"/msrctl/lib/udev/rules.d/70-hid-msr-selvor.rules | sort -u)
 [ -n "$rule_ids" ] || fail "The udev rule names no reader by vendor and product id"
 for metainfo in "$root"/hid-msr-selvor/usr/share/metainfo/invalid.example.hid_msr_selvor.metainfo.xml \
                 "$root"/msrctl/usr/share/metainfo/invalid.example.msrctl.metainfo.xml; do

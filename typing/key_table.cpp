@@ -166,4 +166,20 @@ std::optional<KeyRow> KeyOfUsage(std::uint8_t usage) {
   return *found;
 }
 
+std::optional<std::uint8_t> UsageOfEvdev(std::uint16_t evdev) {
+  const auto found = std::find_if(kKeys.begin(), kKeys.end(),
+                                  [evdev](const KeyRow& row) { return row.evdev == evdev; });
+  if (found == kKeys.end()) return std::nullopt;
+  return found->usage;
+}
+
+std::optional<std::uint8_t> UsageOfScanCode(std::uint16_t scanCode) {
+  if (scanCode == 0) return std::nullopt;
+  const auto found = std::find_if(kKeys.begin(), kKeys.end(), [scanCode](const KeyRow& row) {
+    return row.scanCode == scanCode;
+  });
+  if (found == kKeys.end()) return std::nullopt;
+  return found->usage;
+}
+
 }  // namespace typing

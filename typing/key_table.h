@@ -23,4 +23,10 @@ std::span<const KeyRow> KeyTable();
 // range).
 std::optional<KeyRow> KeyOfUsage(std::uint8_t usage);
 
+// The usage of a key the host names by its input event code or its scan code: the first row
+// with that code (KEY_BACKSLASH is the key of both 0x31 and 0x32: 0x31), or nullopt for a key
+// the table does not know.
+std::optional<std::uint8_t> UsageOfEvdev(std::uint16_t evdev);
+std::optional<std::uint8_t> UsageOfScanCode(std::uint16_t scanCode);
+
 }  // namespace typing

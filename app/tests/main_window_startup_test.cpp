@@ -361,8 +361,10 @@ class MainWindowStartupTest : public QObject {
 
     QWidget* panel = apptest::Control(window, "Picture1");
     QCOMPARE(panel->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(panel->actions().size(), 1);
+    // The tools, then "What the reader types".
+    QCOMPARE(panel->actions().size(), 2);
     QCOMPARE(panel->actions()[0]->shortcut(), QKeySequence("Ctrl+K"));
+    QCOMPARE(panel->actions()[1]->shortcut(), QKeySequence("Ctrl+T"));
     QVERIFY(panel->toolTip().contains("Ctrl+K"));
     panel->actions()[0]->trigger();
     QVERIFY(tools->isVisible());

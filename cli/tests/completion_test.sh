@@ -99,7 +99,7 @@ CASES
 # zsh: compsys (compinit) loads _msrctl from its fpath; each Tab's matches are caught by a compadd
 # that prints them.
 zsh_cases=(
-  'msrctl |= check-layout devices export help keys lcd preview read-back restore save-defaults sim-init swipe update verify'
+  'msrctl |= check-layout devices export help keys lcd preview read-back restore save-defaults sim-init swipe swipe-test update verify'
   'msrctl lcd backlight |= off on'
   'msrctl update --|has --all --device --json --key-file --simulated-reader'
   'msrctl verify office.map --key-file |= bin drawer germany.key sub'

@@ -25,6 +25,7 @@
 #include "testsupport/reader_rig.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/update_fixture.h"
+#include "typing/host_layout.h"
 
 namespace cli {
 namespace {
@@ -497,7 +498,7 @@ TEST_F(MsrctlJsonTest, AFailureBeforeAnyReaderIsTheDocumentsErrorAndStandardErro
 TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
   const std::string backups = (folder_.path() / "backups").string();
   readersim::EmulatedReader& reader = rig_.Reader(1);
-  const std::vector<std::vector<std::string>> runs = {
+  std::vector<std::vector<std::string>> runs = {
       {"update", "--all", map_},
       {"devices"},
       {"keys", "--key", "3", "--upper", "a"},
@@ -510,13 +511,22 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
       {"sim-init", (folder_.path() / "drawer").string(), "1"},
       {"--version"},
       {"verify", "--all", map_},
-      {"check-layout", "--layout", "de"},
-      {"check-layout", "--find"},
-      {"preview", map_, "--layout", "de"},
-      {"--simulated-reader", "swipe", "--layout", "de"},
+      {"--simulated-reader", "swipe", "--layout", "us"},
   };
+  // What a table types is checked on a layout it mistypes; a host without xkeyboard-config's
+  // layouts (Wine has the US layout alone) leaves those documents out.
+  const bool germanLayout = typing::OpenHostLayout("de").layout != nullptr;
+  if (germanLayout) {
+    runs.push_back({"check-layout", "--layout", "de"});
+    runs.push_back({"check-layout", "--find"});
+    runs.push_back({"preview", map_, "--layout", "de"});
+  }
+  // The simulated reader types what it holds: it is sent the settings first.
+  runs.push_back({"--simulated-reader", "swipe-test", map_, "--layout", "us"});
   // The lists whose entries are described member by member.
   const std::set<std::string> lists = {"readers", "interfaces", "wrong", "layouts", "parts"};
+  const std::shared_ptr<hidhost::SimHidBus> typingBus = testsupport::MakeBus(131).bus;
+  ASSERT_EQ(RunOnBus(typingBus, {"--simulated-reader", "update", map_}).exitStatus, kExitSuccess);
   struct Held {
     std::string command;
     bool entry;
@@ -532,10 +542,10 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
     }
     std::vector<std::string> withJson = arguments;
     withJson.push_back("--json");
-    // A card is swiped only through a reader of the simulated bus itself.
-    const RunResult run = arguments.size() > 1 && arguments[1] == "swipe"
-                              ? RunOnBus(testsupport::MakeBus(131).bus, withJson)
-                              : Run(withJson);
+    // A card is swiped only through a reader of the simulated bus itself, which holds the
+    // settings.
+    const bool typing = arguments.size() > 1 && arguments[0] == "--simulated-reader";
+    const RunResult run = typing ? RunOnBus(typingBus, withJson) : Run(withJson);
     const Json document = Parsed(run);
     ASSERT_TRUE(document.is_object()) << run.out << run.err;
     const std::string command =
@@ -552,8 +562,8 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
     for (const JsonMember& member : JsonMembers()) {
       // An interface of devices, a character of check-layout and a part of preview are no
       // readers: their entries are described of their own.
-      const bool ownEntries =
-          h.command == "devices" || h.command == "check-layout" || h.command == "preview";
+      const bool ownEntries = h.command == "devices" || h.command == "check-layout" ||
+                              h.command == "preview" || h.command == "swipe-test";
       const bool everyDocument = member.command.empty() && !(h.entry && ownEntries);
       if ((member.command == h.command || everyDocument) && member.entry == h.entry &&
           member.name == h.name) {
@@ -567,6 +577,9 @@ TEST_F(MsrctlJsonTest, TheTableOfMembersDescribesExactlyWhatTheDocumentsHold) {
                               << " is in a document but not in json_members.cpp";
   }
   for (const JsonMember& member : JsonMembers()) {
+    if (!germanLayout && (member.command == "check-layout" || member.command == "preview")) {
+      continue;
+    }
     const bool found = std::any_of(held.begin(), held.end(), [&member](const Held& h) {
       return (member.command.empty() || member.command == h.command) && member.entry == h.entry &&
              member.name == h.name;

@@ -15,9 +15,17 @@
 #include "session/settings_file_io.h"
 #include "testsupport/reader_rig.h"
 #include "testsupport/temp_folder.h"
+#include "typing/host_layout.h"
 
 namespace cli {
 namespace {
+
+// These cases are written against xkeyboard-config's layouts; a host without them (Wine has the
+// US layout alone) cannot type what they check.
+#define SKIP_WITHOUT_GERMAN_LAYOUT()                                      \
+  if (!typing::OpenHostLayout("de").layout) {                             \
+    GTEST_SKIP() << "this host has no German keyboard layout to type on"; \
+  }
 
 using testing::JsonChecker;
 using testing::RunOnBus;
@@ -48,6 +56,7 @@ class MsrctlTypingTest : public ::testing::Test {
 };
 
 TEST_F(MsrctlTypingTest, CheckLayoutExitStatuses) {
+  SKIP_WITHOUT_GERMAN_LAYOUT();
   keytext::LanguageTable fixed = german_;
   fixed[2 * '<' + 1] = 0x64;
   fixed[2 * '>' + 1] = 0x64;
@@ -138,6 +147,7 @@ TEST_F(MsrctlTypingTest, CheckLayoutExitStatuses) {
 }
 
 TEST_F(MsrctlTypingTest, CheckLayoutAsJson) {
+  SKIP_WITHOUT_GERMAN_LAYOUT();
   const RunResult run = Run({"check-layout", "--layout", "de", "--json"});
   EXPECT_EQ(run.exitStatus, kExitSomeMistyped);
   EXPECT_EQ(JsonChecker::Problem(run.out), std::nullopt) << run.out;
@@ -169,6 +179,7 @@ TEST_F(MsrctlTypingTest, CheckLayoutAsJson) {
 }
 
 TEST_F(MsrctlTypingTest, FindRanksTheLayoutsATableWasMadeFor) {
+  SKIP_WITHOUT_GERMAN_LAYOUT();
   const RunResult run = Run({"check-layout", othersMap_, "--find"});
   EXPECT_EQ(run.exitStatus, kExitSuccess) << run.err;
   const std::string first = "\n  de ";
@@ -177,6 +188,7 @@ TEST_F(MsrctlTypingTest, FindRanksTheLayoutsATableWasMadeFor) {
 }
 
 TEST_F(MsrctlTypingTest, PreviewOfASettingsFileOnAGermanDesk) {
+  SKIP_WITHOUT_GERMAN_LAYOUT();
   // The terminal takes UTF-8.
   const std::string saved = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C.UTF-8");

@@ -9,7 +9,8 @@
 #       --vendor ID --product ID --work DIR --kernel-cache DIR
 #
 # DIR of --guest-programs holds the static uhid_reader, msrctl, feed_file, run_as,
-# feature_probe and key_events, and uevent_watch_probe (on libudev, which is copied in with it).
+# feature_probe and key_events, uevent_watch_probe (on libudev, which is copied in with it) and
+# msrctl_layouts (on libxkbcommon, copied in with it and xkeyboard-config's data).
 # Exit 0 every check passed, 1 a check failed or the guest did not finish, 77 qemu, a static
 # busybox, cpio or the kernel cannot be had.
 set -euo pipefail
@@ -63,6 +64,8 @@ expected=$work/root/e2e/expected
   # A second settings file, other card texts, for two updates at once; what a new reader holds
   # after it.
   sed 's/^TK2S:.*\r$/TK2S:;\r/; s/^PP:.*\r$/PP:second\r/' fixture.map > "$work/root/e2e/second.map"
+  # Settings a swipe test finds the reader does not hold: another package suffix.
+  sed 's/^PS:.*\r$/PS:end\r/' fixture.map > "$work/root/e2e/differ.map"
   "$host_msrctl" --simulated-reader=second.state update "$work/root/e2e/second.map" >/dev/null
   "$host_msrctl" --simulated-reader=second.state read-back --out "$expected/second.readback" \
     >/dev/null
@@ -100,7 +103,8 @@ root=$work/root
 mkdir -p "$root/bin" "$root/lib/modules" "$root/etc" "$root/proc" "$root/sys" "$root/dev" \
          "$root/tmp"
 cp "$busybox" "$root/bin/busybox"
-for program in uhid_reader msrctl feed_file run_as feature_probe key_events uevent_watch_probe; do
+for program in uhid_reader msrctl feed_file run_as feature_probe key_events uevent_watch_probe \
+               msrctl_layouts; do
   [ -x "$guest_programs/$program" ] || {
     echo "kernel_end_to_end: $guest_programs/$program is missing; build the target" \
          "kernel_guest_programs" >&2
@@ -108,18 +112,26 @@ for program in uhid_reader msrctl feed_file run_as feature_probe key_events ueve
   }
   cp "$guest_programs/$program" "$root/bin/"
 done
-# The device watch's probe runs on shared libraries (libudev, the C library): they go into the
-# guest's /lib/watch, its loader to the path the program names.
-mkdir -p "$root/lib/watch"
-interpreter=$(readelf -l "$guest_programs/uevent_watch_probe" | sed -n 's/.*interpreter: \(.*\)]$/\1/p')
-for library in $(ldd "$guest_programs/uevent_watch_probe" | grep -o '/[^ ]*'); do
-  if [ "$library" = "$interpreter" ]; then
-    mkdir -p "$root$(dirname "$library")"
-    cp -L "$library" "$root$library"
-  else
-    cp -L "$library" "$root/lib/watch/"
-  fi
-done
+# Two programs run on shared libraries: the device watch's probe (libudev) and msrctl_layouts
+# (libxkbcommon). Their libraries go into the guest's /lib/watch and /lib/typing, the loader to
+# the path the programs name; msrctl_layouts reads the layouts from xkeyboard-config's data.
+take_libraries() {
+  local program=$1 folder=$2 interpreter library
+  mkdir -p "$root$folder"
+  interpreter=$(readelf -l "$program" | sed -n 's/.*interpreter: \(.*\)]$/\1/p')
+  for library in $(ldd "$program" | grep -o '/[^ ]*'); do
+    if [ "$library" = "$interpreter" ]; then
+      mkdir -p "$root$(dirname "$library")"
+      cp -L "$library" "$root$library"
+    else
+      cp -L "$library" "$root$folder/"
+    fi
+  done
+}
+take_libraries "$guest_programs/uevent_watch_probe" /lib/watch
+take_libraries "$guest_programs/msrctl_layouts" /lib/typing
+mkdir -p "$root/usr/share/X11"
+cp -r /usr/share/X11/xkb "$root/usr/share/X11/"
 cp "$kernel_cache"/{hid,uhid,hid-generic,evdev}.ko "$root/lib/modules/"
 cp "$guest_dir/kernel/init" "$root/init"
 cp "$guest_dir/kernel/checks.sh" "$root/e2e/checks.sh"

@@ -43,5 +43,21 @@ TEST(KeyTableTest, EveryModifierBitHasItsKey) {
   for (int bit = 0; bit < 8; ++bit) EXPECT_TRUE(KeyOfUsage(static_cast<std::uint8_t>(0xE0 + bit)));
 }
 
+// The capture turns the host's codes back into usages through the same table.
+TEST(KeyTableTest, EveryKeyComesBackFromItsCodes) {
+  for (const KeyRow& row : KeyTable()) {
+    SCOPED_TRACE(int{row.usage});
+    // The non-US # key shares its code with \ on both platforms.
+    const std::uint8_t usage = row.usage == 0x32 ? 0x31 : row.usage;
+    EXPECT_EQ(UsageOfEvdev(row.evdev), usage);
+    if (row.scanCode != 0) {
+      EXPECT_EQ(UsageOfScanCode(row.scanCode), usage);
+    }
+  }
+  EXPECT_FALSE(UsageOfEvdev(0));    // KEY_RESERVED
+  EXPECT_FALSE(UsageOfEvdev(240));  // KEY_UNKNOWN
+  EXPECT_FALSE(UsageOfScanCode(0));
+}
+
 }  // namespace
 }  // namespace typing

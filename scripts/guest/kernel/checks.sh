@@ -186,6 +186,89 @@ else
     "none; the kernel's input devices: $(tr '\n' ' ' < /proc/bus/input/devices | head -c 400)"
 fi
 
+# The swipe test: msrctl holds the reader's keyboard (EVIOCGRAB), catches a swipe the reader
+# types and reads it part by part, the card data masked. msrctl_layouts is msrctl with
+# libxkbcommon's layouts.
+swipe_test() { LD_LIBRARY_PATH=/lib/typing msrctl_layouts swipe-test "$@"; }
+# Waits (10 s at most) for the swipe test's word that it holds the keyboard.
+holds_keyboard() {
+  tries=0
+  until grep -q "is held for the test" "$1" 2> /dev/null || [ $tries -ge 100 ]; do
+    usleep 100000
+    tries=$((tries + 1))
+  done
+  grep -q "is held for the test" "$1"
+}
+# One swipe test against settings file $1 while another reader of the event node listens; the
+# test's exit status in swipe.status, what the other reader got in bystander.txt.
+swipe_once() {
+  key_events "$event_node" > bystander.txt 2> /dev/null &
+  bystander_pid=$!
+  swipe_test "$1" --layout us --timeout 20 > swipe.out 2> swipe.err &
+  swipe_pid=$!
+  if holds_open "$bystander_pid" "$event_node" && holds_keyboard swipe.err; then
+    kill -USR1 "$reader_pid"
+  fi
+  wait "$swipe_pid"
+  echo $? > swipe.status
+  kill "$bystander_pid" 2> /dev/null
+  wait "$bystander_pid" 2> /dev/null
+}
+if [ -n "$event_node" ] && [ -c "$event_node" ]; then
+  swipe_once /e2e/fixture.map
+  status=$(cat swipe.status)
+  sed 's/^/guest: swipe test: /' swipe.out | head -n 20
+  if [ "$status" = 0 ] && grep -q "^track 2 data: *expected *\";411111\*\*\*\*\*\*1111=\*\*\*\*\*\*\*?\"$" swipe.out &&
+     grep -q "^package prefix: *expected *\"<0x1B>ab\"$" swipe.out &&
+     grep -q "keyboard $event_node" swipe.out; then
+    pass "swipe-test reads a swipe through the kernel part by part (exit 0)"
+  else
+    fail "swipe-test reads a swipe through the kernel part by part (exit 0)" \
+      "exit $status; $(head -c 300 swipe.err)"
+  fi
+  if ! grep -q 4111111111111111 swipe.out swipe.err; then
+    pass "swipe-test shows the card number masked only"
+  else
+    fail "swipe-test shows the card number masked only" "the card number is in its output"
+  fi
+  if [ "$status" = 0 ] && [ ! -s bystander.txt ]; then
+    pass "while swipe-test holds the keyboard another reader of $event_node gets nothing"
+  else
+    fail "while swipe-test holds the keyboard another reader of $event_node gets nothing" \
+      "$(wc -l < bystander.txt) key event(s) reached it"
+  fi
+
+  swipe_once /e2e/differ.map
+  status=$(cat swipe.status)
+  if [ "$status" = 1 ] && grep -q "^package suffix: *DIFFERENT" swipe.out &&
+     grep -q "first in the package suffix" swipe.out; then
+    pass "a swipe that differs from the settings gives exit 1 and names the part"
+  else
+    fail "a swipe that differs from the settings gives exit 1 and names the part" \
+      "exit $status; $(grep -m 1 DIFFERENT swipe.out)"
+  fi
+
+  status=$(run swipe_test /e2e/fixture.map --layout us --timeout 1)
+  if [ "$status" = 5 ] && grep -q "no card was swiped within 1 s" err.txt; then
+    pass "swipe-test without a swipe times out (exit 5)"
+  else
+    fail_with_errors "swipe-test without a swipe times out (exit 5)" "exit $status"
+  fi
+
+  # A user who may open the reader but not its keyboard is told what access it needs.
+  chmod 0666 "$node"
+  status=$(run env LD_LIBRARY_PATH=/lib/typing run_as 1000 1000 msrctl_layouts swipe-test \
+             /e2e/fixture.map --layout us --timeout 1)
+  chmod 0600 "$node"
+  if [ "$status" = 4 ] && grep -q "may not read the reader's keyboard $event_node" err.txt &&
+     grep -q '"input"' err.txt; then
+    pass "swipe-test without access to the keyboard says what is needed (exit 4)"
+  else
+    fail_with_errors "swipe-test without access to the keyboard says what is needed (exit 4)" \
+      "exit $status"
+  fi
+fi
+
 # A second reader whose product id has the top bit set: a signed compare would miss it.
 first_node=$node
 first_pid=$reader_pid

@@ -77,7 +77,7 @@ attributes:
   platform:
     platforms: posix
 notes:
-  - C(msrctl) is run with C(--json) and must print documents of C("schema": 1); a reader that
+  - C(msrctl) is run with C(--json) and must print documents whose C(schema) is 1; a reader that
     holds other settings is told by C(msrctl verify)'s exit status 5 (class C(differs)), one
     that cannot be read by 1. Its exit statuses and its JSON documents are described in
     the manual page msrctl(1) (C(man msrctl)) and in the README, both installed by the Debian
