@@ -18,14 +18,6 @@ bool InsertKeyToken(ClassicTextBox& box, int charCode) {
   return true;
 }
 
-// The setting's name as a window names a control: "Track 1 prefix".
-QString ControlName(std::string_view settingName) {
-  QString name =
-      QString::fromLatin1(settingName.data(), static_cast<qsizetype>(settingName.size()));
-  if (!name.isEmpty()) name[0] = name[0].toUpper();
-  return name;
-}
-
 }  // namespace
 
 CardOutputPanel::CardOutputPanel(const ControlLookup& controls, QObject* parent)
@@ -35,7 +27,8 @@ CardOutputPanel::CardOutputPanel(const ControlLookup& controls, QObject* parent)
     editBoxes_[slot] = controls.Get<ClassicTextBox>(entry.control);
     rawBoxes_[slot] = controls.Get<ClassicTextBox>(entry.rawBox);
     // The names a screen reader speaks; the raw box lies beneath the edit box, out of sight.
-    const QString name = ControlName(entry.name);
+    const QString name = QString::fromLatin1(entry.accessibleName.data(),
+                                             static_cast<qsizetype>(entry.accessibleName.size()));
     editBoxes_[slot]->setAccessibleName(name);
     rawBoxes_[slot]->setAccessibleName(name + QStringLiteral(" as sent"));
   }

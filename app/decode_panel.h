@@ -1,14 +1,16 @@
 #pragma once
 
-// The frames "ISO" (start and end sentinels) and "Decode Mode" (track modes, output order).
+// The frames "ISO" (start and end sentinels) and "Decode Mode" (track modes, output order): the
+// controls of the settings the decode frame carries, bound by their rows of the setting table.
 
-#include <array>
+#include <vector>
 
 #include <QComboBox>
 
 #include "app/classic_text_box.h"
 #include "app/control_lookup.h"
 #include "session/reader_settings.h"
+#include "session/setting_table.h"
 
 namespace app {
 
@@ -16,16 +18,19 @@ class DecodePanel {
  public:
   explicit DecodePanel(const ControlLookup& controls);
 
-  // Fills the drop-down lists with their entries.
+  // Fills the drop-down lists with their rows' entries.
   void FillLists();
   void Show(const session::ReaderSettings& settings);
   void Read(session::ReaderSettings& settings) const;
 
  private:
-  std::array<QComboBox*, session::kTrackCount> trackModes_{};
-  QComboBox* outputOrder_;
-  std::array<ClassicTextBox*, session::kTrackCount> startSentinels_{};
-  std::array<ClassicTextBox*, session::kTrackCount> endSentinels_{};
+  // One setting's control: a list for a number, a box for a sentinel.
+  struct Binding {
+    const session::SettingEntry* entry;
+    QComboBox* list = nullptr;
+    ClassicTextBox* box = nullptr;
+  };
+  std::vector<Binding> bindings_;
 };
 
 }  // namespace app

@@ -9,10 +9,8 @@ DisplayPanel::DisplayPanel(const ControlLookup& controls)
     : row_(controls.Get<ClassicTextBox>("Text_Row")),
       column_(controls.Get<ClassicTextBox>("Text_Line")),
       text_(controls.Get<ClassicTextBox>("Text_Lcd_Data")) {
-  // The table names the buttons in the order of Button.
-  for (const Button button : kButtons) {
-    const auto slot = static_cast<std::size_t>(button);
-    buttons_[slot] = controls.Get<QPushButton>(DisplayButtonNames().at(slot));
+  for (const DisplayButtonEntry& entry : kDisplayButtons) {
+    buttons_[static_cast<std::size_t>(entry.button)] = controls.Get<QPushButton>(entry.name);
   }
 }
 

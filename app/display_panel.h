@@ -14,6 +14,7 @@
 
 #include "app/classic_text_box.h"
 #include "app/control_lookup.h"
+#include "app/display_buttons.h"
 #include "protocol/display_command.h"
 #include "session/session_outcomes.h"
 
@@ -21,18 +22,7 @@ namespace app {
 
 class DisplayPanel {
  public:
-  enum class Button {
-    Clear,
-    SetCursor,
-    ReadCursor,
-    WriteText,
-    ReadText,
-    BacklightOn,
-    BacklightOff
-  };
-  static constexpr std::array<Button, 7> kButtons = {
-      Button::Clear,    Button::SetCursor,   Button::ReadCursor,  Button::WriteText,
-      Button::ReadText, Button::BacklightOn, Button::BacklightOff};
+  using Button = DisplayButton;
 
   // A command ready to send, or why the typed values cannot be sent.
   struct Prepared {
@@ -54,7 +44,7 @@ class DisplayPanel {
   void ShowAnswer(const session::DisplayOutcome& outcome);
 
  private:
-  std::array<QPushButton*, kButtons.size()> buttons_{};
+  std::array<QPushButton*, kDisplayButtons.size()> buttons_{};
   ClassicTextBox* row_;
   ClassicTextBox* column_;
   ClassicTextBox* text_;

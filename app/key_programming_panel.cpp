@@ -4,68 +4,6 @@
 
 namespace app {
 
-const std::string& SpecialKeyToken(int index) {
-  // In button order; the keypad captions have a space ("Pad 1"), their tokens none.
-  static const std::vector<std::string> tokens = {"<F1>",
-                                                  "<F2>",
-                                                  "<F3>",
-                                                  "<F4>",
-                                                  "<F5>",
-                                                  "<F6>",
-                                                  "<F7>",
-                                                  "<F8>",
-                                                  "<F9>",
-                                                  "<F10>",
-                                                  "<F11>",
-                                                  "<F12>",
-                                                  "<PrintScreenSysRq>",
-                                                  "<ScrollLock>",
-                                                  "<PauseBreak>",
-                                                  "<Insert>",
-                                                  "<Home>",
-                                                  "<PageUp>",
-                                                  "<Delete>",
-                                                  "<End>",
-                                                  "<PageDown>",
-                                                  "<UpArrow>",
-                                                  "<DownArrow>",
-                                                  "<LeftArrow>",
-                                                  "<RightArrow>",
-                                                  "<Esc>",
-                                                  "<Tab>",
-                                                  "<NumLock>",
-                                                  "<BackSpace>",
-                                                  "<LShift>",
-                                                  "<LCtrl>",
-                                                  "<LAlt>",
-                                                  "<LGUI>",
-                                                  "<Enter>",
-                                                  "<CapsLock>",
-                                                  "<RShift>",
-                                                  "<RCtrl>",
-                                                  "<RAlt>",
-                                                  "<RGUI>",
-                                                  "<SpaceBar>",
-                                                  "<Pad/>",
-                                                  "<Pad*>",
-                                                  "<Pad->",
-                                                  "<Pad+>",
-                                                  "<PadEnter>",
-                                                  "<Pad.>",
-                                                  "<Pad1>",
-                                                  "<Pad2>",
-                                                  "<Pad3>",
-                                                  "<Pad4>",
-                                                  "<Pad5>",
-                                                  "<Pad6>",
-                                                  "<Pad7>",
-                                                  "<Pad8>",
-                                                  "<Pad0>",
-                                                  "<Pad9>",
-                                                  "<LayerLock>"};
-  return tokens.at(static_cast<std::size_t>(index));
-}
-
 KeyProgrammingPanel::KeyProgrammingPanel(const ControlLookup& controls, QObject* parent)
     : QObject(parent),
       textUp_(controls.Get<ClassicTextBox>("TextUp")),
@@ -80,7 +18,7 @@ KeyProgrammingPanel::KeyProgrammingPanel(const ControlLookup& controls, QObject*
   }
   for (int index = 0; index < kSpecialKeyCount; ++index) {
     specialKeys_[static_cast<std::size_t>(index)] =
-        controls.Get<QPushButton>(ArrayElementName("Command2", index));
+        controls.Get<QPushButton>(ArrayElementName(kSpecialKeyArray, index));
   }
   // A click into a layer box makes it the target; keyboard focus does not.
   connect(textUp_, &ClassicTextBox::mouseReleased, this,
@@ -95,7 +33,7 @@ ClassicTextBox* KeyProgrammingPanel::Box(protocol::KeyLayer layer) const {
 
 void KeyProgrammingPanel::InsertSpecialKey(int index) {
   ClassicTextBox* box = Box(target_);
-  box->SetText(box->Text() + SpecialKeyToken(index));
+  box->SetText(box->Text() + std::string(kSpecialKeys.at(static_cast<std::size_t>(index)).token));
 }
 
 void KeyProgrammingPanel::ClearKeyTexts() {

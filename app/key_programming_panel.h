@@ -1,8 +1,9 @@
 #pragma once
 
 // The key-programming panel of the reader tools window: the 128 key numbers, the texts of the
-// upper layer ("第2層") and the lower layer ("第1層") with their check boxes, the 57 special-key
-// buttons that append their token to the insertion target, "清空" and "鍵盤編程".
+// upper layer ("第2層") and the lower layer ("第1層") with their check boxes, the special-key
+// buttons (app/special_keys.h) that append their token to the insertion target, "清空" and
+// "鍵盤編程".
 
 #include <array>
 #include <optional>
@@ -16,15 +17,10 @@
 
 #include "app/classic_text_box.h"
 #include "app/control_lookup.h"
+#include "app/special_keys.h"
 #include "protocol/key_text.h"
 
 namespace app {
-
-inline constexpr int kSpecialKeyCount = 57;
-
-// The token that special-key button `index` (0 to 56) appends; it travels to the reader as the
-// plain text it is.
-const std::string& SpecialKeyToken(int index);
 
 class KeyProgrammingPanel : public QObject {
   Q_OBJECT

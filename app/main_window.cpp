@@ -167,7 +167,8 @@ void MainWindow::RunStartUp() {
   decode_->FillLists();
   selectedKey_ = 0;
   // The display panel waits for a reader.
-  for (const DisplayPanel::Button button : DisplayPanel::kButtons) {
+  for (const DisplayButtonEntry& entry : kDisplayButtons) {
+    const DisplayButton button = entry.button;
     display_->ButtonOf(button)->setEnabled(false);
   }
   // The connect step runs once the window is on screen.

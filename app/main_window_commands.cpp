@@ -6,6 +6,7 @@
 #include "app/app_settings.h"
 #include "app/busy_cursor.h"
 #include "app/file_dialogs.h"
+#include "app/file_wording.h"
 #include "app/main_window.h"
 #include "app/outcome_wording.h"
 #include "app/reader_tools_window.h"
@@ -26,12 +27,8 @@ void MainWindow::SelectKeyCodeFile() {
   language_->SetKeyCodeFile(path);
   AppSettings settings(services_.settings);
   if (!settings.SetKeyCodeFile(path)) {
-    services_.dialogs->Warning(
-        kProgramTitle,
-        QStringLiteral("The key code file is chosen for now, but it cannot be remembered for the "
-                       "next start: the settings file \"%1\" cannot be written. Make sure its "
-                       "folder exists and may be written to, then choose the file again.")
-            .arg(QDir::toNativeSeparators(services_.settings->fileName())));
+    services_.dialogs->Warning(kProgramTitle,
+                               KeyCodeFileNotRememberedMessage(services_.settings->fileName()));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "app/main_window_controls.h"
 
+#include "app/display_buttons.h"
+#include "app/special_keys.h"
 #include "session/setting_table.h"
 
 namespace app {
@@ -69,8 +71,8 @@ ControlSpec SentinelBox(SettingKind kind, int track, int x, int y) {
   return entry;
 }
 
-ControlSpec List(SettingKind kind, int track, int y) {
-  std::string name(session::SettingOf(kind, track).control);
+ControlSpec List(const SettingEntry& setting, int y) {
+  std::string name(setting.control);
   ControlSpec entry{std::move(name), K::List, kDecodeFrame, 1440, y, 1935, 360, ""};
   entry.font = F::Large;
   return entry;
@@ -79,6 +81,11 @@ ControlSpec List(SettingKind kind, int track, int y) {
 // The name of the option array of a setting chosen with options.
 std::string OptionArray(SettingKind kind) {
   return std::string(session::SettingOf(kind, 0).control);
+}
+
+// The caption of a setting's option `index`.
+std::string OptionCaption(SettingKind kind, int index) {
+  return std::string(session::SettingOf(kind, 0).choices[static_cast<std::size_t>(index)]);
 }
 
 ControlSpec Option(std::string arrayName, int index, std::string parent, int x, int y, int width,
@@ -154,11 +161,12 @@ void AddLanguageFrame(std::vector<ControlSpec>& controls) {
   controls.push_back({kLanguageFrame, K::Frame, kPanel, 8280, 120, 3615, 1455, "Language"});
   const std::string language = OptionArray(SettingKind::LanguageTable);
   ControlSpec english =
-      Option(language, session::kLanguageEnglish, kLanguageFrame, 240, 360, 1335, "English");
+      Option(language, session::kLanguageEnglish, kLanguageFrame, 240, 360, 1335,
+             OptionCaption(SettingKind::LanguageTable, session::kLanguageEnglish));
   english.checked = true;
   controls.push_back(english);
-  controls.push_back(
-      Option(language, session::kLanguageOthers, kLanguageFrame, 1800, 360, 1335, "Others"));
+  controls.push_back(Option(language, session::kLanguageOthers, kLanguageFrame, 1800, 360, 1335,
+                            OptionCaption(SettingKind::LanguageTable, session::kLanguageOthers)));
   ControlSpec keyFile{"txtKeyFile", K::PathBox, kLanguageFrame, 240, 690, 3135, 315, ""};
   keyFile.tagX = true;
   keyFile.enabled = false;
@@ -190,14 +198,17 @@ void AddIsoFrame(std::vector<ControlSpec>& controls) {
 
 void AddDecodeFrame(std::vector<ControlSpec>& controls) {
   controls.push_back({kDecodeFrame, K::Frame, kPanel, 8280, 3360, 3615, 2655, "Decode Mode"});
-  controls.push_back(Label("lblModeTK1", kDecodeFrame, 240, 420, 1095, "TK1:"));
-  controls.push_back(List(SettingKind::TrackMode, 0, 360));
-  controls.push_back(Label("lblModeTK2", kDecodeFrame, 240, 960, 1095, "TK2:"));
-  controls.push_back(List(SettingKind::TrackMode, 1, 900));
-  controls.push_back(Label("lblModeTK3", kDecodeFrame, 240, 1500, 1095, "TK3:"));
-  controls.push_back(List(SettingKind::TrackMode, 2, 1440));
-  controls.push_back(Label("lblOutputOrder", kDecodeFrame, 240, 2040, 1215, "Output Order:"));
-  controls.push_back(List(SettingKind::OutputOrder, 0, 1980));
+  // Each list after its caption, a row apart.
+  const auto list = [&](SettingKind kind, int track, int y, int labelWidth, std::string caption) {
+    const SettingEntry& setting = session::SettingOf(kind, track);
+    controls.push_back(
+        Label(std::string(setting.label), kDecodeFrame, 240, y + 60, labelWidth, caption));
+    controls.push_back(List(setting, y));
+  };
+  list(SettingKind::TrackMode, 0, 360, 1095, "TK1:");
+  list(SettingKind::TrackMode, 1, 900, 1095, "TK2:");
+  list(SettingKind::TrackMode, 2, 1440, 1095, "TK3:");
+  list(SettingKind::OutputOrder, 0, 1980, 1215, "Output Order:");
 }
 
 void AddButtonRow(std::vector<ControlSpec>& controls) {
@@ -227,10 +238,12 @@ ControlSpec ToolBox(std::string name, K kind, std::string parent, std::size_t li
 void AddEncryptionFrame(std::vector<ControlSpec>& controls) {
   controls.push_back(Tool(kEncryptionFrame, K::Frame, kTools, "Data Encryption"));
   const std::string options = OptionArray(SettingKind::EncryptEnabled);
-  ControlSpec yes = Tool(ArrayElementName(options, 1), K::Option, kEncryptionFrame, "Yes");
+  ControlSpec yes = Tool(ArrayElementName(options, 1), K::Option, kEncryptionFrame,
+                         OptionCaption(SettingKind::EncryptEnabled, 1));
   yes.index = 1;
   controls.push_back(yes);
-  ControlSpec no = Tool(ArrayElementName(options, 0), K::Option, kEncryptionFrame, "No");
+  ControlSpec no = Tool(ArrayElementName(options, 0), K::Option, kEncryptionFrame,
+                        OptionCaption(SettingKind::EncryptEnabled, 0));
   no.index = 0;
   no.checked = true;
   controls.push_back(no);
@@ -271,19 +284,17 @@ void AddKeyProgrammingPanel(std::vector<ControlSpec>& controls) {
   controls.push_back(Tool("Command3", K::Button, kTools, "鍵盤編程"));
   controls.push_back(Tool("Command5", K::Button, kTools, "清空"));
 
-  const std::vector<std::string>& captions = SpecialKeyCaptions();
-  auto specialKey = [&](int index) {
-    ControlSpec key = Tool(ArrayElementName("Command2", index), K::Button, kTools,
-                           captions[static_cast<std::size_t>(index)]);
-    key.index = index;
-    controls.push_back(key);
-  };
-  controls.push_back(Tool("lblFunctionKeys", K::Label, kTools, "功 能 鍵 "));
-  for (int index = 0; index < 40; ++index) specialKey(index);
-  controls.push_back(Tool("lblKeypad", K::Label, kTools, "小鍵盤"));
-  for (int index = 40; index < 56; ++index) specialKey(index);
-  controls.push_back(Tool("lblLayerKeys", K::Label, kTools, "切換層"));
-  specialKey(56);
+  // Each group of special keys after its caption.
+  for (const SpecialKeyGroup group : kSpecialKeyGroups) {
+    const SpecialKeyGroupSpan span = SpanOf(group);
+    controls.push_back(Tool(span.label, K::Label, kTools, span.caption));
+    for (int index = span.first; index < span.end; ++index) {
+      ControlSpec key = Tool(ArrayElementName(kSpecialKeyArray, index), K::Button, kTools,
+                             std::string(kSpecialKeys[static_cast<std::size_t>(index)].caption));
+      key.index = index;
+      controls.push_back(key);
+    }
+  }
 }
 
 void AddReadBackButtons(std::vector<ControlSpec>& controls) {
@@ -295,21 +306,22 @@ void AddReadBackButtons(std::vector<ControlSpec>& controls) {
 
 void AddDisplayPanel(std::vector<ControlSpec>& controls) {
   controls.push_back(Tool(kDisplayFrame, K::Frame, kTools, ""));
-  auto displayButton = [&](const char* name, const char* caption) {
-    controls.push_back(Tool(name, K::Button, kDisplayFrame, caption));
+  auto displayButton = [&](DisplayButton button) {
+    controls.push_back(
+        Tool(EntryOf(button).name, K::Button, kDisplayFrame, EntryOf(button).caption));
   };
-  displayButton("Command1", "清屏");
+  displayButton(DisplayButton::Clear);
   controls.push_back(Tool("Label23", K::Label, kDisplayFrame, "行位置(0~1)"));
   controls.push_back(Tool("Label25", K::Label, kDisplayFrame, "列位置(0~19)"));
   controls.push_back(ToolBox("Text_Row", K::SingleLineBox, kDisplayFrame, 1));
   controls.push_back(ToolBox("Text_Line", K::SingleLineBox, kDisplayFrame, 2));
-  displayButton("Command4", "設定游標位置");
-  displayButton("Command6", "讀取游標位置");
+  displayButton(DisplayButton::SetCursor);
+  displayButton(DisplayButton::ReadCursor);
   controls.push_back(ToolBox("Text_Lcd_Data", K::MultiLineBox, kDisplayFrame, 40));
-  displayButton("Command7", "設定顯示內容");
-  displayButton("Command8", "讀取顯示內容");
-  displayButton("Command9", "背光開");
-  displayButton("Command10", "背光關");
+  displayButton(DisplayButton::WriteText);
+  displayButton(DisplayButton::ReadText);
+  displayButton(DisplayButton::BacklightOn);
+  displayButton(DisplayButton::BacklightOff);
 }
 
 }  // namespace
@@ -333,73 +345,6 @@ std::vector<ControlSpec> MainWindowControls() {
   AddReadBackButtons(controls);
   AddDisplayPanel(controls);
   return controls;
-}
-
-const std::vector<std::string>& SpecialKeyCaptions() {
-  static const std::vector<std::string> captions = {"F1",
-                                                    "F2",
-                                                    "F3",
-                                                    "F4",
-                                                    "F5",
-                                                    "F6",
-                                                    "F7",
-                                                    "F8",
-                                                    "F9",
-                                                    "F10",
-                                                    "F11",
-                                                    "F12",
-                                                    "PrintScreenSysRq",
-                                                    "ScrollLock",
-                                                    "PauseBreak",
-                                                    "Insert",
-                                                    "Home",
-                                                    "PageUp",
-                                                    "Delete",
-                                                    "End",
-                                                    "PageDown",
-                                                    "UpArrow",
-                                                    "DownArrow",
-                                                    "LeftArrow",
-                                                    "RightArrow",
-                                                    "Esc",
-                                                    "Tab",
-                                                    "NumLock",
-                                                    "BackSpace",
-                                                    "LShift",
-                                                    "LCtrl",
-                                                    "LAlt",
-                                                    "LGUI",
-                                                    "Enter",
-                                                    "CapsLock",
-                                                    "RShift",
-                                                    "RCtrl",
-                                                    "RAlt",
-                                                    "RGUI",
-                                                    "SpaceBar",
-                                                    "Pad /",
-                                                    "Pad *",
-                                                    "Pad -",
-                                                    "Pad +",
-                                                    "Pad Enter",
-                                                    "Pad .",
-                                                    "Pad 1",
-                                                    "Pad 2",
-                                                    "Pad 3",
-                                                    "Pad 4",
-                                                    "Pad 5",
-                                                    "Pad 6",
-                                                    "Pad 7",
-                                                    "Pad 8",
-                                                    "Pad 0",
-                                                    "Pad 9",
-                                                    "LayerLock"};
-  return captions;
-}
-
-const std::vector<std::string>& DisplayButtonNames() {
-  static const std::vector<std::string> names = {"Command1", "Command4", "Command6", "Command7",
-                                                 "Command8", "Command9", "Command10"};
-  return names;
 }
 
 }  // namespace app

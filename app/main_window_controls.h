@@ -62,11 +62,4 @@ std::string ArrayElementName(const std::string& arrayName, int index);
 // Every control of the main window, parents before their children.
 std::vector<ControlSpec> MainWindowControls();
 
-// The special-key buttons Command2_0 to Command2_56, in index order.
-const std::vector<std::string>& SpecialKeyCaptions();
-
-// The seven buttons of the display panel: clear, set cursor, read cursor, write text, read text,
-// backlight on, backlight off.
-const std::vector<std::string>& DisplayButtonNames();
-
 }  // namespace app

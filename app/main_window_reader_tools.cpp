@@ -31,7 +31,8 @@ void MainWindow::WireReaderToolsHandlers() {
           [this] { RunToolsCommand([this] { ReadProgrammedData(); }); });
   connect(readBack_->WriteBackButton(), &QAbstractButton::clicked, this,
           [this] { RunToolsCommand([this] { DownloadAll(); }); });
-  for (const DisplayPanel::Button button : DisplayPanel::kButtons) {
+  for (const DisplayButtonEntry& entry : kDisplayButtons) {
+    const DisplayButton button = entry.button;
     connect(display_->ButtonOf(button), &QAbstractButton::clicked, this,
             [this, button] { RunToolsCommand([this, button] { SendDisplayCommand(button); }); });
   }

@@ -13,6 +13,7 @@
 
 #include "app/app_settings.h"
 #include "app/file_dialogs.h"
+#include "app/file_wording.h"
 #include "app/main_window.h"
 #include "fileio/safe_write.h"
 #include "session/setting_table.h"
@@ -34,28 +35,6 @@ std::filesystem::path SystemPath(const QString& path) {
   return QFileInfo(path).filesystemFilePath().make_preferred();
 }
 
-QString Quoted(const QString& path) {
-  return QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(path));
-}
-
-// The texts go in with one arg() call, so that a "%1" in a file name stays as it is.
-// A load that stopped is never silent: a half-loaded window looks complete, and the next
-// "Update" would send it to the reader.
-QString LoadStoppedMessage(const QString& path, const keytext::SettingsReadStop& stop) {
-  const QString reason = QString::fromStdString(stop.reason);
-  if (stop.lineNumber <= 1) {
-    return QStringLiteral(
-               "The settings file %1 could not be loaded. %2 The window keeps all its "
-               "previous settings.")
-        .arg(Quoted(path), reason);
-  }
-  return QStringLiteral(
-             "The settings file %1 was loaded only up to line %2. %3 The rest of the "
-             "window keeps its previous settings: check the file, or load another "
-             "one, before pressing \"Update\".")
-      .arg(Quoted(path), QString::number(stop.lineNumber - 1), reason);
-}
-
 // Writes the file whole or not at all (fileio::WriteFileSafely: the mode of the file it replaces
 // is kept, a symlink is written through); the reason when it could not.
 std::optional<QString> WriteSettingsFile(const QString& path, const std::string& bytes) {
@@ -75,12 +54,7 @@ void MainWindow::SaveSettings() {
   const std::optional<QString> failure =
       WriteSettingsFile(*chosen, session::FormatSettingsFile(CurrentSettings()));
   if (!failure) return;
-  services_.dialogs->Warning(
-      kProgramTitle,
-      QStringLiteral("The settings could not be saved to %1: %2. Nothing was written, and a file "
-                     "that already had this name is unchanged. Choose another folder or name and "
-                     "save again.")
-          .arg(Quoted(*chosen), *failure));
+  services_.dialogs->Warning(kProgramTitle, SettingsNotSavedMessage(*chosen, *failure));
 }
 
 void MainWindow::LoadSettings() {
@@ -93,10 +67,7 @@ void MainWindow::LoadSettings() {
   const session::SettingsFileLoad load = session::LoadSettingsFile(SystemPath(*chosen), settings);
   if (load.readError) {
     services_.dialogs->Warning(
-        kProgramTitle,
-        QStringLiteral("The settings file could not be loaded. %1 The window keeps all its "
-                       "previous settings.")
-            .arg(QString::fromStdString(load.readError->reason)));
+        kProgramTitle, SettingsUnreadableMessage(QString::fromStdString(load.readError->reason)));
     return;
   }
   cardOutput_->Show(settings);
@@ -110,7 +81,7 @@ void MainWindow::LoadSettings() {
   swipeSettings_ = CurrentSettings();
   swipeSettingsFile_ = *chosen;
   if (load.stop) {
-    services_.dialogs->Warning(kProgramTitle, LoadStoppedMessage(*chosen, *load.stop));
+    services_.dialogs->Warning(kProgramTitle, SettingsLoadStoppedMessage(*chosen, *load.stop));
   }
 }
 

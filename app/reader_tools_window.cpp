@@ -25,10 +25,12 @@
 #include "app/arrow_key_group.h"
 #include "app/classic_text_box.h"
 #include "app/code_page_text.h"
+#include "app/display_buttons.h"
 #include "app/key_programming_panel.h"
 #include "app/main_window_controls.h"
 #include "app/outcome_wording.h"
 #include "app/reader_tools_names.h"
+#include "app/special_keys.h"
 #include "app/window_placement.h"
 #include "protocol/key_text.h"
 #include "session/display_preview.h"
@@ -44,8 +46,6 @@ using session::kDisplayRows;
 // Key numbers per row of the grid, and special keys per row.
 constexpr int kKeysPerRow = 16;
 constexpr int kSpecialKeysPerRow = 8;
-constexpr int kFunctionKeyCount = 40;
-constexpr int kLayerLockIndex = 56;
 
 // The height of `lines` lines of text in a box, frame and margins included.
 int BoxHeight(const ClassicTextBox& box, int lines) {
@@ -263,31 +263,39 @@ QGroupBox* ReaderToolsWindow::ArrangeSpecialKeys(const ControlLookup& controls,
   // Function and editing keys, the numeric keypad, the layer lock.
   QGroupBox* special = Group("grpSpecialKeys", QStringLiteral("Special keys"), content_);
   auto* specialLayout = new QVBoxLayout(special);
-  specialLayout->addWidget(controls.Get<QLabel>("lblFunctionKeys"));
+  const SpecialKeyGroupSpan functionKeys = SpanOf(SpecialKeyGroup::FunctionKeys);
+  const SpecialKeyGroupSpan keypad = SpanOf(SpecialKeyGroup::Keypad);
+  const SpecialKeyGroupSpan layerKeys = SpanOf(SpecialKeyGroup::LayerKeys);
+  specialLayout->addWidget(controls.Get<QLabel>(functionKeys.label));
   auto* functionGrid = new QGridLayout;
   functionGrid->setSpacing(2);
   std::vector<QWidget*> specialKeys;
   for (int index = 0; index < kSpecialKeyCount; ++index) {
-    auto* key = controls.Get<QPushButton>(ArrayElementName("Command2", index));
+    auto* key = controls.Get<QPushButton>(ArrayElementName(kSpecialKeyArray, index));
     specialKeys.push_back(key);
     focusOrder.push_back(key);
   }
-  for (int index = 0; index < kFunctionKeyCount; ++index) {
+  for (int index = functionKeys.first; index < functionKeys.end; ++index) {
+    const int position = index - functionKeys.first;
     functionGrid->addWidget(specialKeys[static_cast<std::size_t>(index)],
-                            index / kSpecialKeysPerRow, index % kSpecialKeysPerRow);
+                            position / kSpecialKeysPerRow, position % kSpecialKeysPerRow);
   }
   specialLayout->addLayout(functionGrid);
+  // The keypad in rows beside the layer keys' column.
   auto* keypadRow = new QGridLayout;
   keypadRow->setSpacing(2);
-  keypadRow->addWidget(controls.Get<QLabel>("lblKeypad"), 0, 0, 1, kSpecialKeysPerRow);
-  for (int index = kFunctionKeyCount; index < kLayerLockIndex; ++index) {
-    const int position = index - kFunctionKeyCount;
+  keypadRow->addWidget(controls.Get<QLabel>(keypad.label), 0, 0, 1, kSpecialKeysPerRow);
+  for (int index = keypad.first; index < keypad.end; ++index) {
+    const int position = index - keypad.first;
     keypadRow->addWidget(specialKeys[static_cast<std::size_t>(index)],
                          1 + position / kSpecialKeysPerRow, position % kSpecialKeysPerRow);
   }
   keypadRow->setColumnMinimumWidth(kSpecialKeysPerRow, 12);
-  keypadRow->addWidget(controls.Get<QLabel>("lblLayerKeys"), 0, kSpecialKeysPerRow + 1);
-  keypadRow->addWidget(specialKeys[kLayerLockIndex], 1, kSpecialKeysPerRow + 1);
+  keypadRow->addWidget(controls.Get<QLabel>(layerKeys.label), 0, kSpecialKeysPerRow + 1);
+  for (int index = layerKeys.first; index < layerKeys.end; ++index) {
+    keypadRow->addWidget(specialKeys[static_cast<std::size_t>(index)], 1 + index - layerKeys.first,
+                         kSpecialKeysPerRow + 1);
+  }
   specialLayout->addLayout(keypadRow);
   specialLayout->addStretch();
   // One Tab stop, walked with the arrows, as the key numbers are.
@@ -308,8 +316,8 @@ QGroupBox* ReaderToolsWindow::ArrangeDisplay(const ControlLookup& controls,
   displayLayout->addWidget(frame2);
   auto* displayGrid = new QGridLayout(frame2);
   displayGrid->setContentsMargins(0, 0, 0, 0);
-  const auto displayButton = [&controls](const char* name) {
-    return controls.Get<QPushButton>(name);
+  const auto displayButton = [&controls](DisplayButton button) {
+    return controls.Get<QPushButton>(EntryOf(button).name);
   };
   auto* rowBox = controls.Get<ClassicTextBox>("Text_Row");
   auto* columnBox = controls.Get<ClassicTextBox>("Text_Line");
@@ -321,32 +329,33 @@ QGroupBox* ReaderToolsWindow::ArrangeDisplay(const ControlLookup& controls,
   auto* columnLabel = controls.Get<QLabel>("Label25");
   rowLabel->setBuddy(rowBox);
   columnLabel->setBuddy(columnBox);
-  displayGrid->addWidget(displayButton("Command1"), 0, 0, 1, 2);
+  displayGrid->addWidget(displayButton(DisplayButton::Clear), 0, 0, 1, 2);
   displayGrid->addWidget(rowLabel, 1, 0);
   displayGrid->addWidget(rowBox, 1, 1);
   displayGrid->addWidget(columnLabel, 1, 2);
   displayGrid->addWidget(columnBox, 1, 3);
-  displayGrid->addWidget(displayButton("Command4"), 2, 0, 1, 2);
-  displayGrid->addWidget(displayButton("Command6"), 2, 2, 1, 2);
+  displayGrid->addWidget(displayButton(DisplayButton::SetCursor), 2, 0, 1, 2);
+  displayGrid->addWidget(displayButton(DisplayButton::ReadCursor), 2, 2, 1, 2);
   displayGrid->addWidget(displayText, 3, 0, 1, 4, Qt::AlignLeft);
   displayGrid->addWidget(ArrangeDisplayPreview(*displayText, display), 4, 0, 1, 4);
-  displayGrid->addWidget(displayButton("Command7"), 5, 0, 1, 2);
-  displayGrid->addWidget(displayButton("Command8"), 5, 2, 1, 2);
-  displayGrid->addWidget(displayButton("Command9"), 6, 0, 1, 2);
-  displayGrid->addWidget(displayButton("Command10"), 6, 2, 1, 2);
+  displayGrid->addWidget(displayButton(DisplayButton::WriteText), 5, 0, 1, 2);
+  displayGrid->addWidget(displayButton(DisplayButton::ReadText), 5, 2, 1, 2);
+  displayGrid->addWidget(displayButton(DisplayButton::BacklightOn), 6, 0, 1, 2);
+  displayGrid->addWidget(displayButton(DisplayButton::BacklightOff), 6, 2, 1, 2);
   displayGrid->setRowStretch(7, 1);
   std::vector<QWidget*> displayButtons;
-  for (const std::string& name : DisplayButtonNames()) {
-    displayButtons.push_back(controls.Get<QPushButton>(name));
+  for (const DisplayButtonEntry& entry : kDisplayButtons) {
+    displayButtons.push_back(controls.Get<QPushButton>(entry.name));
   }
-  for (QWidget* control :
-       {static_cast<QWidget*>(displayButton("Command1")), static_cast<QWidget*>(rowBox),
-        static_cast<QWidget*>(columnBox), static_cast<QWidget*>(displayButton("Command4")),
-        static_cast<QWidget*>(displayButton("Command6")), static_cast<QWidget*>(displayText),
-        static_cast<QWidget*>(displayButton("Command7")),
-        static_cast<QWidget*>(displayButton("Command8")),
-        static_cast<QWidget*>(displayButton("Command9")),
-        static_cast<QWidget*>(displayButton("Command10"))}) {
+  for (QWidget* control : {static_cast<QWidget*>(displayButton(DisplayButton::Clear)),
+                           static_cast<QWidget*>(rowBox), static_cast<QWidget*>(columnBox),
+                           static_cast<QWidget*>(displayButton(DisplayButton::SetCursor)),
+                           static_cast<QWidget*>(displayButton(DisplayButton::ReadCursor)),
+                           static_cast<QWidget*>(displayText),
+                           static_cast<QWidget*>(displayButton(DisplayButton::WriteText)),
+                           static_cast<QWidget*>(displayButton(DisplayButton::ReadText)),
+                           static_cast<QWidget*>(displayButton(DisplayButton::BacklightOn)),
+                           static_cast<QWidget*>(displayButton(DisplayButton::BacklightOff))}) {
     focusOrder.push_back(control);
   }
   new ArrowKeyGroup(displayButtons, display);
@@ -395,7 +404,8 @@ QGroupBox* ReaderToolsWindow::ArrangeEncryption(const ControlLookup& controls,
   encryptionLayout->addWidget(encryptionKey);
   encryptionLayout->addWidget(revealKey_);
   encryptionLayout->addStretch();
-  encryptionKey->setAccessibleName(QStringLiteral("Encryption key"));
+  encryptionKey->setAccessibleName(QString::fromLatin1(
+      key.accessibleName.data(), static_cast<qsizetype>(key.accessibleName.size())));
   focusOrder.push_back(yes);
   focusOrder.push_back(no);
   focusOrder.push_back(encryptionKey);

@@ -29,11 +29,12 @@ class CheckLayoutCommand : public Command {
         "Type every printable character (0x20 to 0x7E) and every other code the keyboard layout "
         "table gives a key, one at a time, as the reader would, on a keyboard layout of this "
         "host, and name each character that does not come out as itself: what the table sends "
-        "and what the host types instead. The table is the one the settings file selects (line "
-        "13: English, or Others with --key-file FILE.key; Others without it is the built-in "
-        "German table); without a settings file, English or the key code file named. No reader "
-        "is needed. Exit status 0 when every character comes out right, 1 when some do not, 2 "
-        "for a layout this host does not have, 3 for a file that cannot be used.");
+        "and what the host types instead. The table is the one the settings file selects (" +
+            LayoutChoiceLine() +
+            ": English, or Others with --key-file FILE.key; Others without it is the built-in "
+            "German table); without a settings file, English or the key code file named. No reader "
+            "is needed. Exit status 0 when every character comes out right, 1 when some do not, 2 "
+            "for a layout this host does not have, 3 for a file that cannot be used.");
     command.add_option("FILE.map", settingsFile_, "The settings file (default: English).");
     keyCodeFileOption_ =
         command

@@ -18,7 +18,7 @@ const session::SettingEntry& EntryOf(const session::SettingDifference& differenc
 
 // The settings file's key of the line that carries the setting, without its colon: "TK2S".
 std::string FileKey(const session::SettingDifference& difference) {
-  std::string_view key = keytext::SettingsKey(EntryOf(difference).fileLine);
+  std::string_view key = EntryOf(difference).file.key;
   key.remove_suffix(1);
   return std::string(key);
 }
@@ -55,7 +55,7 @@ std::string Notation(const session::SettingDifference& difference, const std::st
 
 // A mode or the output order is one byte, shown as its number as its settings file line holds it.
 bool IsNumber(const session::SettingDifference& difference) {
-  return keytext::IsNumberLine(EntryOf(difference).fileLine);
+  return EntryOf(difference).file.kind == keytext::SettingsValueKind::Number;
 }
 
 std::string Number(const std::string& byte) {

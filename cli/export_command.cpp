@@ -13,6 +13,7 @@
 #include "cli/command_table.h"
 #include "cli/every_reader.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/json_text.h"
 #include "cli/reader_wording.h"
 #include "fileio/safe_write.h"
@@ -31,8 +32,9 @@ class ExportCommand : public Command {
         "export",
         "Read the reader back and write its settings as a settings file, as the window's \"Save "
         "Settings\" writes one: the " +
-            CardTextsWording() +
-            ", the decode settings and the keyboard layout (line 13: 0 English, 1 Others). When "
+            CardTextsWording() + ", the decode settings and the keyboard layout (" +
+            LayoutChoiceLine() +
+            ": 0 English, 1 Others). When "
             "the reader holds a layout other than English, its table is written as a key code "
             "file too, and the settings file is used with it: \"msrctl verify OUT.map --key-file "
             "OUT.key\" then finds no difference. The encryption lines, which the reader does not "

@@ -1,9 +1,16 @@
 #include "cli/file_wording.h"
 
+#include "session/setting_table.h"
+
 namespace cli {
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
+}
+
+std::string LayoutChoiceLine() {
+  return "line " +
+         std::to_string(session::SettingOf(session::SettingKind::LanguageTable, 0).fileLine);
 }
 
 namespace {
@@ -33,8 +40,8 @@ std::string DescribeUpdateFilesProblem(const session::UpdateFiles& files,
       return "settings file " + Quoted(settingsFile) + ": " + files.settingsStop->reason +
              kNothingSent;
     case session::UpdateFilesResult::KeyCodeFileNotNamed:
-      return "settings file " + Quoted(settingsFile) +
-             ", line 13: it selects the \"Others\" keyboard layout; name the key code file of "
+      return "settings file " + Quoted(settingsFile) + ", " + LayoutChoiceLine() +
+             ": it selects the \"Others\" keyboard layout; name the key code file of "
              "that layout with --key-file FILE.key." +
              kNothingSent;
     case session::UpdateFilesResult::KeyCodeFileFailed:

@@ -15,6 +15,9 @@ namespace cli {
 // A file name or value as msrctl quotes it in a message.
 std::string Quoted(const std::string& text);
 
+// The settings file line that chooses the keyboard layout, as msrctl names it: "line 13".
+std::string LayoutChoiceLine();
+
 // A settings file or key code file that `update` refuses; nothing has been sent.
 std::string DescribeUpdateFilesProblem(const session::UpdateFiles& files,
                                        const std::string& settingsFile);

@@ -54,8 +54,10 @@ class UpdateCommand : public Command {
     keyCodeFileOption_ =
         command
             .add_option("--key-file", keyCodeFile_,
-                        "The key code file of the \"Others\" layout, needed when line 13 of the "
-                        "settings file selects it (accepted and not read for \"English\").")
+                        "The key code file of the \"Others\" layout, needed when " +
+                            LayoutChoiceLine() +
+                            " of the settings file selects it (accepted and not read for "
+                            "\"English\").")
             ->type_name("FILE.key");
     command.add_flag("--all", all_,
                      "Update every reader attached, one after another: one line per reader, "

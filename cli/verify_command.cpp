@@ -35,8 +35,8 @@ class VerifyCommand : public Command {
     keyCodeFileOption_ =
         command
             .add_option("--key-file", keyCodeFile_,
-                        "The key code file of the \"Others\" layout, needed when line 13 of the "
-                        "settings file selects it.")
+                        "The key code file of the \"Others\" layout, needed when " +
+                            LayoutChoiceLine() + " of the settings file selects it.")
             ->type_name("FILE.key");
     command.add_flag("--all", all_,
                      "Check every reader attached, one after another: one line per reader, then "

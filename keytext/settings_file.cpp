@@ -1,7 +1,7 @@
 #include "keytext/settings_file.h"
 
 #include <algorithm>
-#include <array>
+#include <stdexcept>
 
 #include "keytext/excerpt.h"
 #include "keytext/line_end_advice.h"
@@ -10,62 +10,6 @@
 namespace keytext {
 
 namespace {
-
-enum class ValueKind {
-  EditText,  // read back through UnescapeValue
-  RawText,   // read back unchanged
-  Number,    // a number within [minimum, maximum]
-};
-
-struct LineRule {
-  std::string_view key;
-  ValueKind kind;
-  int minimum;
-  int maximum;
-  std::string_view rangeText;  // the allowed values, in words, for a stop reason
-};
-
-constexpr LineRule Edit(std::string_view key) {
-  return {key, ValueKind::EditText, 0, 0, {}};
-}
-constexpr LineRule Raw(std::string_view key) {
-  return {key, ValueKind::RawText, 0, 0, {}};
-}
-constexpr LineRule Number(std::string_view key, int minimum, int maximum,
-                          std::string_view rangeText) {
-  return {key, ValueKind::Number, minimum, maximum, rangeText};
-}
-
-constexpr std::string_view kTrackMode = "a track mode is -1 (none), 0, 1 or 2";
-
-const std::array<LineRule, kSettingsFileLines> kLines = {
-    Edit("PP:"),
-    Edit("PS:"),
-    Edit("TK1P:"),
-    Edit("TK1S:"),
-    Edit("TK2P:"),
-    Edit("TK2S:"),
-    Edit("TK3P:"),
-    Edit("TK3S:"),
-    Number("TK1M:", -1, 2, kTrackMode),
-    Number("TK2M:", -1, 2, kTrackMode),
-    Number("TK3M:", -1, 2, kTrackMode),
-    Number("OO:", -1, 5, "the output order is -1 (none) to 5"),
-    Number("L:", 0, 1, "the language is 0 (English) or 1 (Others)"),
-    Raw("TK1SS:"),
-    Raw("TK1ES:"),
-    Raw("TK2SS:"),
-    Raw("TK2ES:"),
-    Raw("TK3SS:"),
-    Raw("TK3ES:"),
-    Edit("TK1ErrMsg:"),
-    Edit("TK2ErrMsg:"),
-    Edit("TK3ErrMsg:"),
-    Edit("OKPrefix:"),
-    Edit("FailedPrefix:"),
-    Number("EncryptEnabled:", 0, 1, "data encryption is 0 (No) or 1 (Yes)"),
-    Edit("EncryptionKey:"),
-};
 
 constexpr char kEscapedLineBreak = '\x01';
 
@@ -102,37 +46,26 @@ std::string WithoutCarriageReturns(std::string_view text) {
 }
 
 // The bytes written for a line's value.
-std::string WrittenValue(const LineRule& rule, const SettingsFileValue& value) {
-  switch (rule.kind) {
-    case ValueKind::EditText:
+std::string WrittenValue(const SettingsLineFormat& line, const SettingsFileValue& value) {
+  switch (line.kind) {
+    case SettingsValueKind::EditText:
       return EscapeLineBreaks(value.text);
-    case ValueKind::RawText:
+    case SettingsValueKind::RawText:
       return WithoutCarriageReturns(value.text);
-    case ValueKind::Number:
-      break;
+    case SettingsValueKind::Number:
+      return std::to_string(value.number);
   }
-  return std::to_string(value.number);
+  throw std::out_of_range("no such settings value kind");
 }
 
 }  // namespace
 
-std::string_view SettingsKey(int lineNumber) {
-  return kLines.at(lineNumber - 1).key;
-}
-
-bool IsNumberLine(int lineNumber) {
-  return kLines.at(lineNumber - 1).kind == ValueKind::Number;
-}
-
-int LargestNumber(int lineNumber) {
-  return kLines.at(lineNumber - 1).maximum;
-}
-
-std::string FormatSettingsFile(const SettingsFileValues& values) {
+std::string FormatSettingsFile(SettingsFileFormat format,
+                               std::span<const SettingsFileValue> values) {
   std::string file;
-  for (std::size_t i = 0; i < kLines.size(); ++i) {
-    file.append(kLines[i].key);
-    file.append(WrittenValue(kLines[i], values[i]));
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    file.append(format[i].key);
+    file.append(WrittenValue(format[i], values[i]));
     file.append("\r\n");
   }
   return file;
@@ -151,10 +84,11 @@ std::string UnescapeValue(std::string_view value) {
   return text;
 }
 
-SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
+SettingsReadResult ParseSettingsFile(SettingsFileFormat format, std::string_view fileBytes) {
   SettingsReadResult result;
   std::size_t position = 0;
-  for (int lineNumber = 1; lineNumber <= kSettingsFileLines; ++lineNumber) {
+  const std::string lineCount = std::to_string(format.size());
+  for (int lineNumber = 1; lineNumber <= static_cast<int>(format.size()); ++lineNumber) {
     if (position >= fileBytes.size()) {
       const int lastLine = lineNumber - 1;
       // A file written with LF alone (as text tools write by default) reads as one line.
@@ -162,14 +96,12 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
                                  fileBytes.find('\n') != std::string_view::npos;
       result.stop = SettingsReadStop{
           lineNumber,
-          lastLine == 0 ? std::string("The file is empty; a settings file has 26 lines.")
-          : lineFeedsOnly
-              ? "The file ends after line " + std::to_string(lastLine) +
-                    ": its lines end with LF only, but a settings file's 26 lines end with CR "
-                    "LF. " +
-                    LineEndConversionAdvice()
-              : "The file ends after line " + std::to_string(lastLine) +
-                    "; a settings file has 26 lines."};
+          lastLine == 0   ? "The file is empty; a settings file has " + lineCount + " lines."
+          : lineFeedsOnly ? "The file ends after line " + std::to_string(lastLine) +
+                                ": its lines end with LF only, but a settings file's " + lineCount +
+                                " lines end with CR LF. " + LineEndConversionAdvice()
+                          : "The file ends after line " + std::to_string(lastLine) +
+                                "; a settings file has " + lineCount + " lines."};
       return result;
     }
     const std::size_t end = std::min(fileBytes.find('\r', position), fileBytes.size());
@@ -179,17 +111,17 @@ SettingsReadResult ParseSettingsFile(std::string_view fileBytes) {
       ++position;
     }
 
-    const LineRule& rule = kLines[lineNumber - 1];
+    const SettingsLineFormat& rule = format[static_cast<std::size_t>(lineNumber - 1)];
     const std::string_view value =
         line.size() > rule.key.size() ? line.substr(rule.key.size()) : std::string_view();
     switch (rule.kind) {
-      case ValueKind::EditText:
+      case SettingsValueKind::EditText:
         result.lines.push_back({lineNumber, UnescapeValue(value), 0});
         break;
-      case ValueKind::RawText:
+      case SettingsValueKind::RawText:
         result.lines.push_back({lineNumber, std::string(value), 0});
         break;
-      case ValueKind::Number: {
+      case SettingsValueKind::Number: {
         const int number = ReadLeadingNumber(value);
         if (number < rule.minimum || number > rule.maximum) {
           result.stop = SettingsReadStop{lineNumber, "Line " + std::to_string(lineNumber) + " (\"" +

@@ -69,7 +69,10 @@ inline constexpr std::size_t kFeedCountOffset = 7;
 inline constexpr std::size_t kFeedPieceLength = 8;
 
 // Where the settings a swipe is typed from lie: the card texts by index, as the host writes them
-// (track t counted from 0), and the ten decode bytes (bytes 3 to 12 of the 0x50 frame).
+// (track t counted from 0), and the ten decode bytes (bytes 3 to 12 of the 0x50 frame). The host
+// records the same places in its setting table (session/setting_table.cpp); this copy is the
+// peer's own on purpose, and SettingTableTest.TheEmulatedReaderReadsEachDecodeByteWhereTheRowPutsIt
+// holds the two together.
 inline constexpr int kTextPackagePrefix = 0;
 inline constexpr int kTextPackageSuffix = 1;
 inline constexpr int kTextTrackPrefixBase = 2;  // + 2t

@@ -30,8 +30,7 @@ std::vector<SettingDifference> CompareWithUpdate(const protocol::ReadBackStores&
   }
 
   // The decode parameters in frame order.
-  const protocol::DecodeParameters written =
-      protocol::DecodeParametersOf(DecodeSettingsOf(settings));
+  const protocol::DecodeParameters written = DecodeParametersOf(settings);
   const protocol::DecodeParameters heldDecode = protocol::HeldDecodeParameters(stores);
   for (std::size_t at = 0; at < written.size(); ++at) {
     if (written[at] != heldDecode[at]) {

@@ -180,7 +180,7 @@ UpdateOutcome ReaderSession::RunUpdate(const ReaderSettings& settings,
                         protocol::SendCardText(context, index, rawTexts[slot]));
         }
         if (goOn)
-          Record(outcome.decode, protocol::SendCardDecode(context, DecodeSettingsOf(settings)));
+          Record(outcome.decode, protocol::SendCardDecode(context, DecodeParametersOf(settings)));
       });
 }
 

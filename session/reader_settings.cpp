@@ -23,19 +23,17 @@ std::array<std::string, kCardTextCount> RawTexts(const ReaderSettings& settings)
   return raw;
 }
 
-protocol::DecodeSettings DecodeSettingsOf(const ReaderSettings& settings) {
-  protocol::DecodeSettings decode;
-  decode.tk1Mode = settings.trackModes[0];
-  decode.tk2Mode = settings.trackModes[1];
-  decode.tk3Mode = settings.trackModes[2];
-  decode.tk1Ss = settings.startSentinels[0];
-  decode.tk1Es = settings.endSentinels[0];
-  decode.tk2Ss = settings.startSentinels[1];
-  decode.tk2Es = settings.endSentinels[1];
-  decode.tk3Ss = settings.startSentinels[2];
-  decode.tk3Es = settings.endSentinels[2];
-  decode.outputOrder = settings.outputOrder;
-  return decode;
+protocol::DecodeParameters DecodeParametersOf(const ReaderSettings& settings) {
+  ReaderSettings source = settings;
+  protocol::DecodeParameters parameters{};
+  for (const SettingEntry& entry : SettingTable()) {
+    if (entry.decodeByte == kNoDecodeByte) continue;
+    const SettingSlot slot = SlotOf(source, entry);
+    parameters.at(static_cast<std::size_t>(entry.decodeByte)) =
+        slot.number ? protocol::DecodeSelectionByte(*slot.number)
+                    : protocol::DecodeCharacterByte(*slot.text);
+  }
+  return parameters;
 }
 
 }  // namespace session

@@ -15,7 +15,7 @@ namespace session {
 inline constexpr int kCardTextCount = protocol::kCardTextCount;
 inline constexpr int kTrackCount = 3;
 
-// Track modes as the drop-down lists hold them; -1 is "no selection".
+// Track modes as the drop-down lists hold them (their row's choices); -1 is "no selection".
 inline constexpr int kTrackModeDisable = 0;
 inline constexpr int kTrackModeRequired = 1;
 inline constexpr int kTrackModeEnable = 2;
@@ -32,7 +32,7 @@ struct ReaderSettings {
   // In send order (see CardTextTable()), tokens as written: "<CR>", "<SP>", "<0x1B>".
   std::array<std::string, kCardTextCount> texts{};
   std::array<int, kTrackCount> trackModes{kTrackModeEnable, kTrackModeEnable, kTrackModeEnable};
-  int outputOrder = 0;  // 0 "TK1-TK2-TK3" ... 5 "TK3-TK2-TK1"; -1 none
+  int outputOrder = 0;  // the entry of the output order list (its row's choices); -1 none
   // One character each; the reader gets the first byte, an empty sentinel sends 0.
   std::array<std::string, kTrackCount> startSentinels{"%", ";", "+"};
   std::array<std::string, kTrackCount> endSentinels{"?", "?", "?"};
@@ -53,7 +53,7 @@ ReaderSettings StartupSettings();
 // text holds (see CardTextTable()).
 std::array<std::string, kCardTextCount> RawTexts(const ReaderSettings& settings);
 
-// The decode frame's values.
-protocol::DecodeSettings DecodeSettingsOf(const ReaderSettings& settings);
+// The decode frame's parameters: each setting of the table that has a decodeByte, in its place.
+protocol::DecodeParameters DecodeParametersOf(const ReaderSettings& settings);
 
 }  // namespace session

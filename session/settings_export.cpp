@@ -21,7 +21,7 @@ constexpr std::size_t kKeyCodeFileBytes = 2 * 128;
 void StoreDecodeByte(ReaderSettings& settings, const SettingEntry& entry, std::uint8_t byte) {
   const SettingSlot slot = SlotOf(settings, entry);
   if (slot.number) {
-    *slot.number = byte <= keytext::LargestNumber(entry.fileLine) ? byte : -1;
+    *slot.number = byte <= entry.file.maximum ? byte : -1;
   } else {
     *slot.text = byte == 0 ? std::string() : std::string(1, static_cast<char>(byte));
   }
@@ -30,7 +30,8 @@ void StoreDecodeByte(ReaderSettings& settings, const SettingEntry& entry, std::u
 // What loading `text` as a settings file gives, as Update of it would see it.
 ReaderSettings LoadedBack(const std::string& text) {
   ReaderSettings settings = StartupSettings();
-  for (const keytext::SettingsLine& line : keytext::ParseSettingsFile(text).lines) {
+  for (const keytext::SettingsLine& line :
+       keytext::ParseSettingsFile(SettingsFileFormat(), text).lines) {
     ApplySettingsFileLine(line, settings);
   }
   return settings;

@@ -1,5 +1,7 @@
 #include "session/settings_file_io.h"
 
+#include <vector>
+
 #include "keytext/file_bytes.h"
 #include "keytext/text_box_rules.h"
 #include "session/setting_table.h"
@@ -18,7 +20,7 @@ void ApplySettingsFileLine(const keytext::SettingsLine& line, ReaderSettings& se
 
 std::string FormatSettingsFile(const ReaderSettings& settings) {
   ReaderSettings source = settings;
-  keytext::SettingsFileValues values;
+  std::vector<keytext::SettingsFileValue> values(SettingTable().size());
   for (const SettingEntry& entry : SettingTable()) {
     keytext::SettingsFileValue& value = values[static_cast<std::size_t>(entry.fileLine - 1)];
     const SettingSlot slot = SlotOf(source, entry);
@@ -28,20 +30,21 @@ std::string FormatSettingsFile(const ReaderSettings& settings) {
       value.text = *slot.text;
     }
   }
-  return keytext::FormatSettingsFile(values);
+  return keytext::FormatSettingsFile(SettingsFileFormat(), values);
 }
 
 SettingsFileLoad LoadSettingsFile(const std::filesystem::path& path, ReaderSettings& settings) {
   SettingsFileLoad load;
   std::string error;
-  const std::optional<std::string> bytes =
-      keytext::ReadLeadingLines(path, keytext::kSettingsFileLineBreak, keytext::kSettingsFileLines,
-                                keytext::kMaxLineLength, error);
+  const std::optional<std::string> bytes = keytext::ReadLeadingLines(
+      path, keytext::kSettingsFileLineBreak, static_cast<int>(SettingTable().size()),
+      keytext::kMaxLineLength, error);
   if (!bytes) {
     load.readError = fileio::Failure(error);
     return load;
   }
-  const keytext::SettingsReadResult result = keytext::ParseSettingsFile(*bytes);
+  const keytext::SettingsReadResult result =
+      keytext::ParseSettingsFile(SettingsFileFormat(), *bytes);
   for (const keytext::SettingsLine& line : result.lines) ApplySettingsFileLine(line, settings);
   load.stop = result.stop;
   return load;

@@ -48,15 +48,18 @@ int TextIndexOf(const SwipePart& part) {
 
 SwipeSettings FromDecode(std::array<std::string, kCardTextCount> texts,
                          const protocol::DecodeParameters& decode) {
-  // Bytes 3 to 12 of the decode frame: the modes, the sentinels of track 1, 2, 3, the order.
+  // Each value at its row's place among the decode frame's parameters.
+  const auto byteOf = [&decode](SettingKind kind, int track) {
+    return decode.at(static_cast<std::size_t>(SettingOf(kind, track).decodeByte));
+  };
   SwipeSettings settings;
   settings.texts = std::move(texts);
   for (int track = 0; track < kTrackCount; ++track) {
-    settings.modes[track] = decode[track];
-    settings.startSentinels[track] = decode[3 + 2 * track];
-    settings.endSentinels[track] = decode[4 + 2 * track];
+    settings.modes[track] = byteOf(SettingKind::TrackMode, track);
+    settings.startSentinels[track] = byteOf(SettingKind::StartSentinel, track);
+    settings.endSentinels[track] = byteOf(SettingKind::EndSentinel, track);
   }
-  settings.outputOrder = decode[9];
+  settings.outputOrder = byteOf(SettingKind::OutputOrder, 0);
   return settings;
 }
 
@@ -65,7 +68,7 @@ SwipeSettings FromDecode(std::array<std::string, kCardTextCount> texts,
 SwipeSettings SwipeSettingsOf(const ReaderSettings& settings) {
   std::array<std::string, kCardTextCount> texts = RawTexts(settings);
   for (std::string& text : texts) text = protocol::SentCardText(text);
-  return FromDecode(std::move(texts), protocol::DecodeParametersOf(DecodeSettingsOf(settings)));
+  return FromDecode(std::move(texts), DecodeParametersOf(settings));
 }
 
 SwipeSettings SwipeSettingsOf(const protocol::ReadBackStores& stores) {

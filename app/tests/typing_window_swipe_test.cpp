@@ -20,6 +20,7 @@
 #include "emulated_reader_window.h"
 #include "keytext/language_tables.h"
 #include "session/access_advice.h"
+#include "typing/host_layout.h"
 #include "typing/keystrokes.h"
 
 namespace {
@@ -235,6 +236,8 @@ class TypingWindowSwipeTest : public QObject {
     fixture.window->show();
     // The reader holds the window's settings and table.
     QTest::mouseClick(apptest::Control(*fixture.window, "Command_card"), Qt::LeftButton);
+    // Wine has the US layout alone.
+    if (!typing::OpenHostLayout("de").layout) QSKIP("this host has no German keyboard layout");
     QVERIFY(OpenOnLayout(fixture, "de"));
     QTest::mouseClick(Part<QPushButton>(fixture, "cmdSwipeCard"), Qt::LeftButton);
     QVERIFY(Typing(fixture).Reading());

@@ -21,6 +21,7 @@
 
 #include "app/typing_window.h"
 #include "emulated_reader_window.h"
+#include "typing/host_layout.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ class TypingWindowTest : public QObject {
     QVERIFY(Part<QLabel>(rig, "lblMistypedSummary")->text().contains("comes out as itself"));
     QVERIFY(PreviewText(rig).contains("Every character comes out as itself."));
 
+    // Wine has the US layout alone.
+    if (!typing::OpenHostLayout("de").layout) QSKIP("this host has no German keyboard layout");
     QVERIFY(ChooseLayout(rig, "de"));
     QCOMPARE(mistyped->topLevelItemCount(), 31);
     QVERIFY(Part<QLabel>(rig, "lblMistypedSummary")->text().contains("31 of the"));
@@ -154,6 +157,8 @@ class TypingWindowTest : public QObject {
     file.close();
     apptest::EmulatedReaderWindow rig(KEYTEXT_GERMANY_KEY);
     QVERIFY(OpenAndActivate(rig));
+    // Wine has the US layout alone.
+    if (!typing::OpenHostLayout("de").layout) QSKIP("this host has no German keyboard layout");
     QVERIFY(ChooseLayout(rig, "de"));
     QVERIFY(Part<QLabel>(rig, "lblTypingTable")->text().contains("English"));
 
@@ -253,6 +258,8 @@ class TypingWindowTest : public QObject {
   void aPictureOfTheWindow() {
     apptest::EmulatedReaderWindow rig;
     QVERIFY(OpenAndActivate(rig));
+    // Wine has the US layout alone.
+    if (!typing::OpenHostLayout("de").layout) QSKIP("this host has no German keyboard layout");
     QVERIFY(ChooseLayout(rig, "de"));
     Typing(rig).resize(Typing(rig).sizeHint());
     const QString path = QStringLiteral(APP_TEST_OUTPUT_DIR "/typing_window.png");

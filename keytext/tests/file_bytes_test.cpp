@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "special_files.h"
+#include "testsupport/special_files.h"
 #include "testsupport/temp_folder.h"
 
 namespace keytext {
 namespace {
 
+using testsupport::ExtendSparse;
+using testsupport::kFourGigabytes;
 using testsupport::TempFolder;
+#ifdef TESTSUPPORT_HAVE_FIFO
+using testsupport::MakeFifo;
+using testsupport::ReturnsWithoutAWriter;
+#endif
 
 TEST(FileBytes, ReadsTheLeadingLinesWithTheirBreaks) {
   TempFolder folder;
@@ -125,7 +131,7 @@ TEST(FileBytes, OnlyRegularFilesAreRead) {
   if (std::filesystem::exists("/dev/zero")) {
     cases.push_back({"/dev/zero", "it is a device, not a file saved on disk"});
   }
-#ifdef KEYTEXT_TESTS_HAVE_FIFO
+#ifdef TESTSUPPORT_HAVE_FIFO
   const std::filesystem::path fifo = folder.path() / "pipe.map";
   ASSERT_TRUE(MakeFifo(fifo));
   cases.push_back({fifo, "it is a named pipe, not a file saved on disk"});
@@ -137,7 +143,7 @@ TEST(FileBytes, OnlyRegularFilesAreRead) {
     const auto read = [&] {
       leading = ReadLeadingLines(c.path, LineBreak::CarriageReturn, 26, kMaxLineLength, error);
     };
-#ifdef KEYTEXT_TESTS_HAVE_FIFO
+#ifdef TESTSUPPORT_HAVE_FIFO
     EXPECT_TRUE(ReturnsWithoutAWriter(fifo, read)) << "the read waited for a writer";
 #else
     read();

@@ -7,17 +7,26 @@
 #include <gtest/gtest.h>
 
 #include "keytext/file_bytes.h"
-#include "special_files.h"
+#include "testsupport/special_files.h"
 #include "testsupport/temp_folder.h"
 
 namespace keytext {
 namespace {
 
+using testsupport::ExtendSparse;
+using testsupport::kFourGigabytes;
 using testsupport::TempFolder;
+#ifdef TESTSUPPORT_HAVE_FIFO
+using testsupport::MakeFifo;
+using testsupport::ReturnsWithoutAWriter;
+#endif
 
 // A line that gives character k the entry (k % 7, k + 1).
 std::string ValidLine(int k) {
-  return "c" + std::to_string(k) + "= " + std::to_string(k % 7) + "," + std::to_string(k + 1);
+  // Built from a string, not onto a literal: GCC 12 at -O3 warns wrongly (-Wrestrict) of
+  // "literal" + a temporary string.
+  return std::string("c") + std::to_string(k) + "= " + std::to_string(k % 7) + "," +
+         std::to_string(k + 1);
 }
 
 std::string Lines(int count, std::string_view ending = "\r\n") {
@@ -206,7 +215,7 @@ TEST_F(KeyCodeFileTest, OnlyRegularFilesAreRead) {
   if (std::filesystem::exists("/dev/zero")) {
     cases.push_back({"/dev/zero", "device"});
   }
-#ifdef KEYTEXT_TESTS_HAVE_FIFO
+#ifdef TESTSUPPORT_HAVE_FIFO
   const std::filesystem::path fifo = folder_.path() / "pipe.key";
   ASSERT_TRUE(MakeFifo(fifo));
   cases.push_back({fifo, "named pipe"});
@@ -215,7 +224,7 @@ TEST_F(KeyCodeFileTest, OnlyRegularFilesAreRead) {
     SCOPED_TRACE(c.path.string());
     KeyCodeFileResult result{};
     const auto read = [&] { result = Read(c.path); };
-#ifdef KEYTEXT_TESTS_HAVE_FIFO
+#ifdef TESTSUPPORT_HAVE_FIFO
     EXPECT_TRUE(ReturnsWithoutAWriter(fifo, read)) << "the read waited for a writer";
 #else
     read();

@@ -72,9 +72,10 @@ TEST(ReadBackContentsTest, ALengthRunningPastTheMemoryEndsItsTextThere) {
 }
 
 TEST(ReadBackContentsTest, WhatIsSentIsWhatTheFramesCarry) {
-  const DecodeSettings settings{-1, 1, 2, "%", "", ";?", "?", "+", "!", 5};
-  EXPECT_EQ(DecodeParametersOf(settings),
-            (DecodeParameters{0, 1, 2, '%', 0, ';', '?', '+', '!', 5}));
+  EXPECT_EQ(DecodeSelectionByte(-1), 0);
+  EXPECT_EQ(DecodeSelectionByte(5), 5);
+  EXPECT_EQ(DecodeCharacterByte(""), 0);
+  EXPECT_EQ(DecodeCharacterByte(";?"), ';');
   EXPECT_EQ(SentCardText(std::string(130, 'x')), std::string(127, 'x'));
   EXPECT_EQ(SentCardText("ab"), "ab");
   keytext::LanguageTable table{};

@@ -22,7 +22,7 @@ using testing::Shortened;
 struct Snapshot {
   std::vector<std::string> cardTexts;
   std::vector<std::string> keyTexts;
-  std::array<std::uint8_t, 10> decode;
+  std::array<std::uint8_t, kDecodeSettingsLength> decode;
   std::array<std::uint8_t, 512> language;
   std::string display;
   int cursorRow, cursorColumn;

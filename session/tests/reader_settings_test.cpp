@@ -21,10 +21,9 @@ TEST(ReaderSettingsTest, StartsAsTheWindowOpens) {
   EXPECT_EQ(settings.language, kLanguageEnglish);
   EXPECT_EQ(settings.encryptEnabled, 1);
 
-  const protocol::DecodeSettings decode = DecodeSettingsOf(settings);
-  EXPECT_EQ(decode.tk1Mode, 2);
-  EXPECT_EQ(decode.tk2Ss, ";");
-  EXPECT_EQ(decode.tk3Es, "?");
+  // The decode frame's bytes 3 to 12: the modes, the sentinels of track 1, 2, 3, the order.
+  EXPECT_EQ(DecodeParametersOf(settings),
+            (protocol::DecodeParameters{2, 2, 2, '%', '?', ';', '?', '+', '?', 0}));
 }
 
 TEST(CardTextTableTest, EverySendIndexAndFileLineAppearsOnce) {

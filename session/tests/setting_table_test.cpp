@@ -8,6 +8,7 @@
 
 #include "session/settings_export.h"
 #include "session/settings_file_io.h"
+#include "testsupport/emulated_decode_layout.h"
 #include "testsupport/session_rig.h"
 
 namespace session {
@@ -42,14 +43,14 @@ TEST(SettingTableTest, EachLineIsOneSettingOfItsOwnPlaceAndFormat) {
   std::set<const void*> places;
   std::set<std::string_view> names;
   std::set<std::string_view> controls;
-  for (int line = 1; line <= keytext::kSettingsFileLines; ++line) {
+  for (int line = 1; line <= static_cast<int>(SettingTable().size()); ++line) {
     const SettingEntry& entry = SettingOfLine(line);
     SCOPED_TRACE(Described(entry));
     EXPECT_EQ(entry.fileLine, line);
     EXPECT_EQ(&SettingOf(entry.kind, entry.index), &entry);
     const SettingSlot slot = SlotOf(settings, entry);
     ASSERT_NE(slot.text == nullptr, slot.number == nullptr);
-    EXPECT_EQ(keytext::IsNumberLine(line), slot.number != nullptr);
+    EXPECT_EQ(entry.file.kind == keytext::SettingsValueKind::Number, slot.number != nullptr);
     // A number is chosen in a list or with options; a text is typed into a box of a length.
     EXPECT_EQ(entry.limit == 0, slot.number != nullptr);
     EXPECT_TRUE(
@@ -60,8 +61,7 @@ TEST(SettingTableTest, EachLineIsOneSettingOfItsOwnPlaceAndFormat) {
 }
 
 TEST(SettingTableTest, EachDecodeParameterIsTheSettingOfItsRow) {
-  const protocol::DecodeParameters startup =
-      protocol::DecodeParametersOf(DecodeSettingsOf(StartupSettings()));
+  const protocol::DecodeParameters startup = DecodeParametersOf(StartupSettings());
   for (int at = 0; at < static_cast<int>(protocol::kDecodeParameterCount); ++at) {
     const SettingEntry& entry = SettingOfDecodeByte(at);
     SCOPED_TRACE(Described(entry));
@@ -72,10 +72,31 @@ TEST(SettingTableTest, EachDecodeParameterIsTheSettingOfItsRow) {
     const auto expected =
         static_cast<std::uint8_t>(slot.number ? *slot.number : slot.text->front());
 
-    protocol::DecodeParameters sent = protocol::DecodeParametersOf(DecodeSettingsOf(settings));
+    protocol::DecodeParameters sent = DecodeParametersOf(settings);
     EXPECT_EQ(sent[static_cast<std::size_t>(at)], expected);
     sent[static_cast<std::size_t>(at)] = startup[static_cast<std::size_t>(at)];
     EXPECT_EQ(sent, startup) << "only its own parameter changes";
+  }
+}
+
+// The emulated reader keeps its own copy of the decode frame's layout (readersim/reader_wire.h),
+// written from the wire format; the rows must place each setting where that copy reads it.
+TEST(SettingTableTest, TheEmulatedReaderReadsEachDecodeByteWhereTheRowPutsIt) {
+  EXPECT_EQ(protocol::kDecodeParameterCount, testsupport::EmulatedDecodeLength());
+  for (const SettingEntry& entry : SettingTable()) {
+    SCOPED_TRACE(Described(entry));
+    EXPECT_EQ(entry.decodeByte, testsupport::EmulatedDecodeByte(entry.kind, entry.index));
+  }
+}
+
+// A number line holds what its control can choose: a list's entries or none, an option.
+TEST(SettingTableTest, EachNumberLineHoldsWhatItsControlChooses) {
+  for (const SettingEntry& entry : SettingTable()) {
+    SCOPED_TRACE(Described(entry));
+    if (entry.file.kind != keytext::SettingsValueKind::Number) continue;
+    EXPECT_EQ(entry.file.minimum, entry.controlKind == SettingControl::List ? -1 : 0);
+    EXPECT_EQ(entry.file.maximum, static_cast<int>(entry.choices.size()) - 1);
+    EXPECT_FALSE(entry.file.rangeText.empty());
   }
 }
 
@@ -95,7 +116,8 @@ TEST(SettingTableTest, EachSettingRoundTripsThroughItsFileLine) {
     }
 
     ReaderSettings loaded = startup;
-    for (const keytext::SettingsLine& line : keytext::ParseSettingsFile(file).lines) {
+    for (const keytext::SettingsLine& line :
+         keytext::ParseSettingsFile(SettingsFileFormat(), file).lines) {
       ApplySettingsFileLine(line, loaded);
     }
     EXPECT_EQ(loaded, saved);

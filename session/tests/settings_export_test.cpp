@@ -35,8 +35,7 @@ TEST_F(SettingsExportTest, AnUpdatedReaderExportsWhatUpdateSentWithItsLayout) {
   EXPECT_TRUE(exported.NeedsKeyCodeFile());
   EXPECT_EQ(exported.languageTable, alternate_);
   EXPECT_EQ(RawTexts(exported.settings), RawTexts(settings_));
-  EXPECT_EQ(protocol::DecodeParametersOf(DecodeSettingsOf(exported.settings)),
-            protocol::DecodeParametersOf(DecodeSettingsOf(settings_)));
+  EXPECT_EQ(DecodeParametersOf(exported.settings), DecodeParametersOf(settings_));
   EXPECT_EQ(exported.settings.encryptionKey, kDeliveredEncryptionKey);
 }
 

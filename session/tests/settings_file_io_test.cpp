@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "session/setting_table.h"
 #include "testsupport/temp_folder.h"
 
 namespace session {
@@ -55,9 +56,9 @@ TEST(SettingsFileIoTest, WhatIsSavedLoadsBackLineForLine) {
 TEST(SettingsFileIoTest, ValuesAreCutToTheirControlsLengths) {
   TempFolder folder;
   std::string file;
-  for (int line = 1; line <= keytext::kSettingsFileLines; ++line) {
-    file += std::string(keytext::SettingsKey(line));
-    const bool number = (line >= 9 && line <= 13) || line == 25;
+  for (const SettingEntry& entry : SettingTable()) {
+    file += std::string(entry.file.key);
+    const bool number = entry.file.kind == keytext::SettingsValueKind::Number;
     file += number ? "1" : std::string(40, 'x');
     file += "\r\n";
   }

@@ -13,10 +13,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#define KEYTEXT_TESTS_HAVE_FIFO 1
+#define TESTSUPPORT_HAVE_FIFO 1
 #endif
 
-namespace keytext {
+namespace testsupport {
 
 inline constexpr std::uintmax_t kFourGigabytes = std::uintmax_t{4} << 30;
 
@@ -28,7 +28,7 @@ inline bool ExtendSparse(const std::filesystem::path& file, std::uintmax_t size)
   return !error;
 }
 
-#ifdef KEYTEXT_TESTS_HAVE_FIFO
+#ifdef TESTSUPPORT_HAVE_FIFO
 
 inline bool MakeFifo(const std::filesystem::path& path) {
   return ::mkfifo(path.c_str(), 0600) == 0;
@@ -54,4 +54,4 @@ bool ReturnsWithoutAWriter(const std::filesystem::path& fifo, Read read) {
 
 #endif
 
-}  // namespace keytext
+}  // namespace testsupport

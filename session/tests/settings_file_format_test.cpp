@@ -1,18 +1,53 @@
+// The settings file notation of keytext with the format of the setting table: what a file of the
+// window holds, line by line.
+
 #include "keytext/settings_file.h"
 
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "keytext/line_end_advice.h"
-#include "special_files.h"
+#include "session/setting_table.h"
+#include "testsupport/special_files.h"
 #include "testsupport/startup_settings_file.h"
 #include "testsupport/temp_folder.h"
 
-namespace keytext {
+namespace session {
 namespace {
 
+using keytext::kMaxLineLength;
+using keytext::kSettingsFileLineBreak;
+using keytext::LineEndConversionAdvice;
+using keytext::ReadLeadingLines;
+using keytext::SettingsLine;
+using keytext::SettingsReadResult;
+using keytext::UnescapeValue;
+using testsupport::ExtendSparse;
+using testsupport::kFourGigabytes;
 using testsupport::TempFolder;
+
+// A value per line of the format.
+using SettingsFileValues = std::vector<keytext::SettingsFileValue>;
+
+SettingsFileValues NoValues() {
+  return SettingsFileValues(SettingTable().size());
+}
+
+std::string FormatValues(const SettingsFileValues& values) {
+  return keytext::FormatSettingsFile(SettingsFileFormat(), values);
+}
+
+SettingsReadResult ParseFile(std::string_view file) {
+  return keytext::ParseSettingsFile(SettingsFileFormat(), file);
+}
+
+bool HoldsNumber(int line) {
+  return SettingOfLine(line).file.kind == keytext::SettingsValueKind::Number;
+}
+
+const int kLineCount = static_cast<int>(SettingTable().size());
 
 constexpr std::string_view kStartUpFile = testsupport::kStartUpSettingsFile;
 
@@ -24,8 +59,8 @@ int& Number(SettingsFileValues& values, int line) {
   return values.at(line - 1).number;
 }
 
-SettingsFileValues StartUpSettings() {
-  SettingsFileValues values;
+SettingsFileValues StartUpValues() {
+  SettingsFileValues values = NoValues();
   for (int line : {9, 10, 11}) Number(values, line) = 2;
   const char* const sentinels[] = {"%", "?", ";", "?", "+", "?"};
   for (int line = 14; line <= 19; ++line) Text(values, line) = sentinels[line - 14];
@@ -37,7 +72,7 @@ SettingsFileValues StartUpSettings() {
 // What a front end holds after storing each read line.
 SettingsFileValues ApplyAll(const SettingsReadResult& result, SettingsFileValues values) {
   for (const SettingsLine& line : result.lines) {
-    if (IsNumberLine(line.lineNumber)) {
+    if (HoldsNumber(line.lineNumber)) {
       Number(values, line.lineNumber) = line.number;
     } else {
       Text(values, line.lineNumber) = line.value;
@@ -49,7 +84,7 @@ SettingsFileValues ApplyAll(const SettingsReadResult& result, SettingsFileValues
 // A file with LF line ends is refused with the way to convert it on this system: a tool that
 // Windows has there, not one of Linux.
 TEST(SettingsFile, LineFeedOnlyFileIsAdvisedWithThisSystemsTool) {
-  const SettingsReadResult result = ParseSettingsFile("PP:a\nPS:b\n");
+  const SettingsReadResult result = ParseFile("PP:a\nPS:b\n");
   ASSERT_TRUE(result.stop);
   const std::string advice = LineEndConversionAdvice();
   ASSERT_GE(result.stop->reason.size(), advice.size());
@@ -63,17 +98,17 @@ TEST(SettingsFile, LineFeedOnlyFileIsAdvisedWithThisSystemsTool) {
 }
 
 TEST(SettingsFile, StartUpStateIsWrittenAsExpected) {
-  EXPECT_EQ(FormatSettingsFile(StartUpSettings()), kStartUpFile);
+  EXPECT_EQ(FormatValues(StartUpValues()), kStartUpFile);
 }
 
 TEST(SettingsFile, Keys) {
-  EXPECT_EQ(SettingsKey(1), "PP:");
-  EXPECT_EQ(SettingsKey(13), "L:");
-  EXPECT_EQ(SettingsKey(26), "EncryptionKey:");
+  EXPECT_EQ(SettingOfLine(1).file.key, "PP:");
+  EXPECT_EQ(SettingOfLine(13).file.key, "L:");
+  EXPECT_EQ(SettingOfLine(26).file.key, "EncryptionKey:");
 }
 
 TEST(SettingsFile, EveryFieldRoundTrips) {
-  SettingsFileValues settings;
+  SettingsFileValues settings = NoValues();
   Text(settings, 1) = "<CR>";
   Text(settings, 2) = "a<SP>b";
   Text(settings, 3) = "line\r\nbreak";
@@ -101,15 +136,14 @@ TEST(SettingsFile, EveryFieldRoundTrips) {
   Number(settings, 25) = 0;
   Text(settings, 26) = "0123456789ABCDEF";
 
-  const SettingsReadResult result = ParseSettingsFile(FormatSettingsFile(settings));
+  const SettingsReadResult result = ParseFile(FormatValues(settings));
   EXPECT_FALSE(result.stop.has_value());
   EXPECT_EQ(result.lines.size(), 26u);
-  EXPECT_EQ(ApplyAll(result, SettingsFileValues{}), settings);
+  EXPECT_EQ(ApplyAll(result, NoValues()), settings);
 
   Number(settings, 12) = 5;
   Number(settings, 9) = 2;
-  EXPECT_EQ(ApplyAll(ParseSettingsFile(FormatSettingsFile(settings)), SettingsFileValues{}),
-            settings);
+  EXPECT_EQ(ApplyAll(ParseFile(FormatValues(settings)), NoValues()), settings);
 }
 
 // Every byte that the format can carry, in every line: CR LF line breaks, zero, tab and high
@@ -117,7 +151,7 @@ TEST(SettingsFile, EveryFieldRoundTrips) {
 // read back unchanged and so must be written unchanged.
 TEST(SettingsFile, SavedFileLoadsBackIntoTheSameSettings) {
   const std::string awkward("a\r\nb\r\n\0\xFF\x80\t<CR>:", 15);
-  SettingsFileValues settings;
+  SettingsFileValues settings = NoValues();
   const int editBoxes[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24, 26};
   for (std::size_t i = 0; i < std::size(editBoxes); ++i) {
     Text(settings, editBoxes[i]) = std::to_string(i) + awkward + "\r\n";
@@ -135,38 +169,38 @@ TEST(SettingsFile, SavedFileLoadsBackIntoTheSameSettings) {
   Number(settings, 13) = 1;
   Number(settings, 25) = 0;
 
-  const std::string file = FormatSettingsFile(settings);
+  const std::string file = FormatValues(settings);
   EXPECT_NE(file.find("\r\nTK1SS:\n\r\nTK1ES:\x01\r\n"), std::string::npos);
-  const SettingsReadResult result = ParseSettingsFile(file);
+  const SettingsReadResult result = ParseFile(file);
   ASSERT_FALSE(result.stop.has_value()) << result.stop->reason;
-  EXPECT_EQ(ApplyAll(result, StartUpSettings()), settings);
+  EXPECT_EQ(ApplyAll(result, StartUpValues()), settings);
 }
 
 // What the format cannot carry: a CR in a sentinel would end its line, so it is left out and
 // the lines after it stay in place; an edit box's lone line break or own code 1 comes back as
 // CR LF.
 TEST(SettingsFile, WhatTheFormatCannotCarry) {
-  SettingsFileValues settings = StartUpSettings();
+  SettingsFileValues settings = StartUpValues();
   Text(settings, 14) = "\r";
   Text(settings, 16) = "a\r\nb";
   Text(settings, 3) = "x\ry\nz\x01";
   Text(settings, 20) = "after";
 
-  const SettingsReadResult result = ParseSettingsFile(FormatSettingsFile(settings));
+  const SettingsReadResult result = ParseFile(FormatValues(settings));
   ASSERT_FALSE(result.stop.has_value()) << result.stop->reason;
   SettingsFileValues expected = settings;
   Text(expected, 14) = "";
   Text(expected, 16) = "a\nb";
   Text(expected, 3) = "x\r\ny\r\nz\r\n";
-  EXPECT_EQ(ApplyAll(result, SettingsFileValues{}), expected);
+  EXPECT_EQ(ApplyAll(result, NoValues()), expected);
 }
 
 TEST(SettingsFile, LineBreaksInValuesAreWrittenAsCode1) {
-  SettingsFileValues settings;
+  SettingsFileValues settings = NoValues();
   Text(settings, 1) = "a\r\nb";
   Text(settings, 2) = "c\nd";
   Text(settings, 3) = "e\rf";
-  const std::string file = FormatSettingsFile(settings);
+  const std::string file = FormatValues(settings);
   const std::string_view start =
       "PP:a\x01"
       "b\r\nPS:c\x01"
@@ -174,9 +208,9 @@ TEST(SettingsFile, LineBreaksInValuesAreWrittenAsCode1) {
       "f\r\n";
   EXPECT_EQ(file.substr(0, start.size()), start);
 
-  const SettingsReadResult result = ParseSettingsFile(file);
+  const SettingsReadResult result = ParseFile(file);
   ASSERT_FALSE(result.stop.has_value());
-  SettingsFileValues read = ApplyAll(result, SettingsFileValues{});
+  SettingsFileValues read = ApplyAll(result, NoValues());
   EXPECT_EQ(Text(read, 1), "a\r\nb");
   EXPECT_EQ(Text(read, 2), "c\r\nd");
   EXPECT_EQ(Text(read, 3), "e\r\nf");
@@ -273,7 +307,7 @@ TEST(SettingsFile, MalformedFiles) {
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const SettingsReadResult result = ParseSettingsFile(BuildFile(c));
+    const SettingsReadResult result = ParseFile(BuildFile(c));
     if (c.stopLine == 0) {
       EXPECT_FALSE(result.stop.has_value()) << result.stop->reason;
       EXPECT_EQ(result.lines.size(), 26u);
@@ -299,11 +333,11 @@ TEST(SettingsFile, StopLeavesTheStoppedLineAndLaterOnesUnapplied) {
   std::string file(kStartUpFile);
   file.replace(file.find("TK1P:"), 5, "TK1P:loaded");
   file.replace(file.find("L:0"), 3, "L:2");
-  SettingsFileValues before;
+  SettingsFileValues before = NoValues();
   Number(before, 13) = 1;
   Text(before, 20) = "kept";
 
-  const SettingsReadResult result = ParseSettingsFile(file);
+  const SettingsReadResult result = ParseFile(file);
   SettingsFileValues after = ApplyAll(result, before);
   EXPECT_EQ(Text(after, 3), "loaded");
   EXPECT_EQ(Number(after, 13), 1);
@@ -323,14 +357,14 @@ TEST(SettingsFile, RandomFilesGiveConsistentResults) {
     for (int i = length(random); i > 0; --i) {
       file.push_back(kAlphabet[pick(random)]);
     }
-    const SettingsReadResult result = ParseSettingsFile(file);
+    const SettingsReadResult result = ParseFile(file);
     if (result.stop) {
       EXPECT_EQ(result.lines.size(), static_cast<std::size_t>(result.stop->lineNumber - 1));
       EXPECT_FALSE(result.stop->reason.empty());
     } else {
       EXPECT_EQ(result.lines.size(), 26u);
     }
-    SettingsFileValues read = ApplyAll(result, SettingsFileValues{});
+    SettingsFileValues read = ApplyAll(result, NoValues());
     EXPECT_GE(Number(read, 9), -1);
     EXPECT_LE(Number(read, 9), 2);
     EXPECT_GE(Number(read, 12), -1);
@@ -355,11 +389,11 @@ TEST(SettingsFile, ReadingOnlyTheLeadingLinesGivesTheSameResult) {
     }
     std::string error;
     const std::optional<std::string> leading =
-        ReadLeadingLines(folder.Write("random.map", file), kSettingsFileLineBreak,
-                         kSettingsFileLines, kMaxLineLength, error);
+        ReadLeadingLines(folder.Write("random.map", file), kSettingsFileLineBreak, kLineCount,
+                         kMaxLineLength, error);
     ASSERT_TRUE(leading.has_value()) << error;
-    const SettingsReadResult whole = ParseSettingsFile(file);
-    const SettingsReadResult read = ParseSettingsFile(*leading);
+    const SettingsReadResult whole = ParseFile(file);
+    const SettingsReadResult read = ParseFile(*leading);
     ASSERT_EQ(read.lines.size(), whole.lines.size());
     for (std::size_t i = 0; i < read.lines.size(); ++i) {
       EXPECT_EQ(read.lines[i].value, whole.lines[i].value);
@@ -375,19 +409,19 @@ TEST(SettingsFile, ReadingOnlyTheLeadingLinesGivesTheSameResult) {
 
 TEST(SettingsFile, HugeFileLoadsFromItsFirst26Lines) {
   TempFolder folder;
-  SettingsFileValues settings = StartUpSettings();
+  SettingsFileValues settings = StartUpValues();
   Text(settings, 21) = "read from a 4 GB file";
-  const std::filesystem::path path = folder.Write("huge.map", FormatSettingsFile(settings));
+  const std::filesystem::path path = folder.Write("huge.map", FormatValues(settings));
   if (!ExtendSparse(path, kFourGigabytes)) {
     GTEST_SKIP() << "the filesystem of " << folder.path() << " holds no 4 GB sparse file";
   }
   std::string error;
   const std::optional<std::string> leading =
-      ReadLeadingLines(path, kSettingsFileLineBreak, kSettingsFileLines, kMaxLineLength, error);
+      ReadLeadingLines(path, kSettingsFileLineBreak, kLineCount, kMaxLineLength, error);
   ASSERT_TRUE(leading.has_value()) << error;
-  EXPECT_EQ(*leading, FormatSettingsFile(settings));
-  EXPECT_EQ(ApplyAll(ParseSettingsFile(*leading), SettingsFileValues{}), settings);
+  EXPECT_EQ(*leading, FormatValues(settings));
+  EXPECT_EQ(ApplyAll(ParseFile(*leading), NoValues()), settings);
 }
 
 }  // namespace
-}  // namespace keytext
+}  // namespace session
