@@ -22,8 +22,9 @@ zpty -w completing 'compadd() {
   builtin compadd "$@"
 }'
 zpty -w completing 'finished() { zle -I; print -rn -- $'"'"'\nDONE\n'"'"' }; zle -N finished; bindkey "^X" finished'
-zpty -w completing "print READY"
-# Everything before READY is the set-up's echo.
+# The terminal echoes each line as it is written: READY is matched only once zsh has run the set-up
+# and printed it (the echo shows RE""ADY), so the line to complete meets a ready line editor.
+zpty -w completing 'print RE""ADY'
 zpty -r -m completing setup '*READY*'
 zpty -w -n completing "$line"$'\t'
 zpty -w -n completing $'\C-X'
