@@ -187,6 +187,13 @@ TEST(MsrctlFileSafetyTest, AHyphenNamesStandardInputOrOutputForAFileReadOrWritte
 }
 
 TEST(MsrctlFileSafetyTest, AFolderWithMoreReadersThanFilesMayBeOpenSaysSo) {
+#if defined(__has_feature)
+#if __has_feature(undefined_behavior_sanitizer) || __has_feature(address_sanitizer)
+  // The sanitizers check a call through file descriptors of their own (a pipe to probe memory),
+  // which this test takes away: each check would fail. The plain build runs it.
+  GTEST_SKIP() << "an instrumented msrctl needs free file descriptors of its own";
+#endif
+#endif
   TempFolder folder;
   ASSERT_EQ(Msrctl(folder, {"sim-init", "drawer", "40"}).exitStatus, kExitSuccess);
   // Run by a shell whose open-file limit is below the readers' count.
