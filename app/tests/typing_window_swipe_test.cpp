@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -290,8 +291,8 @@ class TypingWindowSwipeTest : public QObject {
     QCOMPARE(prefix.intended, std::u32string(U"CD"));
     QCOMPARE(prefix.typed, std::u32string(U"AB"));
     QVERIFY(!prefix.expected);
-    const QString loaded =
-        QStringLiteral("Read against the settings loaded from \"%1\".").arg(file);
+    const QString loaded = QStringLiteral("Read against the settings loaded from \"%1\".")
+                               .arg(QDir::toNativeSeparators(file));
     QVERIFY2(ResultText(fixture).contains(loaded), qPrintable(ResultText(fixture)));
 
     // Sent again: the boxes as they are now.
