@@ -16,7 +16,7 @@ _msrctl_reader_names() {
 
 # What the option $2 of the command $1 takes, or failure for a flag; the command's own, then
 # those of the commands above it and the program's.
-_msrctl_spec() {
+_msrctl_value_kind() {
   local at=$1
   while :; do
     if [[ -n ${_msrctl_table["val|$at|$2"]+set} ]]; then
@@ -94,7 +94,7 @@ _msrctl_complete_word() {
   local program=$1 word=$2
   shift 2
   local -a words=("$@")
-  local i w spec cmd_path="" positional=0
+  local i w value_kind cmd_path="" positional=0
 
   # The command and action the words before this one name ("lcd write"), how many arguments
   # they gave it, and msrctl as typed with the options that choose the readers, for "devices".
@@ -104,7 +104,7 @@ _msrctl_complete_word() {
     if [[ $w == -* ]]; then
       if [[ " ${_msrctl_table[attached]} " == *" ${w%%=*} "* ]]; then
         _msrctl_program+=("$w")
-      elif [[ $w != *=* ]] && _msrctl_spec "$cmd_path" "$w" > /dev/null; then
+      elif [[ $w != *=* ]] && _msrctl_value_kind "$cmd_path" "$w" > /dev/null; then
         ((i++))
       fi
     elif ((positional == 0)) && [[ " ${_msrctl_table["sub|$cmd_path"]} " == *" $w "* ]]; then
@@ -115,14 +115,14 @@ _msrctl_complete_word() {
   done
 
   # A value in the option's own word: --simulated-reader=STATE, --out=FILE.
-  if [[ $word == --*=* ]] && spec=$(_msrctl_spec "$cmd_path" "${word%%=*}"); then
-    _msrctl_complete_value "$spec" "${word#*=}"
+  if [[ $word == --*=* ]] && value_kind=$(_msrctl_value_kind "$cmd_path" "${word%%=*}"); then
+    _msrctl_complete_value "$value_kind" "${word#*=}"
     return 0
   fi
   local previous=${words[current - 2]:-}
   if [[ $previous == -* && $previous != *=* && " ${_msrctl_table[attached]} " != *" $previous "* ]] &&
-    spec=$(_msrctl_spec "$cmd_path" "$previous"); then
-    _msrctl_complete_value "$spec" "$word"
+    value_kind=$(_msrctl_value_kind "$cmd_path" "$previous"); then
+    _msrctl_complete_value "$value_kind" "$word"
     return 0
   fi
 
@@ -145,8 +145,8 @@ _msrctl_complete_word() {
     mapfile -t COMPREPLY < <(compgen -W "${_msrctl_table["sub|$cmd_path"]}" -- "$word")
     return 0
   fi
-  spec=${_msrctl_table["arg|$cmd_path|$((positional + 1))"]:-}
-  [[ -n $spec ]] && _msrctl_complete_value "$spec" "$word"
+  value_kind=${_msrctl_table["arg|$cmd_path|$((positional + 1))"]:-}
+  [[ -n $value_kind ]] && _msrctl_complete_value "$value_kind" "$word"
   return 0
 }
 complete -F _msrctl msrctl

@@ -20,11 +20,11 @@ std::string FishQuoted(const std::string& text) {
 const char* const kFishWalk = R"FISH(
 # What the option $argv[2] of the command $argv[1] takes, or failure for a flag; the command's
 # own, then those of the commands above it and the program's.
-function __msrctl_spec
+function __msrctl_value_kind
     set -l at $argv[1]
     while true
-        if set -l spec (__msrctl_table "val|$at|$argv[2]")
-            echo $spec
+        if set -l value_kind (__msrctl_table "val|$at|$argv[2]")
+            echo $value_kind
             return 0
         end
         test -z "$at"; and return 1
@@ -86,7 +86,7 @@ function __msrctl_complete
             set -l name (string split -m 1 '=' -- $w)[1]
             if contains -- $name $attached
                 set -a __msrctl_program $w
-            else if not string match -q -- '*=*' $w; and __msrctl_spec "$cmd_path" $w >/dev/null
+            else if not string match -q -- '*=*' $w; and __msrctl_value_kind "$cmd_path" $w >/dev/null
                 set skip 1
             end
         else if test $positional = 0; and contains -- $w (string split ' ' -- (__msrctl_table "sub|$cmd_path"))
@@ -99,14 +99,14 @@ function __msrctl_complete
     # A value in the option's own word: --simulated-reader=STATE, --out=FILE.
     if string match -q -- '--*=*' $cur
         set -l parts (string split -m 1 '=' -- $cur)
-        if set -l spec (__msrctl_spec "$cmd_path" $parts[1])
-            __msrctl_value "$spec" $parts[2] | string replace -r -- '^' "$parts[1]="
+        if set -l value_kind (__msrctl_value_kind "$cmd_path" $parts[1])
+            __msrctl_value "$value_kind" $parts[2] | string replace -r -- '^' "$parts[1]="
             return
         end
     end
     if test $skip = 1
         set -l previous $typed[-1]
-        __msrctl_value (__msrctl_spec "$cmd_path" $previous) $cur
+        __msrctl_value (__msrctl_value_kind "$cmd_path" $previous) $cur
         return
     end
 
@@ -132,8 +132,8 @@ function __msrctl_complete
         end
         return
     end
-    if set -l spec (__msrctl_table "arg|$cmd_path|"(math $positional + 1))
-        __msrctl_value "$spec" $cur
+    if set -l value_kind (__msrctl_table "arg|$cmd_path|"(math $positional + 1))
+        __msrctl_value "$value_kind" $cur
     end
 end
 

@@ -7,7 +7,7 @@ namespace cli {
 
 namespace {
 
-std::string SpecOf(const CompletionValue& value) {
+std::string KindWords(const CompletionValue& value) {
   switch (value.kind) {
     case CompletionKind::None:
       return "none";
@@ -26,9 +26,9 @@ std::string SpecOf(const CompletionValue& value) {
     case CompletionKind::Choices:
       break;
   }
-  std::string spec = "choices";
-  for (const std::string& choice : value.choices) spec += " " + choice;
-  return spec;
+  std::string kind = "choices";
+  for (const std::string& choice : value.choices) kind += " " + choice;
+  return kind;
 }
 
 void Append(std::string& list, const std::string& word) {
@@ -52,13 +52,13 @@ std::map<std::string, std::string> CompletionTable(CLI::App& program) {
         if (name.empty()) continue;
         Append(options, name);
         table["help|" + path + "|" + name] = option.help;
-        if (option.takesValue) table["val|" + path + "|" + name] = SpecOf(option.value);
+        if (option.takesValue) table["val|" + path + "|" + name] = KindWords(option.value);
         if (option.attachedValue) Append(table["attached"], name);
       }
     }
     table["opts|" + path] = options;
     for (std::size_t at = 0; at < command.positionals.size(); ++at) {
-      table["arg|" + path + "|" + std::to_string(at + 1)] = SpecOf(command.positionals[at]);
+      table["arg|" + path + "|" + std::to_string(at + 1)] = KindWords(command.positionals[at]);
     }
   }
   return table;

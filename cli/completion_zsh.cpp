@@ -10,7 +10,7 @@ namespace {
 const char* const kZshWalk = R"ZSH(
 # What the option $2 of the command $1 takes, or failure for a flag; the command's own, then
 # those of the commands above it and the program's.
-_msrctl_spec() {
+_msrctl_value_kind() {
   local at=$1
   while :; do
     if (( ${+_msrctl_table[val|$at|$2]} )); then
@@ -54,7 +54,7 @@ _msrctl_value() {
 
 _msrctl() {
   local -a _msrctl_program=($words[1])
-  local cmd_path='' w spec cur=$words[CURRENT] previous=$words[CURRENT-1]
+  local cmd_path='' w value_kind cur=$words[CURRENT] previous=$words[CURRENT-1]
   local -i i positional=0
   # The command and action the words before this one name ("lcd write"), how many arguments
   # they gave it, and msrctl as typed with the options that choose the readers, for "devices".
@@ -63,7 +63,7 @@ _msrctl() {
     if [[ $w == -* ]]; then
       if [[ " ${_msrctl_table[attached]} " == *" ${w%%=*} "* ]]; then
         _msrctl_program+=($w)
-      elif [[ $w != *=* ]] && _msrctl_spec "$cmd_path" "$w" > /dev/null; then
+      elif [[ $w != *=* ]] && _msrctl_value_kind "$cmd_path" "$w" > /dev/null; then
         (( i++ ))
       fi
     elif (( positional == 0 )) && [[ " ${_msrctl_table[sub|$cmd_path]} " == *" $w "* ]]; then
@@ -74,14 +74,14 @@ _msrctl() {
   done
 
   # A value in the option's own word: --simulated-reader=STATE, --out=FILE.
-  if [[ $cur == --*=* ]] && spec=$(_msrctl_spec "$cmd_path" "${cur%%=*}"); then
+  if [[ $cur == --*=* ]] && value_kind=$(_msrctl_value_kind "$cmd_path" "${cur%%=*}"); then
     compset -P '*='
-    _msrctl_value "$spec"
+    _msrctl_value "$value_kind"
     return
   fi
   if [[ $previous == -* && $previous != *=* && " ${_msrctl_table[attached]} " != *" $previous "* ]] &&
-    spec=$(_msrctl_spec "$cmd_path" "$previous"); then
-    _msrctl_value "$spec"
+    value_kind=$(_msrctl_value_kind "$cmd_path" "$previous"); then
+    _msrctl_value "$value_kind"
     return
   fi
 
@@ -108,8 +108,8 @@ _msrctl() {
     _msrctl_described commands command "$cmd_path" "${_msrctl_table[sub|$cmd_path]}"
     return
   fi
-  spec=${_msrctl_table[arg|$cmd_path|$(( positional + 1 ))]}
-  [[ -n $spec ]] && _msrctl_value "$spec"
+  value_kind=${_msrctl_table[arg|$cmd_path|$(( positional + 1 ))]}
+  [[ -n $value_kind ]] && _msrctl_value "$value_kind"
 }
 
 _msrctl "$@"
