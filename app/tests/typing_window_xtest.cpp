@@ -1,7 +1,7 @@
 // The preview of the window "What the reader types" against a real X server (Xvfb) whose layout
 // setxkbmap set: the window takes the X session's layout, and the preview's key presses, sent as
 // X key codes (XTest) to a text field of the program, give the text the preview says. Run by
-// run_under_xvfb.py with the layout as its first argument ("de").
+// testsupport/run_under_xvfb.py with the layout as its first argument ("de").
 
 #include <QComboBox>
 #include <QLineEdit>

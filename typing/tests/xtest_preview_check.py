@@ -1,14 +1,13 @@
 #!/usr/bin/python3
-"""The keystrokes of a preview, sent to a window of a real X server under `setxkbmap de` as XTest
-key events, give the text the preview says. The preview runs without --layout, so it also takes
-the X session's layout. Prints "SKIPPED:" and exits 0 where Xvfb, setxkbmap or python3-xlib is
-missing.
+"""The keystrokes of a preview, sent to a window of a real X server under the German layout as
+XTest key events, give the text the preview says. The preview runs without --layout, so it also
+takes the X session's layout. Runs on the X server of testsupport/run_under_xvfb.py ("de");
+prints "SKIPPED:" and exits 0 where python3-xlib is missing.
 
-Usage: xtest_preview_check.py MSRCTL PRINT_KEY_TABLE"""
+Usage: run_under_xvfb.py de xtest_preview_check.py MSRCTL PRINT_KEY_TABLE"""
 
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,27 +25,6 @@ DEAD_WITH_SPACE = {0xFE50: "`", 0xFE51: "\u00b4", 0xFE52: "^"}
 # The modifier byte's bits and the usages of their keys: Left Shift, Right Alt.
 MODIFIER_USAGES = {0x02: 0xE1, 0x40: 0xE6}
 
-
-def start_xvfb():
-    server = shutil.which("Xvfb")
-    if server is None or shutil.which("setxkbmap") is None:
-        print("SKIPPED: Xvfb or setxkbmap is not installed")
-        sys.exit(0)
-    read_end, write_end = os.pipe()
-    # -noreset: the server would forget the layout when setxkbmap, its only client, leaves.
-    process = subprocess.Popen([server, "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"],
-                               pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            process.kill()
-            print("SKIPPED: Xvfb did not start")
-            sys.exit(0)
-        number += chunk
-    os.close(read_end)
-    return process, ":" + number.decode().strip()
 
 
 def character_of(connection, keycode, state):
@@ -74,82 +52,73 @@ def main():
             usage, code = line.split()
             evdev[int(usage)] = int(code)
 
-    server, name = start_xvfb()
-    try:
-        env = dict(os.environ, DISPLAY=name)
-        for variable in ("XKB_DEFAULT_LAYOUT", "XKB_DEFAULT_VARIANT"):
-            env.pop(variable, None)
-        subprocess.run(["setxkbmap", "-display", name, "de"], check=True, env=env)
-        with tempfile.TemporaryDirectory() as folder:
-            settings = os.path.join(folder, "german.map")
-            subprocess.run([msrctl, "save-defaults", settings], check=True, env=env,
-                           capture_output=True)
-            # Line 13 selects "Others": the built-in German table, with its AltGr characters and
-            # its dead keys.
-            with open(settings, "rb") as file:
-                lines = file.read().split(b"\r\n")
-            lines[12] = b"L:1"
-            with open(settings, "wb") as file:
-                file.write(b"\r\n".join(lines))
-            run = subprocess.run(
-                [msrctl, "preview", settings, "--track3", "@{[]}\\~^`|<Yz", "--json"], env=env,
-                capture_output=True, text=True)
-        if run.returncode != 0:
-            print(run.stderr)
-            return 1
-        preview = json.loads(run.stdout)
-        if preview["layout"] != "de":
-            print("the preview took the layout %r, not the X session's \"de\"" % preview["layout"])
-            return 1
+    name = os.environ["DISPLAY"]
+    with tempfile.TemporaryDirectory() as folder:
+        settings = os.path.join(folder, "german.map")
+        subprocess.run([msrctl, "save-defaults", settings], check=True, capture_output=True)
+        # Line 13 selects "Others": the built-in German table, with its AltGr characters and
+        # its dead keys.
+        with open(settings, "rb") as file:
+            lines = file.read().split(b"\r\n")
+        lines[12] = b"L:1"
+        with open(settings, "wb") as file:
+            file.write(b"\r\n".join(lines))
+        run = subprocess.run(
+            [msrctl, "preview", settings, "--track3", "@{[]}\\~^`|<Yz", "--json"],
+            capture_output=True, text=True)
+    if run.returncode != 0:
+        print(run.stderr)
+        return 1
+    preview = json.loads(run.stdout)
+    if preview["layout"] != "de":
+        print("the preview took the layout %r, not the X session's \"de\"" % preview["layout"])
+        return 1
 
-        connection = display.Display(name)
-        screen = connection.screen()
-        window = screen.root.create_window(0, 0, 200, 50, 0, screen.root_depth,
-                                           event_mask=X.KeyPressMask)
-        window.map()
-        connection.sync()
-        window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        connection.sync()
-        for press in preview["keystrokes"]:
-            held = [evdev[usage] + 8 for bit, usage in MODIFIER_USAGES.items()
-                    if press["modifier"] & bit]
-            for keycode in held:
-                xtest.fake_input(connection, X.KeyPress, keycode)
-            keycode = evdev[press["usage"]] + 8
+    connection = display.Display(name)
+    screen = connection.screen()
+    window = screen.root.create_window(0, 0, 200, 50, 0, screen.root_depth,
+                                       event_mask=X.KeyPressMask)
+    window.map()
+    connection.sync()
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    connection.sync()
+    for press in preview["keystrokes"]:
+        held = [evdev[usage] + 8 for bit, usage in MODIFIER_USAGES.items()
+                if press["modifier"] & bit]
+        for keycode in held:
             xtest.fake_input(connection, X.KeyPress, keycode)
+        keycode = evdev[press["usage"]] + 8
+        xtest.fake_input(connection, X.KeyPress, keycode)
+        xtest.fake_input(connection, X.KeyRelease, keycode)
+        for keycode in reversed(held):
             xtest.fake_input(connection, X.KeyRelease, keycode)
-            for keycode in reversed(held):
-                xtest.fake_input(connection, X.KeyRelease, keycode)
-        connection.sync()
+    connection.sync()
 
-        typed = ""
-        dead = None
-        # Every event the key presses made is queued before the answer to the sync above.
-        while connection.pending_events():
-            event = connection.next_event()
-            if event.type != X.KeyPress:
-                continue
-            character = character_of(connection, event.detail, event.state)
-            if character == "":
-                continue  # a modifier key
-            if character in DEAD_WITH_SPACE:
-                dead = character
-            elif dead is not None:
-                if character != " ":
-                    print("a dead key was followed by %r, not by Space" % character)
-                    return 1
-                typed += DEAD_WITH_SPACE[dead]
-                dead = None
-            else:
-                typed += character
-        if typed != preview["typed"]:
-            print("the X server typed %r, the preview says %r" % (typed, preview["typed"]))
-            return 1
-        print("the X server typed what the preview says: %r" % typed)
-        return 0
-    finally:
-        server.kill()
-        server.wait()
+    typed = ""
+    dead = None
+    # Every event the key presses made is queued before the answer to the sync above.
+    while connection.pending_events():
+        event = connection.next_event()
+        if event.type != X.KeyPress:
+            continue
+        character = character_of(connection, event.detail, event.state)
+        if character == "":
+            continue  # a modifier key
+        if character in DEAD_WITH_SPACE:
+            dead = character
+        elif dead is not None:
+            if character != " ":
+                print("a dead key was followed by %r, not by Space" % character)
+                return 1
+            typed += DEAD_WITH_SPACE[dead]
+            dead = None
+        else:
+            typed += character
+    if typed != preview["typed"]:
+        print("the X server typed %r, the preview says %r" % (typed, preview["typed"]))
+        return 1
+    print("the X server typed what the preview says: %r" % typed)
+    return 0
 
 
 sys.exit(main())
