@@ -11,6 +11,7 @@
 #include "cli/exit_status.h"
 #include "cli/file_wording.h"
 #include "cli/json_text.h"
+#include "cli/typing_options.h"
 #include "cli/typing_wording.h"
 #include "session/swipe_preview.h"
 
@@ -35,18 +36,12 @@ class CheckLayoutCommand : public Command {
             "German table); without a settings file, English or the key code file named. No reader "
             "is needed. Exit status 0 when every character comes out right, 1 when some do not, 2 "
             "for a layout this host does not have, 3 for a file that cannot be used.");
-    command.add_option("FILE.map", settingsFile_, "The settings file (default: English).");
-    keyCodeFileOption_ =
-        command
-            .add_option("--key-file", keyCodeFile_,
-                        "The key code file of the \"Others\" layout; without FILE.map, the table "
-                        "to check.")
-            ->type_name("FILE.key");
-    layoutOption_ = command
-                        .add_option("--layout", layout_,
-                                    "The host layout to type on, such as de or de(nodeadkeys) "
-                                    "(default: this host's own).")
-                        ->type_name("LAYOUT[(VARIANT)]");
+    options_.AddFiles(command, "The settings file (default: English).",
+                      "The key code file of the \"Others\" layout; without FILE.map, the table "
+                      "to check.");
+    options_.AddLayout(command,
+                       "The host layout to type on, such as de or de(nodeadkeys) "
+                       "(default: this host's own).");
     command.add_flag("--find", find_,
                      "List the layouts of this host under which the table types the most "
                      "characters right, best first: what a key code file from elsewhere was "
@@ -56,19 +51,20 @@ class CheckLayoutCommand : public Command {
   }
 
   int Run(Invocation& invocation) override {
-    if (invocation.report && !settingsFile_.empty()) invocation.report->SetFile(settingsFile_);
+    if (invocation.report && !options_.settingsFile.empty())
+      invocation.report->SetFile(options_.settingsFile);
     const session::TypingFiles files = session::CheckTypingFiles(
-        settingsFile_.empty() ? std::nullopt : std::optional<std::filesystem::path>(settingsFile_),
-        keyCodeFileOption_->count() > 0 ? std::optional(keyCodeFile_) : std::nullopt);
+        options_.settingsFile.empty() ? std::nullopt
+                                      : std::optional<std::filesystem::path>(options_.settingsFile),
+        options_.KeyCodeFile());
     if (files.files.result != session::UpdateFilesResult::Ready) {
       throw CommandFailure(kExitFileProblem,
-                           DescribeUpdateFilesProblem(files.files, settingsFile_));
+                           DescribeUpdateFilesProblem(files.files, options_.settingsFile));
     }
-    const std::string table = TableWording(files.source, keyCodeFile_);
+    const std::string table = TableWording(files.source, options_.keyCodeFile);
     if (find_) return Find(invocation, files.files.languageTable, table);
 
-    const typing::OpenedLayout layout =
-        OpenLayoutOption(layoutOption_->count() > 0 ? std::optional(layout_) : std::nullopt);
+    const typing::OpenedLayout layout = options_.OpenLayout();
     const std::vector<typing::TypedByte> wrong =
         typing::CheckTable(files.files.languageTable, *layout.layout);
     const std::size_t checked = typing::CheckedCodes(files.files.languageTable).size();
@@ -121,11 +117,7 @@ class CheckLayoutCommand : public Command {
     return kExitSuccess;
   }
 
-  std::string settingsFile_;
-  std::string keyCodeFile_;
-  CLI::Option* keyCodeFileOption_ = nullptr;
-  std::string layout_;
-  CLI::Option* layoutOption_ = nullptr;
+  TypingOptions options_;
   bool find_ = false;
 };
 

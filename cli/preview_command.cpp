@@ -9,11 +9,9 @@
 
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
-#include "cli/every_reader.h"
 #include "cli/exit_status.h"
-#include "cli/file_wording.h"
-#include "cli/reader_wording.h"
 #include "cli/terminal_text.h"
+#include "cli/typing_options.h"
 #include "cli/typing_wording.h"
 #include "session/swipe_preview.h"
 
@@ -36,19 +34,12 @@ class PreviewCommand : public Command {
         "settings and the table are read back from the reader. The card is a test card (track 1 "
         "B4111111111111111^TEST/CARD^2912101, track 2 4111111111111111=2912101, no track 3) "
         "unless --track1 to --track3 give others. Nothing is sent to the reader.");
-    command.add_option("FILE.map", settingsFile_,
-                       "The settings file (default: what the reader holds).");
-    keyCodeFileOption_ =
-        command
-            .add_option("--key-file", keyCodeFile_,
-                        "The key code file of the \"Others\" layout (default for Others: the "
-                        "built-in German table).")
-            ->type_name("FILE.key");
-    layoutOption_ = command
-                        .add_option("--layout", layout_,
-                                    "The host layout to type on, such as de or de(nodeadkeys) "
-                                    "(default: this host's own).")
-                        ->type_name("LAYOUT[(VARIANT)]");
+    options_.AddFiles(command, "The settings file (default: what the reader holds).",
+                      "The key code file of the \"Others\" layout (default for Others: the "
+                      "built-in German table).");
+    options_.AddLayout(command,
+                       "The host layout to type on, such as de or de(nodeadkeys) "
+                       "(default: this host's own).");
     for (int track = 0; track < session::kTrackCount; ++track) {
       const std::string number = std::to_string(track + 1);
       trackOptions_[track] = command
@@ -68,48 +59,21 @@ class PreviewCommand : public Command {
   }
 
   int Run(Invocation& invocation) override {
-    if (invocation.report && !settingsFile_.empty()) invocation.report->SetFile(settingsFile_);
+    if (invocation.report && !options_.settingsFile.empty())
+      invocation.report->SetFile(options_.settingsFile);
     const session::SampleCard card = Card();
-    const typing::OpenedLayout layout =
-        OpenLayoutOption(layoutOption_->count() > 0 ? std::optional(layout_) : std::nullopt);
+    const typing::OpenedLayout layout = options_.OpenLayout();
 
-    session::SwipeSettings settings;
-    keytext::LanguageTable table{};
-    std::string tableWording;
-    if (settingsFile_.empty()) {
-      if (keyCodeFileOption_->count() > 0) {
-        throw CommandFailure(kExitUsage,
-                             "preview: --key-file goes with a settings file FILE.map; without "
-                             "one the reader's own table is shown.");
-      }
-      const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
-      RefuseBusyReader(invocation, outcome.readerBusy);
-      const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
-      if (!stores) throw CommandFailure(kExitReaderFailed, DescribeReadBackFailure(outcome));
-      settings = session::SwipeSettingsOf(*stores);
-      const session::HeldTypingTable held = session::TypingTableOf(*stores);
-      table = held.table;
-      tableWording = TableWording(held.source, "");
-    } else {
-      const session::TypingFiles files = session::CheckTypingFiles(
-          settingsFile_,
-          keyCodeFileOption_->count() > 0 ? std::optional(keyCodeFile_) : std::nullopt);
-      if (files.files.result != session::UpdateFilesResult::Ready) {
-        throw CommandFailure(kExitFileProblem,
-                             DescribeUpdateFilesProblem(files.files, settingsFile_));
-      }
-      settings = session::SwipeSettingsOf(files.files.settings);
-      table = files.files.languageTable;
-      tableWording = TableWording(files.source, keyCodeFile_);
-    }
+    const TypedSettings typed =
+        SettingsToType(invocation, options_, "preview", "the reader's own table is shown");
 
-    const session::SwipePreview preview =
-        session::PreviewSwipe(session::SwipeParts(settings, card), table, *layout.layout);
+    const session::SwipePreview preview = session::PreviewSwipe(
+        session::SwipeParts(typed.settings, card), typed.table, *layout.layout);
     if (invocation.report) {
-      ReportPreview(*invocation.report, preview, tableWording);
+      ReportPreview(*invocation.report, preview, typed.tableWording);
       return kExitSuccess;
     }
-    PrintPreview(preview, LayoutWording(layout), tableWording, invocation.console.out);
+    PrintPreview(preview, LayoutWording(layout), typed.tableWording, invocation.console.out);
     return kExitSuccess;
   }
 
@@ -130,11 +94,7 @@ class PreviewCommand : public Command {
     return card;
   }
 
-  std::string settingsFile_;
-  std::string keyCodeFile_;
-  CLI::Option* keyCodeFileOption_ = nullptr;
-  std::string layout_;
-  CLI::Option* layoutOption_ = nullptr;
+  TypingOptions options_;
   std::array<std::string, session::kTrackCount> tracks_;
   std::array<CLI::Option*, session::kTrackCount> trackOptions_{};
   std::vector<int> unreadable_;

@@ -13,6 +13,7 @@
 #include "cli/exit_status.h"
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
+#include "cli/typing_options.h"
 #include "cli/typing_wording.h"
 #include "readersim/simulated_bus.h"
 #include "session/keyboard_reports.h"
@@ -50,11 +51,9 @@ class SwipeCommand : public Command {
         ->delimiter(',')
         ->check(CLI::Range(1, readersim::kTrackCount))
         ->type_name("1,2,3");
-    layoutOption_ = command
-                        .add_option("--layout", layout_,
-                                    "The host's keyboard layout the key presses are typed on, "
-                                    "as \"de\" or \"de(nodeadkeys)\"; the host's own without it.")
-                        ->type_name("LAYOUT");
+    options_.AddLayout(command,
+                       "The host's keyboard layout the key presses are typed on, "
+                       "as \"de\" or \"de(nodeadkeys)\"; the host's own without it.");
     AddJsonOption(command,
                   "the key presses, the host's text and the input reports the reader sent.");
     return command;
@@ -70,8 +69,7 @@ class SwipeCommand : public Command {
                            "what a swipe types with a settings file.");
     }
     const readersim::SwipedCard card = Card();
-    const typing::OpenedLayout layout =
-        OpenLayoutOption(layoutOption_->count() > 0 ? std::optional(layout_) : std::nullopt);
+    const typing::OpenedLayout layout = options_.OpenLayout();
 
     // The connect step finds the reader (the one --device names) and holds it for the command.
     invocation.reader.Session();
@@ -141,8 +139,7 @@ class SwipeCommand : public Command {
   std::array<std::string, readersim::kTrackCount> tracks_;
   std::array<CLI::Option*, readersim::kTrackCount> trackOptions_{};
   std::vector<int> unreadable_;
-  std::string layout_;
-  CLI::Option* layoutOption_ = nullptr;
+  TypingOptions options_;
 };
 
 }  // namespace

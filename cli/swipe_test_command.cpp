@@ -9,11 +9,9 @@
 #include "build_config.h"
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
-#include "cli/every_reader.h"
 #include "cli/exit_status.h"
-#include "cli/file_wording.h"
-#include "cli/reader_wording.h"
 #include "cli/swipe_test_wording.h"
+#include "cli/typing_options.h"
 #include "cli/typing_wording.h"
 #include "fileio/regular_file.h"
 #include "readersim/simulated_bus.h"
@@ -31,12 +29,6 @@ constexpr int kDefaultTimeoutSeconds = 30;
 constexpr std::chrono::milliseconds kSimulatedKeyInterval{8};
 
 // The settings the swipe is read against, and the table they type with.
-struct Compared {
-  session::SwipeSettings settings;
-  keytext::LanguageTable table{};
-  std::string tableWording;
-};
-
 class SwipeTestCommand : public Command {
  public:
   CLI::App& Describe(CLI::App& program) override {
@@ -56,19 +48,12 @@ class SwipeTestCommand : public Command {
         "With --simulated-reader the emulated reader types the test card. Exit status 0 when "
         "what arrived is what the settings give, 1 when it differs, 3 for a file that cannot be "
         "used, 4 when the reader or its keyboard cannot be read, 5 when no swipe came in time.");
-    command.add_option("FILE.map", settingsFile_,
-                       "The settings file (default: what the reader holds).");
-    keyCodeFileOption_ =
-        command
-            .add_option("--key-file", keyCodeFile_,
-                        "The key code file of the \"Others\" layout (default for Others: the "
-                        "built-in German table).")
-            ->type_name("FILE.key");
-    layoutOption_ = command
-                        .add_option("--layout", layout_,
-                                    "The host layout the key codes are typed on, such as de or "
-                                    "de(nodeadkeys) (default: this host's own).")
-                        ->type_name("LAYOUT[(VARIANT)]");
+    options_.AddFiles(command, "The settings file (default: what the reader holds).",
+                      "The key code file of the \"Others\" layout (default for Others: the "
+                      "built-in German table).");
+    options_.AddLayout(command,
+                       "The host layout the key codes are typed on, such as de or "
+                       "de(nodeadkeys) (default: this host's own).");
     command
         .add_option("--timeout", timeoutSeconds_,
                     "How long to wait for the swipe, in seconds (default 30).")
@@ -82,10 +67,11 @@ class SwipeTestCommand : public Command {
   }
 
   int Run(Invocation& invocation) override {
-    if (invocation.report && !settingsFile_.empty()) invocation.report->SetFile(settingsFile_);
-    const typing::OpenedLayout layout =
-        OpenLayoutOption(layoutOption_->count() > 0 ? std::optional(layout_) : std::nullopt);
-    const Compared compared = ComparedSettings(invocation);
+    if (invocation.report && !options_.settingsFile.empty())
+      invocation.report->SetFile(options_.settingsFile);
+    const typing::OpenedLayout layout = options_.OpenLayout();
+    const TypedSettings compared = SettingsToType(
+        invocation, options_, "swipe-test", "the swipe is read against what the reader holds");
     // The connect step finds the reader (the one --device names) and holds it for the test.
     invocation.reader.Session();
     SwipeTestHeading heading{invocation.reader.ReaderPath(), "", LayoutWording(layout),
@@ -105,37 +91,6 @@ class SwipeTestCommand : public Command {
   }
 
  private:
-  Compared ComparedSettings(Invocation& invocation) const {
-    Compared compared;
-    if (settingsFile_.empty()) {
-      if (keyCodeFileOption_->count() > 0) {
-        throw CommandFailure(kExitUsage,
-                             "swipe-test: --key-file goes with a settings file FILE.map; without "
-                             "one the swipe is read against what the reader holds.");
-      }
-      const session::ReadBackOutcome outcome = invocation.reader.Session().ReadBack();
-      RefuseBusyReader(invocation, outcome.readerBusy);
-      const std::optional<protocol::ReadBackStores> stores = outcome.CompleteStores();
-      if (!stores) throw CommandFailure(kExitReaderFailed, DescribeReadBackFailure(outcome));
-      compared.settings = session::SwipeSettingsOf(*stores);
-      const session::HeldTypingTable held = session::TypingTableOf(*stores);
-      compared.table = held.table;
-      compared.tableWording = TableWording(held.source, "");
-      return compared;
-    }
-    const session::TypingFiles files = session::CheckTypingFiles(
-        settingsFile_,
-        keyCodeFileOption_->count() > 0 ? std::optional(keyCodeFile_) : std::nullopt);
-    if (files.files.result != session::UpdateFilesResult::Ready) {
-      throw CommandFailure(kExitFileProblem,
-                           DescribeUpdateFilesProblem(files.files, settingsFile_));
-    }
-    compared.settings = session::SwipeSettingsOf(files.files.settings);
-    compared.table = files.files.languageTable;
-    compared.tableWording = TableWording(files.source, keyCodeFile_);
-    return compared;
-  }
-
   // The emulated reader types the test card; its keyboard's presses are what arrived.
   static session::CapturedSwipe SimulatedSwipe(Invocation& invocation, typing::HostLayout& layout,
                                                SwipeTestHeading& heading) {
@@ -233,11 +188,7 @@ class SwipeTestCommand : public Command {
     return result.call + ": " + fileio::ErrorNumberText(result.error);
   }
 
-  std::string settingsFile_;
-  std::string keyCodeFile_;
-  CLI::Option* keyCodeFileOption_ = nullptr;
-  std::string layout_;
-  CLI::Option* layoutOption_ = nullptr;
+  TypingOptions options_;
   int timeoutSeconds_ = kDefaultTimeoutSeconds;
   bool showCardData_ = false;
 };
