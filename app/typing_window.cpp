@@ -209,6 +209,9 @@ QGroupBox* TypingWindow::ArrangeMistyped(std::vector<QWidget*>& focusOrder) {
   mistyped_->setHeaderLabels({QStringLiteral("Character"), QStringLiteral("The reader sends"),
                               QStringLiteral("The host types")});
   mistyped_->header()->setStretchLastSection(true);
+  // The first two columns as wide as their captions and entries, so neither is cut.
+  mistyped_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  mistyped_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   mistyped_->setMinimumHeight(5 * mistyped_->fontMetrics().lineSpacing());
   layout->addWidget(mistyped_, 1);
   focusOrder.push_back(mistyped_);
