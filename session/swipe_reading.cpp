@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "session/swipe_preview.h"
 #include "typing/host_typing.h"
@@ -50,10 +51,31 @@ char32_t PressSymbol(const typing::KeyPress& press) {
   return (char32_t{FoldedModifiers(press.modifiers)} << 8) | press.usage;
 }
 
-constexpr int kMissCost = 2;
+// ISO/IEC 7811's character sets: track 1 the 64 characters 0x20 to 0x5F, tracks 2 and 3 the 16
+// characters 0x30 to 0x3F.
+bool TrackCarries(int track, char32_t c) {
+  return track == 0 ? c >= 0x20 && c <= 0x5F : c >= 0x30 && c <= 0x3F;
+}
+
+// What a difference between what arrived and what the settings give costs. A symbol the
+// settings give that is missing costs more than one too many, and one that differs more than
+// both: a sentinel is then kept where it arrived, and a text before it (a prefix the settings do
+// not give) stays in front of it instead of being taken for the track's data.
+constexpr int kExtraCost = 2;
+constexpr int kMissingCost = 3;
+constexpr int kDifferCost = kExtraCost + kMissingCost + 1;
+
+// What a track's data may arrive as: its characters as themselves and as the host's layout types
+// them, and the key presses the table gives for them.
+struct TrackSymbols {
+  std::set<char32_t> characters;
+  std::set<char32_t> presses;
+};
 
 // Characters of what the host typed are aligned with what the settings give; key presses with
-// the presses the table gives. A data part's data is a run of anything.
+// the presses the table gives. A data part's data is a run of the symbols its track may carry:
+// anything else in it costs as a symbol too many, so that a text around the data (a prefix the
+// settings do not give) is not taken for the data of a track that cannot hold it.
 struct Element {
   char32_t symbol = 0;
   bool anything = false;
@@ -61,28 +83,33 @@ struct Element {
   // A character the host's layout makes of the byte instead, as the preview foresees: it fits as
   // well, so that a layout's mistyping does not hide where the parts lie.
   char32_t foreseen = 0;
+  // For a run: the symbols it takes for nothing.
+  const std::set<char32_t>* carried = nullptr;
 
   int Cost(char32_t input) const {
-    return input == symbol || (foreseen != 0 && input == foreseen) ? 0 : kMissCost;
+    return input == symbol || (foreseen != 0 && input == foreseen) ? 0 : kDifferCost;
+  }
+  int RunCost(char32_t input) const {
+    return carried == nullptr || carried->contains(input) ? 0 : kExtraCost;
   }
 };
 
 enum class Step : std::uint8_t { Both, ElementOnly, InputOnly };
 
-// The least cost of `input` against `elements`: a symbol that differs, one that is missing and
-// one too many each cost the same; a run of anything takes any symbols for nothing.
+// The least cost of `input` against `elements`, as the costs above price each difference; a run
+// takes the symbols its track carries for nothing.
 int AlignmentCost(const std::vector<Element>& elements, std::u32string_view input) {
   std::vector<int> row(input.size() + 1);
-  for (std::size_t j = 0; j <= input.size(); ++j) row[j] = kMissCost * static_cast<int>(j);
+  for (std::size_t j = 0; j <= input.size(); ++j) row[j] = kExtraCost * static_cast<int>(j);
   std::vector<int> next(row.size());
   for (const Element& element : elements) {
-    next[0] = element.anything ? row[0] : row[0] + kMissCost;
+    next[0] = element.anything ? row[0] : row[0] + kMissingCost;
     for (std::size_t j = 1; j <= input.size(); ++j) {
       if (element.anything) {
-        next[j] = std::min(row[j], next[j - 1]);
+        next[j] = std::min(row[j], next[j - 1] + element.RunCost(input[j - 1]));
       } else {
-        next[j] = std::min(
-            {row[j - 1] + element.Cost(input[j - 1]), row[j] + kMissCost, next[j - 1] + kMissCost});
+        next[j] = std::min({row[j - 1] + element.Cost(input[j - 1]), row[j] + kMissingCost,
+                            next[j - 1] + kExtraCost});
       }
     }
     row.swap(next);
@@ -99,17 +126,17 @@ std::vector<std::size_t> AlignParts(const std::vector<Element>& elements, std::u
   const std::size_t columns = input.size() + 1;
   std::vector<Step> steps(rows * columns, Step::InputOnly);
   std::vector<int> row(columns);
-  for (std::size_t j = 0; j < columns; ++j) row[j] = kMissCost * static_cast<int>(j);
+  for (std::size_t j = 0; j < columns; ++j) row[j] = kExtraCost * static_cast<int>(j);
   std::vector<int> next(columns);
   for (std::size_t i = 1; i < rows; ++i) {
     const Element& element = elements[i - 1];
-    next[0] = element.anything ? row[0] : row[0] + kMissCost;
+    next[0] = element.anything ? row[0] : row[0] + kMissingCost;
     steps[i * columns] = Step::ElementOnly;
     for (std::size_t j = 1; j < columns; ++j) {
       int best = 0;
       Step step = Step::Both;
       if (element.anything) {
-        best = next[j - 1];
+        best = next[j - 1] + element.RunCost(input[j - 1]);
         step = Step::InputOnly;
         if (row[j] < best) {
           best = row[j];
@@ -117,14 +144,14 @@ std::vector<std::size_t> AlignParts(const std::vector<Element>& elements, std::u
         }
       } else {
         // Where a symbol too many may go in more than one place, the later part takes it.
-        best = next[j - 1] + kMissCost;
+        best = next[j - 1] + kExtraCost;
         step = Step::InputOnly;
         if (row[j - 1] + element.Cost(input[j - 1]) < best) {
           best = row[j - 1] + element.Cost(input[j - 1]);
           step = Step::Both;
         }
-        if (row[j] + kMissCost < best) {
-          best = row[j] + kMissCost;
+        if (row[j] + kMissingCost < best) {
+          best = row[j] + kMissingCost;
           step = Step::ElementOnly;
         }
       }
@@ -171,7 +198,8 @@ struct Candidate {
 };
 
 Candidate MakeCandidate(const SwipeSettings& settings, const keytext::LanguageTable& table,
-                        typing::HostLayout& layout, const SampleCard& card) {
+                        typing::HostLayout& layout, const SampleCard& card,
+                        const std::array<TrackSymbols, kTrackCount>& tracks) {
   Candidate candidate;
   candidate.preview = PreviewSwipe(SwipeParts(settings, card), table, layout);
   for (std::size_t at = 0; at < candidate.preview.parts.size(); ++at) {
@@ -190,7 +218,8 @@ Candidate MakeCandidate(const SwipeSettings& settings, const keytext::LanguageTa
     const auto add = [&](std::vector<Element>& to, const std::u32string& symbols, std::size_t from,
                          std::size_t count, const std::u32string* alternates) {
       for (std::size_t s = from; s < from + count; ++s)
-        to.push_back({symbols[s], false, at, alternates != nullptr ? (*alternates)[s] : 0});
+        to.push_back(
+            {symbols[s], false, at, alternates != nullptr ? (*alternates)[s] : 0, nullptr});
     };
     std::u32string presses;
     std::size_t startPresses = 0;
@@ -205,16 +234,39 @@ Candidate MakeCandidate(const SwipeSettings& settings, const keytext::LanguageTa
     } else {
       const std::size_t startCharacters = start ? 1 : 0;
       add(candidate.characters, intended, 0, startCharacters, &foreseen);
-      candidate.characters.push_back({0, true, at, 0});
+      candidate.characters.push_back({0, true, at, 0, &tracks[track].characters});
       add(candidate.characters, intended, startCharacters, intended.size() - startCharacters,
           &foreseen);
       add(candidate.presses, presses, 0, startPresses, nullptr);
-      candidate.presses.push_back({0, true, at, 0});
+      candidate.presses.push_back({0, true, at, 0, &tracks[track].presses});
       add(candidate.presses, presses, startPresses, presses.size() - startPresses, nullptr);
     }
     candidate.intended.push_back(std::move(intended));
   }
   return candidate;
+}
+
+// A track's sentinels stand around its data, never in it.
+std::array<TrackSymbols, kTrackCount> SymbolsOfTracks(const SwipeSettings& settings,
+                                                      const keytext::LanguageTable& table,
+                                                      typing::HostLayout& layout) {
+  std::array<TrackSymbols, kTrackCount> tracks;
+  for (int code = 0x20; code <= 0x5F; ++code) {
+    const typing::ByteKeys keys = typing::KeysOfByte(static_cast<std::uint8_t>(code), table);
+    const std::vector<typing::TypedKey> typed = layout.Type(keys.presses);
+    for (int track = 0; track < kTrackCount; ++track) {
+      if (!TrackCarries(track, static_cast<char32_t>(code)) ||
+          code == settings.startSentinels[track] || code == settings.endSentinels[track]) {
+        continue;
+      }
+      tracks[track].characters.insert(static_cast<char32_t>(code));
+      for (const typing::TypedKey& key : typed)
+        for (const char32_t c : key.text) tracks[track].characters.insert(c);
+      for (const typing::KeyPress& press : keys.presses)
+        tracks[track].presses.insert(PressSymbol(press));
+    }
+  }
+  return tracks;
 }
 
 // Every way the enabled tracks may have been read, all read first.
@@ -271,12 +323,6 @@ class PressDecoder {
 
 bool IsDigit(char32_t c) {
   return c >= U'0' && c <= U'9';
-}
-
-// ISO/IEC 7811's character sets: track 1 the 64 characters 0x20 to 0x5F, tracks 2 and 3 the 16
-// characters 0x30 to 0x3F.
-bool TrackCarries(int track, char32_t c) {
-  return track == 0 ? c >= 0x20 && c <= 0x5F : c >= 0x30 && c <= 0x3F;
 }
 
 bool LuhnRight(std::string_view digits) {
@@ -525,10 +571,11 @@ SwipeReading ReadSwipe(const SwipeSettings& settings, const keytext::LanguageTab
   }
   const std::u32string_view alignedPresses =
       std::u32string_view(pressSymbols).substr(0, std::min(pressSymbols.size(), kMaxAligned));
+  const std::array<TrackSymbols, kTrackCount> tracks = SymbolsOfTracks(settings, table, layout);
   std::optional<Candidate> best;
   int bestCost = std::numeric_limits<int>::max();
   for (const SampleCard& card : PossibleCards(settings)) {
-    Candidate candidate = MakeCandidate(settings, table, layout, card);
+    Candidate candidate = MakeCandidate(settings, table, layout, card, tracks);
     const int cost = swipe.presses ? AlignmentCost(candidate.presses, alignedPresses)
                                    : AlignmentCost(candidate.characters, aligned);
     if (cost < bestCost) {

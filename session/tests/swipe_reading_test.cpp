@@ -92,6 +92,11 @@ TEST(SwipeReadingTest, WhatArrivedReadPartByPart) {
   const SwipeSettings shop = ShopSettings();
   SwipeSettings otherSuffix = shop;
   otherSuffix.texts[1] = "\r\n\r\n";
+  // No package prefix in the settings: nothing but the sentinel marks where the data starts.
+  SwipeSettings noPrefix = shop;
+  noPrefix.texts[0] = "";
+  SwipeSettings otherPrefix = shop;
+  otherPrefix.texts[0] = "ZZ";
   SwipeSettings required = shop;
   required.modes[0] = 1;
   SwipeSettings noEndSentinel = shop;
@@ -136,6 +141,13 @@ TEST(SwipeReadingTest, WhatArrivedReadPartByPart) {
        TestCard(), true,
        "package prefix | track 1 prefix | track 1 data | track 1 suffix | track 2 prefix | track "
        "2 data | track 2 suffix | delimiter after a good read | package suffix:settings"},
+      {"the reader holds a package prefix the settings do not give, before the first sentinel",
+       noPrefix, otherPrefix, &tables.english, us.get(), TestCard(), true,
+       "package prefix:settings | track 1 prefix | track 1 data | track 1 suffix | track 2 "
+       "prefix | track 2 data | track 2 suffix | delimiter after a good read | package suffix"},
+      {"the same without keys", noPrefix, otherPrefix, &tables.english, us.get(), TestCard(), false,
+       "package prefix:unknown | track 1 prefix | track 1 data | track 1 suffix | track 2 prefix "
+       "| track 2 data | track 2 suffix | delimiter after a good read | package suffix"},
       {"the same without keys: no telling why", shop, otherSuffix, &tables.english, us.get(),
        TestCard(), false,
        "package prefix | track 1 prefix | track 1 data | track 1 suffix | track 2 prefix | track "
