@@ -17,10 +17,12 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv, argv + argc);
   int status = cli::RunMsrctl(arguments, cli::Console{out, std::cerr}, cli::MakeSystemHidAccess);
   out.flush();
-  // A command that failed has said so on its one line already.
-  if (const auto& problem = standardOutput.Problem(); problem && status == cli::kExitSuccess) {
+  // Told whatever the command's status: a verdict such as check-layout's 1 is printed on
+  // standard output alone, and would otherwise be lost without a word. A command that ended
+  // with a status of its own keeps it.
+  if (const auto& problem = standardOutput.Problem()) {
     std::cerr << "msrctl: " << cli::DescribeStandardOutputProblem(problem->reason) << "\n";
-    status = cli::kExitFileProblem;
+    if (status == cli::kExitSuccess) status = cli::kExitFileProblem;
   }
   return status;
 }

@@ -20,6 +20,7 @@
 #include "testsupport/startup_settings_file.h"
 #include "testsupport/temp_folder.h"
 #include "testsupport/update_fixture.h"
+#include "typing/host_layout.h"
 
 namespace cli {
 namespace {
@@ -524,6 +525,21 @@ TEST(MsrctlProcessTest, StandardOutputThatCannotBeWrittenIsStatusThreeWithItsRea
                            "send the output elsewhere, and run the command again.\n");
     EXPECT_EQ(ReadText(folder.path() / "reader.state"), state);
   }
+}
+
+// A verdict that only standard output carries (check-layout's characters that come out wrong)
+// keeps its status, and the lost output is told.
+TEST(MsrctlProcessTest, AVerdictWhoseOutputCannotBeWrittenSaysSo) {
+  if (!typing::OpenHostLayout("de").layout) GTEST_SKIP() << "this host has no German layout";
+  TempFolder folder;
+  const ProcessResult run = testing::RunProcess(
+      "/bin/sh", {"-c", "\"$0\" check-layout --layout de > /dev/full", MSRCTL_PROGRAM},
+      folder.path());
+  EXPECT_EQ(run.exitStatus, kExitSomeMistyped);
+  EXPECT_EQ(run.err,
+            "msrctl: standard output could not be written (No space left on device), so what the "
+            "command printed is incomplete or lost. Make room or send the output elsewhere, and "
+            "run the command again.\n");
 }
 
 TEST(MsrctlProcessTest, ExportThenVerifyOfAReaderWithAnotherLayoutFindsNoDifference) {
