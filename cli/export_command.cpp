@@ -125,7 +125,7 @@ class ExportCommand : public Command {
       const std::string file = files[failed].path.string();
       throw CommandFailure(
           kExitFileProblem,
-          "\"" + file + "\" could not be written: " + failure->reason +
+          DescribeNotWritten(file, failure->reason) +
               (files.size() > 1 || toOutput ? "; neither file was written." : "."));
     }
     // Standard output last: the key code file it needs is in place by then.
@@ -152,9 +152,7 @@ class ExportCommand : public Command {
  private:
   void RefuseExisting(const std::string& file) const {
     if (!force_ && std::filesystem::exists(std::filesystem::path(file))) {
-      throw CommandFailure(kExitFileProblem, "\"" + file +
-                                                 "\" exists already; nothing was written. Pass "
-                                                 "--force to replace it.");
+      throw CommandFailure(kExitFileProblem, DescribeFileExists(file));
     }
   }
 

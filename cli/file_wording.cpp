@@ -8,6 +8,19 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+std::string DescribeFileExists(const std::string& file) {
+  return Quoted(file) + " exists already; nothing was written. Pass --force to replace it.";
+}
+
+std::string DescribeNotWritten(const std::string& file, const std::string& reason) {
+  return Quoted(file) + " could not be written: " + reason;
+}
+
+std::string DescribeBothOnStandardInput() {
+  return "FILE.map and --key-file are both \"-\", but standard input holds one file: name the "
+         "other one.";
+}
+
 std::string LayoutChoiceLine() {
   return "line " +
          std::to_string(session::SettingOf(session::SettingKind::LanguageTable, 0).fileLine);
@@ -27,6 +40,16 @@ std::string DescribeKeyCodeFile(const session::KeyCodeFileReport& report) {
            ": the line has no \"= \" between its label and its codes.";
   }
   return result.problem;
+}
+
+std::string DescribeReadBackFileUnreadable(const std::string& error) {
+  return error + kNothingSent;
+}
+
+std::string DescribeReadBackFileProblem(const std::string& file, int line,
+                                        const std::string& reason) {
+  return "read-back file " + Quoted(file) + ", line " + std::to_string(line) + ": " + reason + "." +
+         kNothingSent;
 }
 
 std::string DescribeUpdateFilesProblem(const session::UpdateFiles& files,

@@ -15,6 +15,16 @@ namespace cli {
 // A file name or value as msrctl quotes it in a message.
 std::string Quoted(const std::string& text);
 
+// A file a command would write that is there already, and --force was not given.
+std::string DescribeFileExists(const std::string& file);
+
+// A file that could not be written, and why as the system says it: "\"x.map\" could not be
+// written: No space left on device"; the caller ends the sentence.
+std::string DescribeNotWritten(const std::string& file, const std::string& reason);
+
+// FILE.map and --key-file both name standard input.
+std::string DescribeBothOnStandardInput();
+
 // The settings file line that chooses the keyboard layout, as msrctl names it: "line 13".
 std::string LayoutChoiceLine();
 
@@ -24,6 +34,12 @@ std::string DescribeUpdateFilesProblem(const session::UpdateFiles& files,
 
 // A key code file that did not read cleanly: which file, which line, what is wrong.
 std::string DescribeKeyCodeFile(const session::KeyCodeFileReport& report);
+
+// A read-back file that `restore` refuses, from the reading (`error`) or at a line; nothing has
+// been sent.
+std::string DescribeReadBackFileUnreadable(const std::string& error);
+std::string DescribeReadBackFileProblem(const std::string& file, int line,
+                                        const std::string& reason);
 
 // A simulated reader's state file that cannot be loaded.
 std::string DescribeStateFileProblem(const std::string& stateFile,

@@ -12,6 +12,7 @@
 #include "cli/command_table.h"
 #include "cli/every_reader.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/json_text.h"
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
@@ -80,7 +81,7 @@ class ReadBackCommand : public Command {
       if (const auto failure = fileio::WriteFileSafely(file_, FormatReadBackFile(*stores))) {
         line.succeeded = false;
         line.status = kExitFileProblem;
-        line.text = "\"" + file_ + "\" could not be written: " + failure->reason + ".";
+        line.text = DescribeNotWritten(file_, failure->reason) + ".";
       }
     }
     line = ReportOneReader(invocation, std::move(line));
@@ -124,9 +125,8 @@ class ReadBackCommand : public Command {
       invocation.reader.RefuseStateFileAsOutput("--out", file);
       if (const auto failure = fileio::WriteFileSafely(file, FormatReadBackFile(*stores))) {
         // As read-back of this reader alone ends: a file that could not be written.
-        return ReaderLine{false,
-                          "read, but \"" + file + "\" could not be written: " + failure->reason,
-                          json, kExitFileProblem};
+        return ReaderLine{false, "read, but " + DescribeNotWritten(file, failure->reason), json,
+                          kExitFileProblem};
       }
       return ReaderLine{true,
                         "read " + std::to_string(protocol::kStoredReportCount) +

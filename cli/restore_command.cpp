@@ -8,6 +8,7 @@
 #include "cli/command_table.h"
 #include "cli/every_reader.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/read_back_file.h"
 #include "cli/reader_wording.h"
 #include "keytext/file_bytes.h"
@@ -16,7 +17,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kNothingSent = " Nothing was sent to the reader.";
 // A record line holds about 280 bytes; a line far longer ends the reading.
 constexpr std::size_t kMaxRecordLength = 1024;
 
@@ -65,12 +65,11 @@ class RestoreCommand : public Command {
     const std::optional<std::string> text =
         keytext::ReadLeadingLines(file_, keytext::LineBreak::LineFeed,
                                   protocol::kStoredReportCount + 2, kMaxRecordLength, error);
-    if (!text) throw CommandFailure(kExitFileProblem, error + kNothingSent);
+    if (!text) throw CommandFailure(kExitFileProblem, DescribeReadBackFileUnreadable(error));
     protocol::ReadBackStores stores;
     if (const auto problem = ParseReadBackFile(*text, stores)) {
-      throw CommandFailure(kExitFileProblem, "read-back file \"" + file_ + "\", line " +
-                                                 std::to_string(problem->lineNumber) + ": " +
-                                                 problem->reason + "." + kNothingSent);
+      throw CommandFailure(kExitFileProblem, DescribeReadBackFileProblem(file_, problem->lineNumber,
+                                                                         problem->reason));
     }
     return stores;
   }

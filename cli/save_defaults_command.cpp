@@ -7,6 +7,7 @@
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/terminal_text.h"
 #include "fileio/safe_write.h"
 #include "session/reader_settings.h"
@@ -65,14 +66,11 @@ class SaveDefaultsCommand : public Command {
     }
     const std::filesystem::path path(file_);
     if (!force_ && std::filesystem::exists(path)) {
-      throw CommandFailure(kExitFileProblem, "\"" + file_ +
-                                                 "\" exists already; nothing was written. Pass "
-                                                 "--force to replace it.");
+      throw CommandFailure(kExitFileProblem, DescribeFileExists(file_));
     }
 
     if (const auto failure = fileio::WriteFileSafely(path, session::FormatSettingsFile(settings))) {
-      throw CommandFailure(kExitFileProblem,
-                           "\"" + file_ + "\" could not be written: " + failure->reason + ".");
+      throw CommandFailure(kExitFileProblem, DescribeNotWritten(file_, failure->reason) + ".");
     }
     invocation.confirm << "Wrote the start-up settings to \"" << file_ << "\".\n";
     return kExitSuccess;

@@ -78,10 +78,7 @@ class SwipeCommand : public Command {
     const std::optional<readersim::SimulatedSwipe> swipe =
         bus ? readersim::SwipeSimulatedReader(*bus, path, card) : std::nullopt;
     if (!swipe) {
-      throw CommandFailure(kExitNoReader, "swipe: the interface " + path +
-                                              " is no simulated reader, so no card can be "
-                                              "swiped through it. Name a simulated reader with "
-                                              "--device, or leave --device out.");
+      throw CommandFailure(kExitNoReader, DescribeNoSimulatedReader("swipe", path));
     }
 
     const std::vector<typing::KeyPress> presses = session::PressesOfReports(swipe->reports);
@@ -97,8 +94,7 @@ class SwipeCommand : public Command {
     out << "The simulated reader " << path << " typed:\n";
     PrintPreview(preview, LayoutWording(layout), table, out);
     if (presses.empty()) {
-      out << "It typed nothing: a reader types only what its keyboard layout table gives a key. "
-             "Send it settings with \"msrctl --simulated-reader=STATE update FILE.map\" first.\n";
+      out << "It typed nothing: " << NothingTypedAdvice() << "\n";
     }
     return kExitSuccess;
   }

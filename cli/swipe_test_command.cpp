@@ -99,10 +99,7 @@ class SwipeTestCommand : public Command {
     const std::optional<readersim::SimulatedSwipe> typed =
         bus ? readersim::SwipeSimulatedReader(*bus, path, readersim::TestCard()) : std::nullopt;
     if (!typed) {
-      throw CommandFailure(kExitNoReader, "swipe-test: the interface " + path +
-                                              " is no simulated reader, so no card can be "
-                                              "swiped through it. Name a simulated reader with "
-                                              "--device, or leave --device out.");
+      throw CommandFailure(kExitNoReader, DescribeNoSimulatedReader("swipe-test", path));
     }
     heading.keyboard = "the simulated reader typed the test card";
     std::vector<typing::TimedPress> presses;
@@ -112,10 +109,8 @@ class SwipeTestCommand : public Command {
       time += kSimulatedKeyInterval;
     }
     if (presses.empty()) {
-      throw CommandFailure(kExitSwipeTimeout,
-                           "swipe-test: the simulated reader typed nothing: a reader types only "
-                           "what its keyboard layout table gives a key. Send it settings with "
-                           "\"msrctl --simulated-reader=STATE update FILE.map\" first.");
+      throw CommandFailure(kExitSwipeTimeout, "swipe-test: the simulated reader typed nothing: " +
+                                                  NothingTypedAdvice());
     }
     session::CapturedSwipe swipe;
     swipe.characters = typing::TypeCapture(presses, layout);

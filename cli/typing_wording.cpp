@@ -102,6 +102,17 @@ typing::OpenedLayout OpenLayoutOption(const std::optional<std::string>& name) {
       kExitUsage, "this host has no keyboard layout " + Quoted(opened.name) + ": " + where + ".");
 }
 
+std::string DescribeNoSimulatedReader(const std::string& command, const std::string& path) {
+  return command + ": the interface " + path +
+         " is no simulated reader, so no card can be swiped through it. Name a simulated reader "
+         "with --device, or leave --device out.";
+}
+
+std::string NothingTypedAdvice() {
+  return "a reader types only what its keyboard layout table gives a key. Send it settings with "
+         "\"msrctl --simulated-reader=STATE update FILE.map\" first.";
+}
+
 std::string LayoutWording(const typing::OpenedLayout& layout) {
   const std::string name = layout.layout ? layout.layout->Name() : layout.name;
   switch (layout.source) {

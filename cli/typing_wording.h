@@ -2,7 +2,8 @@
 
 // What msrctl says about typing: the host layout it types on, the table, the key presses of a
 // byte, the characters that come out wrong, and the preview of a swipe, for a terminal and as
-// JSON. check-layout, preview and swipe print through these.
+// JSON, and what a simulated reader that types nothing lacks. check-layout, preview, swipe and
+// swipe-test print through these.
 
 #include <optional>
 #include <ostream>
@@ -19,6 +20,12 @@ namespace cli {
 // The layout --layout names, or the host's own without one; throws CommandFailure (status
 // kExitUsage) for a name that is no layout here, saying where the layouts are listed.
 typing::OpenedLayout OpenLayoutOption(const std::optional<std::string>& name);
+
+// `command` ("swipe") was pointed at an interface `path` that is no simulated reader.
+std::string DescribeNoSimulatedReader(const std::string& command, const std::string& path);
+
+// Why a simulated reader typed nothing, and what makes it type: "a reader types only ...".
+std::string NothingTypedAdvice();
 
 // "de (the X session's)", "us (the default: no layout is set on this host)".
 std::string LayoutWording(const typing::OpenedLayout& layout);

@@ -14,6 +14,7 @@
 #include "cli/file_wording.h"
 #include "cli/json_text.h"
 #include "cli/reader_wording.h"
+#include "session/outcome_names.h"
 #include "session/setting_table.h"
 #include "session/update_files.h"
 
@@ -35,7 +36,9 @@ Json WrittenJson(const session::UpdateOutcome& outcome) {
       names.push_back(entry.name);
     }
   }
-  if (sent(outcome.decode)) names.push_back("decode settings");
+  if (sent(outcome.decode)) {
+    names.push_back(session::ReadStoreOf(protocol::ReadStore::CardDecode).name);
+  }
   return Json{{"written", names}};
 }
 
@@ -71,9 +74,7 @@ class UpdateCommand : public Command {
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     if (keyCodeFileNamed && IsStandardStream(settingsFile_) && IsStandardStream(keyCodeFile_)) {
-      throw CommandFailure(kExitUsage,
-                           "FILE.map and --key-file are both \"-\", but standard input holds one "
-                           "file: name the other one.");
+      throw CommandFailure(kExitUsage, DescribeBothOnStandardInput());
     }
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);

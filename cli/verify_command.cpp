@@ -52,9 +52,7 @@ class VerifyCommand : public Command {
     const bool several = WorksOnSeveralReaders(invocation, all_);
     const bool keyCodeFileNamed = keyCodeFileOption_->count() > 0;
     if (keyCodeFileNamed && IsStandardStream(settingsFile_) && IsStandardStream(keyCodeFile_)) {
-      throw CommandFailure(kExitUsage,
-                           "FILE.map and --key-file are both \"-\", but standard input holds one "
-                           "file: name the other one.");
+      throw CommandFailure(kExitUsage, DescribeBothOnStandardInput());
     }
     const session::UpdateFiles files = session::CheckUpdateFiles(
         settingsFile_, keyCodeFileNamed ? std::optional(keyCodeFile_) : std::nullopt);

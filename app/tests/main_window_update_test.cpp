@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include "emulated_reader_window.h"
+#include "protocol/language_download.h"
+#include "session/outcome_names.h"
 #include "session/setting_table.h"
 
 namespace {
@@ -16,27 +18,18 @@ using apptest::Frame131;
 const QString kReaderAdvice =
     QStringLiteral("Attach the reader, press \"Refresh\" and press \"Update\" again.");
 
-// What the n-th set-feature of an "Update" writes (1 to 4 the language chunks).
-const char* const kSettingOfFrame[] = {
-    "language table",
-    "language table",
-    "language table",
-    "language table",
-    "package prefix",
-    "package suffix",
-    "track 1 prefix",
-    "track 1 suffix",
-    "track 2 prefix",
-    "track 2 suffix",
-    "track 3 prefix",
-    "track 3 suffix",
-    "delimiter after a good read",
-    "delimiter after a failed read",
-    "track 1 error message",
-    "track 2 error message",
-    "track 3 error message",
-    "decode settings",
-};
+// What each set-feature of an "Update" writes, by the names the window gives them: the language
+// chunks, the card texts in send order, the decode settings.
+std::vector<QString> SettingsOfFrames() {
+  std::vector<QString> names(
+      protocol::kLanguageChunkCount,
+      QString::fromUtf8(session::ReadStoreOf(protocol::ReadStore::Language).name));
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    names.push_back(QString::fromUtf8(entry.name));
+  }
+  names.push_back(QString::fromUtf8(session::ReadStoreOf(protocol::ReadStore::CardDecode).name));
+  return names;
+}
 
 using testsupport::LanguageFrame;
 
@@ -115,8 +108,10 @@ class MainWindowUpdateTest : public QObject {
 
   void aRefusedFrameIsNamedAndTheNextSenderReopens_data() {
     QTest::addColumn<int>("refused");
+    const std::vector<QString> names = SettingsOfFrames();
+    QCOMPARE(names.size(), std::size_t{18});
     for (int n = 1; n <= 18; ++n) {
-      QTest::addRow("set-feature %d, %s", n, kSettingOfFrame[n - 1]) << n;
+      QTest::addRow("set-feature %d, %s", n, qPrintable(names[n - 1])) << n;
     }
   }
 
@@ -131,7 +126,7 @@ class MainWindowUpdateTest : public QObject {
     const std::size_t frames = refused <= 4 ? static_cast<std::size_t>(refused) + 14 : 18;
     QCOMPARE(rig.Sent().size(), frames);
     const QString expected =
-        QStringLiteral("Not written: %1. ").arg(kSettingOfFrame[refused - 1]) + kReaderAdvice;
+        QStringLiteral("Not written: %1. ").arg(SettingsOfFrames()[refused - 1]) + kReaderAdvice;
     QCOMPARE(rig.Info(), expected);
     QCOMPARE(rig.fixture.dialogs->calls.size(), std::size_t{1});
     const apptest::ScriptedDialogs::Call& box = rig.fixture.dialogs->calls[0];

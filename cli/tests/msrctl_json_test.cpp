@@ -19,6 +19,8 @@
 #include "cli/tests/in_process_run.h"
 #include "cli/tests/json_checker.h"
 #include "cli/tests/reader_id.h"
+#include "session/outcome_names.h"
+#include "session/setting_table.h"
 #include "session/settings_file_io.h"
 #include "testsupport/programmed_reader.h"
 #include "testsupport/reader_fleet_rig.h"
@@ -138,21 +140,17 @@ std::string Message(const RunResult& run) {
   return run.err.substr(8, run.err.size() - 9);
 }
 
-const std::vector<std::string> kAllWritten = {"keyboard layout table",
-                                              "package prefix",
-                                              "package suffix",
-                                              "track 1 prefix",
-                                              "track 1 suffix",
-                                              "track 2 prefix",
-                                              "track 2 suffix",
-                                              "track 3 prefix",
-                                              "track 3 suffix",
-                                              "delimiter after a good read",
-                                              "delimiter after a failed read",
-                                              "track 1 error message",
-                                              "track 2 error message",
-                                              "track 3 error message",
-                                              "decode settings"};
+// What "update" names as written when the reader took all: the table, the card texts in send
+// order, the decode settings.
+std::vector<std::string> AllWritten() {
+  std::vector<std::string> names = {
+      std::string(session::SettingOf(session::SettingKind::LanguageTable, 0).name)};
+  for (const session::SettingEntry& entry : session::CardTextTable()) {
+    names.emplace_back(entry.name);
+  }
+  names.emplace_back(session::ReadStoreOf(protocol::ReadStore::CardDecode).name);
+  return names;
+}
 
 Json Written(const std::vector<std::string>& names) {
   return Json{{"written", names}};
@@ -178,16 +176,16 @@ TEST_F(MsrctlJsonTest, UpdateAllGivesEachReaderWhatItWroteOrWhyNot) {
   const std::string refused =
       "update incomplete: the reader refused the package prefix (frame 40 00); not written: "
       "package prefix. Check the reader's connection and run the command again.";
-  std::vector<std::string> partly = kAllWritten;
+  std::vector<std::string> partly = AllWritten();
   partly.erase(partly.begin() + 1);
   const std::string summary = "readers updated from \"" + map_ +
                               "\": 2 of 3; not: sim:reader02. Their entries say why; run the "
                               "command again on one of them with --device PATH instead of --all.";
   EXPECT_EQ(Parsed(run),
             Document("update", map_, kExitReaderFailed,
-                     {Entry("sim:reader01", Written(kAllWritten), nullptr),
+                     {Entry("sim:reader01", Written(AllWritten()), nullptr),
                       Entry("sim:reader02", Written(partly), Error(1, "reader", refused)),
-                      Entry("sim:reader03", Written(kAllWritten), nullptr)},
+                      Entry("sim:reader03", Written(AllWritten()), nullptr)},
                      Error(1, "reader", summary)));
   EXPECT_EQ(Message(run), summary);
 
@@ -206,7 +204,7 @@ TEST_F(MsrctlJsonTest, UpdateOfOneReaderNamesTheReaderItFound) {
   EXPECT_EQ(first.exitStatus, kExitSuccess) << first.err;
   EXPECT_EQ(Parsed(first),
             Document("update", map_, kExitSuccess,
-                     {Entry("sim:reader01", Written(kAllWritten), nullptr)}, nullptr));
+                     {Entry("sim:reader01", Written(AllWritten()), nullptr)}, nullptr));
 
   const RunResult picked = Run({"--device", "sim:reader03", "update", map_, "--json"});
   EXPECT_EQ(picked.exitStatus, kExitSuccess) << picked.err;

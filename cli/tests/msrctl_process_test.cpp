@@ -456,10 +456,10 @@ TEST(MsrctlProcessTest, VersionHelpAndDevicesOnTheSimulatedReader) {
   EXPECT_EQ(Msrctl(folder, {"update", "--help"}).out, help.out);
   EXPECT_EQ(Msrctl(folder, {"update", "/?"}).out, help.out);
 
-  // Every help page fits a terminal of 80 columns.
-  for (const char* page :
-       {"", "devices", "update", "read-back", "restore", "verify", "export", "keys", "lcd",
-        "check-layout", "preview", "save-defaults", "sim-init", "help"}) {
+  // Every help page fits a terminal of 80 columns: the program's and each command's.
+  std::vector<std::string> pages = {""};
+  for (const CommandEntry& entry : CommandTable()) pages.emplace_back(entry.name);
+  for (const std::string& page : pages) {
     SCOPED_TRACE(page);
     const ProcessResult pageRun = Msrctl(folder, {"help", page});
     EXPECT_EQ(pageRun.exitStatus, kExitSuccess);
