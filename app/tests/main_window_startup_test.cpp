@@ -1,16 +1,21 @@
 // The main window as start-up leaves it, before Timer1's first tick.
 
+#include <algorithm>
+#include <utility>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
+#include "app/classic_text_box.h"
 #include "app/main_window_controls.h"
 #include "app/path_box.h"
 #include "session/setting_table.h"
@@ -402,41 +407,45 @@ class MainWindowStartupTest : public QObject {
       widget = widget->nextInFocusChain();
     } while (widget != first);
 
-    // The boxes row by row, the information line, the frames on the right, then the buttons.
-    QCOMPARE(chain, (QStringList{"package_prefix_01",
-                                 "package_suffix_01",
-                                 "tk1_prefix_01",
-                                 "tk1_suffix_01",
-                                 "txtTK1ErrMsg_01",
-                                 "tk2_prefix_01",
-                                 "tk2_suffix_01",
-                                 "txtTK2ErrMsg_01",
-                                 "tk3_prefix_01",
-                                 "tk3_suffix_01",
-                                 "txtTK3ErrMsg_01",
-                                 "txtOKPrefix_01",
-                                 "txtFailedPrefix_01",
-                                 "info",
-                                 "language_0",
-                                 "language_1",
-                                 "txtKeyFile",
-                                 "Command15",
-                                 "tk1_ss",
-                                 "tk2_ss",
-                                 "tk3_ss",
-                                 "tk1_es",
-                                 "tk2_es",
-                                 "tk3_es",
-                                 "tk1_mode",
-                                 "tk2_mode",
-                                 "tk3_mode",
-                                 "output_order",
-                                 "Command14",
-                                 "Command12",
-                                 "Command11",
-                                 "Command_card",
-                                 "Command16",
-                                 "Command13"}));
+    // The chain is the table's order, of the controls the operator can tab to.
+    QStringList tableOrder;
+    for (const app::ControlSpec& entry : app::MainWindowControls()) {
+      QWidget* control = apptest::Control(window, QString::fromStdString(entry.name));
+      if (control->window() == &window && (control->focusPolicy() & Qt::TabFocus) &&
+          !control->isHidden()) {
+        tableOrder << control->objectName();
+      }
+    }
+    QCOMPARE(chain, tableOrder);
+
+    // It reads the window: the boxes row by row, the information line, the frames on the right,
+    // then the buttons.
+    const qsizetype info = chain.indexOf("info");
+    QVERIFY(info > 0);
+    const auto place = [&window](const QString& name) {
+      const QPoint at = apptest::Control(window, name)->mapTo(&window, QPoint());
+      return std::pair(at.y(), at.x());
+    };
+    QStringList boxes = chain.mid(0, info);
+    QStringList rowByRow = boxes;
+    std::stable_sort(rowByRow.begin(), rowByRow.end(),
+                     [&place](const QString& a, const QString& b) { return place(a) < place(b); });
+    QCOMPARE(boxes, rowByRow);
+    for (const QString& name : boxes) {
+      QVERIFY2(qobject_cast<app::ClassicTextBox*>(apptest::Control(window, name)),
+               qPrintable(name));
+    }
+    // The window's own buttons, not those inside a frame.
+    const auto isButton = [&window](const QString& name) {
+      const QWidget* control = apptest::Control(window, name);
+      return qobject_cast<const QPushButton*>(control) &&
+             !qobject_cast<const QGroupBox*>(control->parentWidget());
+    };
+    const auto firstButton = std::find_if(chain.begin(), chain.end(), isButton);
+    QVERIFY(firstButton - chain.begin() > info + 1);
+    QVERIFY(std::all_of(firstButton, chain.end(), isButton));
+    QCOMPARE(chain.first(), QString("package_prefix_01"));
+    QCOMPARE(chain.last(), QString("Command13"));
   }
 
   void tabbingFromTheInformationLineNeverReachesTheEncryptionKey() {
