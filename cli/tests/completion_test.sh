@@ -96,10 +96,16 @@ msrctl|--simulated-reader|=|drawer|update|office.map|--device|sim|:|reader0;= re
 msrctl|--simulated-reader|=|drawer|--device|sim|:|reader01|verify|;= bin drawer office.map other.map sub
 CASES
 
+# Every command, as msrctl's help lists them, in the order zsh shows its matches.
+every_command=$(msrctl help | awk '/^Subcommands:/ { listed = 1; next } listed && /^  [a-z]/ { print $1 }' |
+  LC_ALL=C sort | tr '\n' ' ')
+every_command=${every_command% }
+[[ $every_command == *" update "* ]] || { echo "msrctl help lists no commands: $every_command"; exit 1; }
+
 # zsh: compsys (compinit) loads _msrctl from its fpath; each Tab's matches are caught by a compadd
 # that prints them.
 zsh_cases=(
-  'msrctl |= check-layout devices export help keys lcd preview read-back restore save-defaults sim-init swipe swipe-test update verify'
+  "msrctl |= $every_command"
   'msrctl lcd backlight |= off on'
   'msrctl update --|has --all --device --json --key-file --simulated-reader'
   'msrctl verify office.map --key-file |= bin drawer germany.key sub'
