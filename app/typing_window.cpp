@@ -283,7 +283,7 @@ void TypingWindow::FillLayoutList() {
 
 void TypingWindow::DetectLayout() {
   layout_ = typing::DetectHostLayout();
-  layoutList_->setItemText(0, QStringLiteral("Detected: %1").arg(LayoutWording(layout_)));
+  layoutList_->setItemText(0, DetectedLayoutWording(layout_));
   layoutList_->setCurrentIndex(0);
   ShowLayout();
 }
@@ -319,8 +319,7 @@ void TypingWindow::ReadTable(const session::ReaderSettings& settings, bool again
 
 void TypingWindow::ShowTable() {
   const QString path = QString::fromStdString(tableReadFor_ ? tableReadFor_->second : "");
-  tableText_->setText(
-      QStringLiteral("\"Update\" sends %1.").arg(TableWording(table_.source, path)));
+  tableText_->setText(UpdateSendsWording(table_.source, path));
   ShowMessage(tableProblem_, table_.keyCodeFile ? KeyCodeFileProblemWording(
                                                       *table_.keyCodeFile, table_.table.has_value())
                                                 : QString());
@@ -329,31 +328,17 @@ void TypingWindow::ShowTable() {
 void TypingWindow::ShowCheck() {
   mistyped_->clear();
   if (!table_.table || !layout_.layout) {
-    mistypedSummary_->setText(QStringLiteral("Nothing to check: see above."));
+    mistypedSummary_->setText(NothingToCheckWording());
     return;
   }
   const std::vector<std::uint8_t> checked = typing::CheckedCodes(*table_.table);
   const std::vector<typing::TypedByte> wrong = typing::CheckTable(*table_.table, *layout_.layout);
-  const QString layoutName = QString::fromStdString(layout_.layout->Name());
-  if (wrong.empty()) {
-    mistypedSummary_->setText(
-        QStringLiteral("Under %1 each of the %2 characters the table types comes out as itself.")
-            .arg(layoutName)
-            .arg(checked.size()));
-    return;
-  }
-  mistypedSummary_->setText(QStringLiteral("Under %1, %2 of the %3 characters the table types "
-                                           "come out wrong:")
-                                .arg(layoutName)
-                                .arg(wrong.size())
-                                .arg(checked.size()));
+  mistypedSummary_->setText(
+      CheckWording(QString::fromStdString(layout_.layout->Name()), wrong.size(), checked.size()));
+  if (wrong.empty()) return;
   for (const typing::TypedByte& byte : wrong) {
-    const QString character = BytesTokens(std::string(1, static_cast<char>(byte.keys.code)));
     auto* row = new QTreeWidgetItem(mistyped_);
-    row->setText(0,
-                 QStringLiteral("\"%1\" (0x%2)")
-                     .arg(character)
-                     .arg(QString::number(byte.keys.code, 16).toUpper().rightJustified(2, u'0')));
+    row->setText(0, CharacterWording(byte.keys.code));
     row->setText(1, KeysWording(byte.keys));
     row->setText(2, WrongWording(byte));
   }
@@ -375,10 +360,7 @@ std::optional<session::SampleCard> TypingWindow::SampleCard(QString& problem) co
     if (text.isEmpty()) continue;
     const std::optional<std::string> bytes = ToCodePage(text);
     if (!bytes) {
-      problem = QStringLiteral(
-                    "Track %1 holds a character the reader cannot carry (its code "
-                    "page has no byte for it). Remove it to see the preview.")
-                    .arg(track + 1);
+      problem = UncarriedTrackWording(track + 1);
       return std::nullopt;
     }
     card.tracks[track] = *bytes;
@@ -404,18 +386,15 @@ void TypingWindow::ShowPreview(const session::ReaderSettings& settings) {
   const std::optional<session::SampleCard> card = SampleCard(problem);
   ShowMessage(cardProblem_, problem);
   if (!card) {
-    previewView_->setPlainText(QStringLiteral("No preview: see \"Sample card\"."));
+    previewView_->setPlainText(NoPreviewCardWording());
     return;
   }
   if (!layout_.layout) {
-    previewView_->setPlainText(
-        QStringLiteral("No preview: no keyboard layout to type on (see above)."));
+    previewView_->setPlainText(NoPreviewLayoutWording());
     return;
   }
   if (!table_.table) {
-    previewView_->setPlainText(
-        QStringLiteral("No preview: \"Update\" would send no table (see "
-                       "\"Table\" above)."));
+    previewView_->setPlainText(NoPreviewTableWording());
     return;
   }
   preview_ = session::PreviewSwipe(session::SwipeParts(session::SwipeSettingsOf(settings), *card),

@@ -6,7 +6,6 @@
 // capture and the reading are dropped when the window closes.
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHideEvent>
@@ -19,29 +18,11 @@
 #include "app/swipe_capture_field.h"
 #include "app/swipe_result_html.h"
 #include "app/typing_window.h"
+#include "app/typing_wording.h"
 #include "build_config.h"
 #include "session/swipe_model.h"
 
 namespace app {
-
-namespace {
-
-// Which settings a swipe was read against, for "Read against ...".
-QString ComparedWording(const SwipeComparison& compared) {
-  switch (compared.source) {
-    case SwipeComparison::Source::Sent:
-      return QStringLiteral("the settings last sent to the reader");
-    case SwipeComparison::Source::Loaded:
-      return QStringLiteral("the settings loaded from \"%1\"")
-          .arg(QDir::toNativeSeparators(compared.file));
-    case SwipeComparison::Source::Boxes:
-      break;
-  }
-  return QStringLiteral(
-      "the settings of the main window's boxes (none were sent with \"Update\" or loaded yet)");
-}
-
-}  // namespace
 
 // Paints the card data and nothing else knows it: no text, tooltip or accessible value holds it.
 class CardDataView : public QWidget {
@@ -116,23 +97,18 @@ QGroupBox* TypingWindow::ArrangeSwipe(std::vector<QWidget*>& focusOrder) {
 void TypingWindow::StartSwipe() {
   DropSwipe();
   if (!layout_.layout) {
-    swipeResult_->setPlainText(
-        QStringLiteral("No swipe test: there is no keyboard layout to type on (see above)."));
+    swipeResult_->setPlainText(NoSwipeLayoutWording());
     return;
   }
   if (!simulatedSwipe_) {
     capture_->Start();
-    swipeResult_->setPlainText(
-        QStringLiteral("Swipe the card through the reader now: what it "
-                       "types goes into the capture field."));
+    swipeResult_->setPlainText(SwipeNowWording());
     StartReaderKeys();
     return;
   }
   std::optional<std::vector<typing::TimedPress>> presses = simulatedSwipe_();
   if (!presses || presses->empty()) {
-    swipeResult_->setPlainText(
-        QStringLiteral("The simulated reader typed nothing: it types only what its keyboard "
-                       "layout table gives a key. Send it the settings with \"Update\" first."));
+    swipeResult_->setPlainText(SimulatedTypedNothingWording());
     return;
   }
   session::CapturedSwipe swipe;
@@ -149,10 +125,7 @@ void TypingWindow::SetReaderKeys(std::function<std::string()> readerPath,
   connect(readerKeys_, &ReaderKeyWatch::done, this, &TypingWindow::ReaderKeysDone);
   connect(readerKeys_, &ReaderKeyWatch::opened, this, [this](const QString& node) {
     if (!capture_->Capturing()) return;
-    swipeResult_->setPlainText(
-        QStringLiteral("Swipe the card through the reader now: what it types goes into the "
-                       "capture field, and its own keys are read from its keyboard %1.")
-            .arg(node));
+    swipeResult_->setPlainText(SwipeNowWording(node));
   });
 }
 
@@ -216,10 +189,7 @@ void TypingWindow::ReadCapturedSwipe(const session::CapturedSwipe& swipe, const 
           ? table_.table
           : session::TypingTableOfUpdate(compared.settings).table;
   if (!table) {
-    swipeResult_->setPlainText(
-        QStringLiteral("No swipe test: %1 send no table (their key code file has a line without "
-                       "\"= \"), so there is nothing to compare with.")
-            .arg(against));
+    swipeResult_->setPlainText(NoSwipeTableWording(against));
     return;
   }
   reading_ = session::ReadSwipe(session::SwipeSettingsOf(compared.settings), *table,

@@ -1,5 +1,10 @@
 #include "app/typing_wording.h"
 
+#include <string>
+
+#include <QDir>
+
+#include "app/typing_window.h"
 #include "keytext/code_page.h"
 #include "keytext/key_code_file.h"
 
@@ -7,8 +12,12 @@ namespace app {
 
 namespace {
 
+QString Hex(unsigned value) {
+  return QString::number(value, 16).toUpper().rightJustified(2, u'0');
+}
+
 QString Token(unsigned value) {
-  return QStringLiteral("<0x%1>").arg(QString::number(value, 16).toUpper().rightJustified(2, u'0'));
+  return QStringLiteral("<0x%1>").arg(Hex(value));
 }
 
 bool IsControl(char32_t character) {
@@ -42,6 +51,10 @@ QString LayoutWording(const typing::OpenedLayout& layout) {
       return QStringLiteral("%1 (no layout is set on this host)").arg(name);
   }
   return name;
+}
+
+QString DetectedLayoutWording(const typing::OpenedLayout& layout) {
+  return QStringLiteral("Detected: %1").arg(LayoutWording(layout));
 }
 
 QString LayoutProblemWording(const typing::OpenedLayout& layout) {
@@ -78,6 +91,10 @@ QString TableWording(session::TypingTableSource source, const QString& keyCodeFi
       return QStringLiteral("the reader's");
   }
   return QString();
+}
+
+QString UpdateSendsWording(session::TypingTableSource source, const QString& keyCodeFile) {
+  return QStringLiteral("\"Update\" sends %1.").arg(TableWording(source, keyCodeFile));
 }
 
 QString KeyCodeFileProblemWording(const session::KeyCodeFileReport& report, bool tableSent) {
@@ -178,6 +195,90 @@ QString WrongWording(const typing::TypedByte& byte) {
       break;
   }
   return Quoted(HostText(byte.typed));
+}
+
+QString NothingToCheckWording() {
+  return QStringLiteral("Nothing to check: see above.");
+}
+
+QString CheckWording(const QString& layout, std::size_t wrong, std::size_t checked) {
+  if (wrong == 0) {
+    return QStringLiteral("Under %1 each of the %2 characters the table types comes out as itself.")
+        .arg(layout)
+        .arg(checked);
+  }
+  return QStringLiteral("Under %1, %2 of the %3 characters the table types come out wrong:")
+      .arg(layout)
+      .arg(wrong)
+      .arg(checked);
+}
+
+QString CharacterWording(std::uint8_t code) {
+  return QStringLiteral("\"%1\" (0x%2)")
+      .arg(BytesTokens(std::string(1, static_cast<char>(code))))
+      .arg(Hex(code));
+}
+
+QString UncarriedTrackWording(int track) {
+  return QStringLiteral(
+             "Track %1 holds a character the reader cannot carry (its code page has no byte "
+             "for it). Remove it to see the preview.")
+      .arg(track);
+}
+
+QString NoPreviewCardWording() {
+  return QStringLiteral("No preview: see \"Sample card\".");
+}
+
+QString NoPreviewLayoutWording() {
+  return QStringLiteral("No preview: no keyboard layout to type on (see above).");
+}
+
+QString NoPreviewTableWording() {
+  return QStringLiteral("No preview: \"Update\" would send no table (see \"Table\" above).");
+}
+
+QString ComparedWording(const SwipeComparison& compared) {
+  switch (compared.source) {
+    case SwipeComparison::Source::Sent:
+      return QStringLiteral("the settings last sent to the reader");
+    case SwipeComparison::Source::Loaded:
+      return QStringLiteral("the settings loaded from \"%1\"")
+          .arg(QDir::toNativeSeparators(compared.file));
+    case SwipeComparison::Source::Boxes:
+      break;
+  }
+  return QStringLiteral(
+      "the settings of the main window's boxes (none were sent with \"Update\" or loaded yet)");
+}
+
+QString NoSwipeLayoutWording() {
+  return QStringLiteral("No swipe test: there is no keyboard layout to type on (see above).");
+}
+
+QString SwipeNowWording() {
+  return QStringLiteral(
+      "Swipe the card through the reader now: what it types goes into the capture field.");
+}
+
+QString SwipeNowWording(const QString& keyboard) {
+  return QStringLiteral(
+             "Swipe the card through the reader now: what it types goes into the capture "
+             "field, and its own keys are read from its keyboard %1.")
+      .arg(keyboard);
+}
+
+QString SimulatedTypedNothingWording() {
+  return QStringLiteral(
+      "The simulated reader typed nothing: it types only what its keyboard layout table gives a "
+      "key. Send it the settings with \"Update\" first.");
+}
+
+QString NoSwipeTableWording(const QString& against) {
+  return QStringLiteral(
+             "No swipe test: %1 send no table (their key code file has a line without \"= \"), "
+             "so there is nothing to compare with.")
+      .arg(against);
 }
 
 }  // namespace app
