@@ -335,7 +335,6 @@ void TypingWindow::ShowCheck() {
   const std::vector<typing::TypedByte> wrong = typing::CheckTable(*table_.table, *layout_.layout);
   mistypedSummary_->setText(
       CheckWording(QString::fromStdString(layout_.layout->Name()), wrong.size(), checked.size()));
-  if (wrong.empty()) return;
   for (const typing::TypedByte& byte : wrong) {
     auto* row = new QTreeWidgetItem(mistyped_);
     row->setText(0, CharacterWording(byte.keys.code));
