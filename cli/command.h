@@ -47,6 +47,11 @@ bool IsStandardStream(const std::string& file);
 // would go there too (status kExitUsage), naming `option`.
 void RefuseJsonBesideStandardOutput(const Invocation& invocation, const std::string& option);
 
+// A file the command would write that is there already, without --force: refuses it (status
+// kExitFileProblem). Where the system cannot tell (a folder this user may not enter), the write
+// itself says why it failed.
+void RefuseExistingFile(const std::string& file, bool force);
+
 class Command {
  public:
   virtual ~Command() = default;

@@ -76,7 +76,7 @@ class ExportCommand : public Command {
                                settingsFile_ + "\"; name two files.");
     }
     if (!toOutput) {
-      RefuseExisting(settingsFile_);
+      RefuseExistingFile(settingsFile_, force_);
       invocation.reader.AddOutputFile("OUT.map", settingsFile_);
     }
     if (!keyCodeFile_.empty()) invocation.reader.AddOutputFile("--key-file", keyCodeFile_);
@@ -110,7 +110,7 @@ class ExportCommand : public Command {
                            "table goes into a key code file: name it with --key-file FILE.key. "
                            "Nothing was written.");
     }
-    if (withKeyFile) RefuseExisting(keyCodeFile_);
+    if (withKeyFile) RefuseExistingFile(keyCodeFile_, force_);
 
     // Both files or neither: a settings file that selects "Others" is of no use without its key
     // code file, and a key code file left alone would make the next export refuse it.
@@ -150,12 +150,6 @@ class ExportCommand : public Command {
   }
 
  private:
-  void RefuseExisting(const std::string& file) const {
-    if (!force_ && std::filesystem::exists(std::filesystem::path(file))) {
-      throw CommandFailure(kExitFileProblem, DescribeFileExists(file));
-    }
-  }
-
   std::string settingsFile_;
   std::string keyCodeFile_;
   bool force_ = false;

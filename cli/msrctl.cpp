@@ -1,6 +1,7 @@
 #include "cli/msrctl.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "cli/command_failure.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "cli/file_wording.h"
 #include "cli/help_formatter.h"
 #include "cli/parse_wording.h"
 #include "cli/usb_text.h"
@@ -112,6 +114,13 @@ void RefuseJsonBesideStandardOutput(const Invocation& invocation, const std::str
   throw CommandFailure(kExitUsage, option +
                                        " - writes the file on standard output, where --json would "
                                        "print its document too: name a file, or leave out --json.");
+}
+
+void RefuseExistingFile(const std::string& file, bool force) {
+  std::error_code unknown;
+  if (!force && std::filesystem::exists(std::filesystem::path(file), unknown)) {
+    throw CommandFailure(kExitFileProblem, DescribeFileExists(file));
+  }
 }
 
 std::map<const CLI::App*, Command*> DescribeMsrctl(

@@ -140,7 +140,8 @@ class ReadBackCommand : public Command {
   void MakeOutputFolder() const {
     std::error_code error;
     std::filesystem::create_directories(file_, error);
-    if (!std::filesystem::is_directory(file_)) {
+    std::error_code unknown;
+    if (!std::filesystem::is_directory(file_, unknown)) {
       throw CommandFailure(kExitFileProblem,
                            "read-back of several readers writes one file per reader into the "
                            "folder --out names, but \"" +

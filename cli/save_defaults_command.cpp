@@ -65,9 +65,7 @@ class SaveDefaultsCommand : public Command {
       return kExitSuccess;
     }
     const std::filesystem::path path(file_);
-    if (!force_ && std::filesystem::exists(path)) {
-      throw CommandFailure(kExitFileProblem, DescribeFileExists(file_));
-    }
+    RefuseExistingFile(file_, force_);
 
     if (const auto failure = fileio::WriteFileSafely(path, session::FormatSettingsFile(settings))) {
       throw CommandFailure(kExitFileProblem, DescribeNotWritten(file_, failure->reason) + ".");

@@ -317,6 +317,37 @@ TEST(MsrctlFileSafetyTest, FilesThatAreNotFilesAreRefusedAtOnce) {
   }
 }
 
+// Paths the system cannot look up, whoever runs the command: a symlink that leads to itself on
+// the way, a name longer than a file name may be. Each is told with the system's reason.
+TEST(MsrctlFileSafetyTest, AnOutputPathTheSystemCannotLookUpIsToldNotACrash) {
+  TempFolder folder;
+  folder.Write("r.state", StateWithKey("one"));
+  std::filesystem::create_symlink("loop", folder.path() / "loop");
+  ASSERT_EQ(Msrctl(folder, {"sim-init", "drawer", "2"}).exitStatus, kExitSuccess);
+  const std::string tooLong(300, 'a');
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"save-defaults", "loop/s.map"}, "Too many levels of symbolic links"},
+      {{"save-defaults", tooLong + ".map"}, "File name too long"},
+      {{"--simulated-reader=r.state", "export", "loop/e.map"}, "Too many levels of symbolic links"},
+      {{"--simulated-reader=r.state", "read-back", "--out", "loop/r.readback"},
+       "Too many levels of symbolic links"},
+      {{"--simulated-reader=drawer", "read-back", "--all", "--out", "loop/d"},
+       "could not be made one (Too many levels of symbolic links)"},
+      {{"--simulated-reader=drawer", "read-back", "--all", "--out", tooLong},
+       "could not be made one (File name too long)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    ExpectRefused(Msrctl(folder, c.arguments), kExitFileProblem, c.says);
+  }
+  EXPECT_EQ(LowerKeyOf(folder.path() / "r.state", 1), "one");
+}
+
 TEST(MsrctlFileSafetyTest, AFolderOfReadersNamesEntriesThatCannotBeReaders) {
   struct Case {
     std::string name;
